@@ -1,0 +1,45 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+Behaviour::~Behaviour() = default;
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
+  if (value && !enableCalled_) {
+    enableCalled_ = true;
+    OnEnable();
+  } else if (!value && enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    Debug::LogError("Coroutine '" + name() + "' couldn't be started because the game object is inactive.");
+    return {};
+  }
+  return Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const Coroutine& routine) {
+  if (auto s = routine.state().lock()) Engine::Get().StopRoutine(*s);
+}
+
+void Behaviour::StopAllCoroutines() { Engine::Get().StopRoutines(id()); }
+
+}  // namespace engine

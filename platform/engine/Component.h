@@ -1,0 +1,64 @@
+#pragma once
+// Components live on a GameObject; behaviours get the lifecycle callbacks from the frame loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  // Convenience for the many "does my object have X" look-ups.
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  // Lifecycle, in the order the frame loop calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Runs the routine at once up to its first wait, then from the frame loop.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& routine);
+  void StopAllCoroutines();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+};
+
+}  // namespace engine

@@ -1,0 +1,398 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+
+namespace engine {
+
+Engine& Engine::Get() {
+  static Engine engine;
+  return engine;
+}
+
+void Engine::Reset() {
+  Engine& e = Get();
+  // Destroy roots last-first so children and later objects go before what they may reference.
+  e.constructionDepth_ = 0;
+  e.pendingAwake_.clear();
+  for (;;) {
+    e.Compact();
+    GameObject* root = nullptr;
+    for (auto it = e.objects_.rbegin(); it != e.objects_.rend(); ++it)
+      if (!(*it)->transform_.parent_) {
+        root = it->get();
+        break;
+      }
+    if (!root) break;
+    e.DestroyTreeNow(root);
+  }
+  e.objects_.clear();
+  e.routines_.clear();
+  e.behaviours_.clear();
+  e.pendingStart_.clear();
+  e.delayed_.clear();
+  e.destroyQueue_.clear();
+  e.endOfFrameWork_.clear();
+  e.quitRequested_ = false;
+  Time::time_ = Time::unscaledTime_ = Time::fixedTime_ = 0;
+  Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
+  Time::timeScale_ = 1;
+  Time::frameCount_ = Time::fixedStepCount_ = 0;
+  Time::inFixedStep_ = false;
+  Input::Reset();
+  MainThread::Clear();
+}
+
+void Engine::AddSystem(Phase phase, std::function<void()> fn) {
+  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+Engine::ConstructionScope::ConstructionScope() { ++Get().constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+  Engine& e = Get();
+  if (--e.constructionDepth_ > 0) return;
+  std::vector<ObjectId> pending;
+  pending.swap(e.pendingAwake_);
+  for (ObjectId id : pending)
+    if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) e.Awaken(b);
+}
+
+std::size_t Engine::routineCount() const {
+  std::size_t n = 0;
+  for (const auto& r : routines_)
+    if (!r->done && !r->stopped) ++n;
+  return n;
+}
+
+void Engine::Adopt(std::unique_ptr<GameObject> obj) {
+  obj->serial_ = nextSerial_++;
+  objects_.push_back(std::move(obj));
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+  behaviours_.push_back(b);
+  if (constructionDepth_ > 0)
+    pendingAwake_.push_back(b->id());
+  else
+    Awaken(b);
+}
+
+// Awake once, on the first time the behaviour is in an active hierarchy; then OnEnable.
+void Engine::Awaken(Behaviour* b) {
+  if (constructionDepth_ > 0) {
+    pendingAwake_.push_back(b->id());
+    return;
+  }
+  GameObject* go = b->gameObject();
+  if (!go || !go->activeInHierarchy() || b->destroyPending()) return;
+  Ref<Behaviour> ref(b);
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    b->Awake();
+    pendingStart_.push_back(b->id());
+  }
+  if (ref && b->enabled_ && !b->enableCalled_ && go->activeInHierarchy()) {
+    b->enableCalled_ = true;
+    b->OnEnable();
+  }
+}
+
+void Engine::RunPendingStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<ObjectId> batch;
+  batch.swap(pendingStart_);
+  for (ObjectId id : batch) {
+    auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+    if (!b || b->started_) continue;
+    if (!b->isActiveAndEnabled()) {
+      pendingStart_.push_back(id);  // starts when it is first shown
+      continue;
+    }
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Engine::ForEachBehaviour(void (Behaviour::*fn)()) {
+  // New behaviours added during the walk wait for the next frame.
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+    (b->*fn)();
+  }
+}
+
+void Engine::RunSystems(Phase phase) {
+  for (auto& s : systems_[static_cast<int>(phase)]) s();
+}
+
+Coroutine Engine::StartRoutine(Behaviour* owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  auto state = std::make_shared<RoutineState>();
+  state->owner = owner->id();
+  state->root = routine.Release();
+  state->root.promise().state = state.get();
+  state->current = state->root;
+  routines_.push_back(state);
+  ResumeRoutine(*state);
+  return Coroutine(state);
+}
+
+void Engine::ResumeRoutine(RoutineState& s) {
+  s.wait = {};
+  s.running = true;
+  s.current.resume();
+  s.running = false;
+  if (s.stopped || s.done) StopRoutine(s);
+}
+
+void Engine::StopRoutine(RoutineState& s) {
+  s.stopped = true;
+  if (s.running) return;  // it ends when it next suspends
+  if (s.root) {
+    auto root = std::exchange(s.root, {});
+    root.destroy();
+  }
+}
+
+void Engine::StopRoutines(ObjectId owner) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    auto keep = routines_[i];  // a stopped routine's locals may start or stop others
+    if (keep->owner == owner && !keep->stopped) StopRoutine(*keep);
+  }
+}
+
+void Engine::ResumeRoutines(WaitKind kind) {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::shared_ptr<RoutineState> s = routines_[i];
+    if (s->stopped || s->done || s->running || s->wait.kind != kind) continue;
+    const WaitRequest& w = s->wait;
+    bool ready = false;
+    switch (kind) {
+      case WaitKind::FixedStep:
+        ready = w.registeredFixedStep < Time::fixedStepCount();
+        break;
+      case WaitKind::EndOfFrame:
+        ready = true;
+        break;
+      case WaitKind::NextFrame:
+        ready = w.registeredFrame < Time::frameCount();
+        break;
+      case WaitKind::Seconds:
+        ready = w.registeredFrame < Time::frameCount() && Time::time() >= w.until - 1e-9;
+        break;
+      case WaitKind::RealtimeSeconds:
+        ready = w.registeredFrame < Time::frameCount() && Time::unscaledTime() >= w.until - 1e-9;
+        break;
+      case WaitKind::Until:
+        ready = w.registeredFrame < Time::frameCount() && (!w.condition || w.condition());
+        break;
+      case WaitKind::Routine: {
+        auto other = w.other.lock();
+        ready = !other || other->done || other->stopped;
+        break;
+      }
+      case WaitKind::None:
+        break;
+    }
+    if (ready && !s->stopped) ResumeRoutine(*s);
+  }
+}
+
+void Engine::Step(float unscaledSeconds) {
+  if (unscaledSeconds < 0) unscaledSeconds = 0;
+  ++Time::frameCount_;
+  Time::unscaledDeltaTime_ = unscaledSeconds;
+  Time::unscaledTime_ += unscaledSeconds;
+  Time::deltaTime_ = std::min(unscaledSeconds, Time::maximumDeltaTime) * Time::timeScale_;
+  Time::time_ += Time::deltaTime_;
+
+  MainThread::Drain();
+  RunPendingStarts();
+
+  // Physics steps catch up with the game clock; none run while it stands still.
+  int steps = 0;
+  while (Time::fixedTime_ + Time::fixedDeltaTime_ <= Time::time_ + 1e-7 && steps < 20) {
+    ++steps;
+    Time::fixedTime_ += Time::fixedDeltaTime_;
+    ++Time::fixedStepCount_;
+    Time::inFixedStep_ = true;
+    ForEachBehaviour(&Behaviour::FixedUpdate);
+    RunSystems(Phase::Physics);
+    ResumeRoutines(WaitKind::FixedStep);
+    Time::inFixedStep_ = false;
+  }
+  if (steps == 20) Time::fixedTime_ = Time::time_;  // drop what a long stall would replay
+
+  Input::BeginFrame();
+  RunSystems(Phase::Input);
+  RunPendingStarts();
+  ForEachBehaviour(&Behaviour::Update);
+  ResumeRoutines(WaitKind::NextFrame);
+  ResumeRoutines(WaitKind::Seconds);
+  ResumeRoutines(WaitKind::RealtimeSeconds);
+  ResumeRoutines(WaitKind::Until);
+  ResumeRoutines(WaitKind::Routine);
+  RunSystems(Phase::Animation);
+  ForEachBehaviour(&Behaviour::LateUpdate);
+  RunSystems(Phase::Draw);
+  ResumeRoutines(WaitKind::EndOfFrame);
+  RunSystems(Phase::EndOfFrame);
+
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due <= Time::time_ + 1e-9) {
+      if (Object* o = ObjectRegistry::Resolve(it->id)) MarkDestroy(o);
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  SweepDestroyed();
+  std::vector<std::function<void()>> work;
+  work.swap(endOfFrameWork_);
+  for (auto& w : work) w();
+  Compact();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->awoken_) b->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->awoken_) b->OnApplicationQuit();
+}
+
+void Engine::MarkDestroy(Object* obj) {
+  if (!obj || obj->destroyPending_) return;
+  obj->destroyPending_ = true;
+  destroyQueue_.push_back(obj->id());
+}
+
+void Destroy(Object* obj, float delay) {
+  if (!obj) return;
+  Engine& e = Engine::Get();
+  if (delay > 0)
+    e.delayed_.push_back({obj->id(), Time::time() + delay});
+  else
+    e.MarkDestroy(obj);
+}
+
+void DestroyImmediate(Object* obj) {
+  if (!obj) return;
+  Engine& e = Engine::Get();
+  if (auto* go = dynamic_cast<GameObject*>(obj))
+    e.DestroyTreeNow(go);
+  else if (auto* c = dynamic_cast<Component*>(obj))
+    e.DestroyComponentNow(c);
+  e.Compact();
+}
+
+void Engine::SweepDestroyed() {
+  // Destroy callbacks may destroy more; loop until the queue is empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(destroyQueue_);
+    for (ObjectId id : batch) {
+      Object* o = ObjectRegistry::Resolve(id);
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyTreeNow(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  GameObject* go = c->gameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    StopRoutines(b->id());
+    if (b->enableCalled_) {
+      b->enableCalled_ = false;
+      b->OnDisable();
+    }
+    if (b->awoken_) b->OnDestroy();
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  auto& comps = go->components_;
+  comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
+              comps.end());
+}
+
+void Engine::DestroyTreeNow(GameObject* root) {
+  if (!ObjectRegistry::Resolve(root->id())) return;
+  // Whole subtree, parents before children.
+  std::vector<Ref<GameObject>> tree;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    tree.emplace_back(o);
+    for (GameObject* c : o->transform_.children_) stack.push_back(c);
+  }
+  for (auto& ref : tree) {
+    GameObject* o = ref.get();
+    if (!o) continue;
+    o->destroyPending_ = true;
+    for (const auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        StopRoutines(b->id());
+        if (b->enableCalled_) {
+          b->enableCalled_ = false;
+          b->OnDisable();
+        }
+      }
+  }
+  for (auto& ref : tree) {
+    GameObject* o = ref.get();
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+        if (b->awoken_) {
+          b->awoken_ = false;
+          b->OnDestroy();
+        }
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+      }
+  }
+  if (GameObject* p = root->transform_.parent_) {
+    auto& s = p->transform_.children_;
+    s.erase(std::remove(s.begin(), s.end(), root), s.end());
+  }
+  // Free leaves first so no child outlives its parent's bookkeeping.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = it->get();
+    if (!o) continue;
+    o->components_.clear();
+    auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+    if (pos != objects_.end()) pos->reset();
+  }
+}
+
+void Engine::Compact() {
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& r) { return (r->done || r->stopped) && !r->running; }),
+                  routines_.end());
+}
+
+void Engine::DestroyNonPersistent() {
+  for (std::size_t i = objects_.size(); i-- > 0;) {
+    if (i >= objects_.size()) continue;
+    GameObject* o = objects_[i].get();
+    if (o && !o->transform_.parent_ && !o->persistent_) DestroyTreeNow(o);
+  }
+  Compact();
+}
+
+}  // namespace engine
+

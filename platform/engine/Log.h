@@ -1,0 +1,27 @@
+#pragma once
+// Plain text log lines, information or error. Kept in memory (tests read them) and echoed to
+// stderr when echo is on.
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct LogLine {
+  bool error = false;
+  std::string text;
+};
+
+class Debug {
+ public:
+  static void Log(std::string text);
+  static void LogError(std::string text);
+  // A copy: lines may be written from other threads.
+  static std::vector<LogLine> Lines();
+  static bool Contains(const std::string& text);
+  static void Clear();
+  static void SetEcho(bool echo);
+  static void SetCapacity(std::size_t maxLines);
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "platform/engine/MainThread.h"
+
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+std::mutex g_mutex;
+std::vector<std::function<void()>> g_queue;
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+  std::lock_guard lock(g_mutex);
+  g_queue.push_back(std::move(work));
+}
+
+void MainThread::Drain() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(g_mutex);
+    batch.swap(g_queue);
+  }
+  for (auto& work : batch) work();
+}
+
+std::size_t MainThread::Pending() {
+  std::lock_guard lock(g_mutex);
+  return g_queue.size();
+}
+
+void MainThread::Clear() {
+  std::lock_guard lock(g_mutex);
+  g_queue.clear();
+}
+
+}  // namespace engine
