@@ -1,0 +1,23 @@
+#pragma once
+// Dates for life refills and reward periods come from here, never from the system clock directly,
+// so tests (and a debug build) can move time.
+#include <chrono>
+
+namespace engine {
+
+class WallClock {
+ public:
+  using time_point = std::chrono::system_clock::time_point;
+
+  static time_point Now();
+  // Tests: freeze the clock at t; Advance then moves it.
+  static void SetFixed(time_point t);
+  // Moves the clock forward (or back, with a negative amount); on the system clock this adds an
+  // offset.
+  static void Advance(std::chrono::seconds delta);
+  // Back to the system clock, with no offset.
+  static void UseSystem();
+  static bool IsFixed();
+};
+
+}  // namespace engine
