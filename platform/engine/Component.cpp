@@ -42,4 +42,20 @@ void Behaviour::StopCoroutine(const Coroutine& routine) {
 
 void Behaviour::StopAllCoroutines() { Engine::Get().StopRoutines(id()); }
 
+void Behaviour::RegisterMessage(std::string name, std::function<void()> fn) {
+  if (!fn) return;
+  messages_.push_back({std::move(name), [f = std::move(fn)](int) { f(); }});
+}
+
+void Behaviour::RegisterMessage(std::string name, std::function<void(int)> fn) {
+  if (!fn) return;
+  messages_.push_back({std::move(name), std::move(fn)});
+}
+
+bool Behaviour::HasMessage(std::string_view name) const {
+  for (const auto& m : messages_)
+    if (m.name == name) return true;
+  return false;
+}
+
 }  // namespace engine

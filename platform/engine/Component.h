@@ -1,7 +1,9 @@
 #pragma once
 // Components live on a GameObject; behaviours get the lifecycle callbacks from the frame loop.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -52,9 +54,20 @@ class Behaviour : public Component {
   void StopCoroutine(const Coroutine& routine);
   void StopAllCoroutines();
 
+  // Named handlers that GameObject::SendMessage (and animation events) call. A handler that takes
+  // an int receives the message's argument; one that takes none ignores it.
+  void RegisterMessage(std::string name, std::function<void()> fn);
+  void RegisterMessage(std::string name, std::function<void(int)> fn);
+  bool HasMessage(std::string_view name) const;
+
  private:
   friend class Engine;
   friend class GameObject;
+  struct MessageHandler {
+    std::string name;
+    std::function<void(int)> fn;
+  };
+  std::vector<MessageHandler> messages_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -187,6 +187,31 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* b = dynamic_cast<Behaviour*>(raw)) Engine::Get().RegisterBehaviour(b);
 }
 
+bool GameObject::SendMessage(std::string_view name, int arg) {
+  if (!activeInHierarchy()) return false;
+  // Handlers may add, remove or destroy components: walk a snapshot and re-check each one.
+  Ref<GameObject> self(this);
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->HasMessage(name)) receivers.emplace_back(b);
+  bool ran = false;
+  for (auto& ref : receivers) {
+    Behaviour* b = ref.get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    // Copy first: a handler may register more handlers on its own behaviour.
+    std::vector<std::function<void(int)>> fns;
+    for (const auto& m : b->messages_)
+      if (m.name == name) fns.push_back(m.fn);
+    for (auto& fn : fns) {
+      ran = true;
+      fn(arg);
+      if (!self || !ref || !ref->isActiveAndEnabled()) break;
+    }
+    if (!self || !activeInHierarchy()) break;
+  }
+  return ran;
+}
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
   auto slash = nameOrPath.find('/');
   std::string_view first = nameOrPath.substr(0, slash);

@@ -120,6 +120,10 @@ class GameObject final : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Calls every handler of that name on this object's enabled behaviours, in component order
+  // (nothing while the object is inactive). Says whether any ran.
+  bool SendMessage(std::string_view name, int arg = 0);
+
   // Look-ups over the scene. Find and the tag search see active objects only, in creation order.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
