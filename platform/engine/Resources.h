@@ -20,11 +20,11 @@ class Template {
   const std::string& path() const { return path_; }
   // False once the registry was cleared: the template builds nothing any more.
   bool valid() const { return static_cast<bool>(builder_); }
+  // Call through Instantiate, which holds Awake back until the builder is done.
+  const TemplateBuilder& builder() const { return builder_; }
 
  private:
   friend class Resources;
-  friend GameObject* Instantiate(const Template*, Vec3, float, Transform*);
-  friend GameObject* Instantiate(const Template*, Transform*);
   std::string path_;
   TemplateBuilder builder_;
 };

@@ -1,0 +1,123 @@
+#include "platform/engine/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<long long> g_failAfter{-1};
+std::atomic<unsigned> g_tempCounter{0};
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string Errno() { return std::strerror(errno); }
+
+// Writes everything, retrying short writes and interruptions.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// So the rename itself survives a power cut. Some file systems refuse this; the data is already
+// safe by then, so a failure here is not reported.
+void SyncFolder(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(out).str();
+}
+
+std::string AtomicTempPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
+
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+  if (path.filename().empty()) {
+    SetError(error, "cannot write \"" + path.string() + "\": not a file name");
+    return false;
+  }
+  const fs::path dir = path.parent_path();
+  std::error_code ec;
+  if (!dir.empty()) {
+    fs::create_directories(dir, ec);
+    if (ec) {
+      SetError(error, "cannot create folder \"" + dir.string() + "\": " + ec.message());
+      return false;
+    }
+  }
+
+  const fs::path temp = dir / (AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" +
+                               std::to_string(g_tempCounter.fetch_add(1)));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot create \"" + temp.string() + "\": " + Errno());
+    return false;
+  }
+
+  const long long failAfter = g_failAfter.exchange(-1);
+  if (failAfter >= 0) {
+    // A simulated crash: part of the data reached the temporary file, nothing else happened.
+    WriteAll(fd, contents.data(), std::min<std::size_t>(contents.size(), std::size_t(failAfter)));
+    ::close(fd);
+    SetError(error, "cannot write \"" + temp.string() + "\": simulated failure");
+    return false;
+  }
+
+  bool ok = WriteAll(fd, contents.data(), contents.size());
+  std::string why = ok ? "" : "cannot write \"" + temp.string() + "\": " + Errno();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = "cannot flush \"" + temp.string() + "\": " + Errno();
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = "cannot close \"" + temp.string() + "\": " + Errno();
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = "cannot replace \"" + path.string() + "\": " + Errno();
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    SetError(error, std::move(why));
+    return false;
+  }
+  SyncFolder(dir);
+  return true;
+}
+
+namespace testing {
+void FailNextAtomicWriteAfter(std::size_t bytes) { g_failAfter = static_cast<long long>(bytes); }
+}  // namespace testing
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "platform/engine/PlayerPrefs.h"
+
+#include <climits>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Store {
+  std::mutex mutex;
+  std::optional<fs::path> file;  // the file the entries were read from; empty until first use
+  Json entries = Json::object();
+  // False when a bad file could not be moved aside: writing would overwrite the player's data.
+  bool writable = true;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+fs::path CurrentFile() { return Paths::DataDir() / PlayerPrefs::FileName(); }
+
+// Leftovers of writes interrupted by a crash; the real file is intact beside them.
+void RemoveStaleTemps(const fs::path& file) {
+  std::error_code ec;
+  const std::string prefix = AtomicTempPrefix(file);
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
+  }
+}
+
+// Moves a bad file out of the way under a name no earlier bad file uses.
+bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& why) {
+  std::error_code ec;
+  for (int i = 0; i < 1000; ++i) {
+    fs::path target = file;
+    target += i == 0 ? ".corrupt" : ".corrupt." + std::to_string(i);
+    if (fs::exists(target, ec)) continue;
+    fs::rename(file, target, ec);
+    if (ec) {
+      why = ec.message();
+      return false;
+    }
+    movedTo = target;
+    return true;
+  }
+  why = "too many earlier corrupt copies";
+  return false;
+}
+
+void Load(Store& s, const fs::path& file) {
+  s.file = file;
+  s.entries = Json::object();
+  s.writable = true;
+  RemoveStaleTemps(file);
+
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return;  // first run
+
+  std::string problem;
+  if (auto text = ReadFile(file)) {
+    std::string parseError;
+    if (auto json = ParseJson(*text, &parseError)) {
+      if (json->is_object()) {
+        s.entries = std::move(*json);
+        return;
+      }
+      problem = "it does not hold a JSON object";
+    } else {
+      problem = "it is not valid JSON (" + parseError + ")";
+    }
+  } else {
+    problem = "it cannot be read";
+  }
+
+  fs::path movedTo;
+  std::string why;
+  if (MoveAside(file, movedTo, why)) {
+    Debug::LogError("PlayerPrefs: \"" + file.string() + "\" is unusable: " + problem + ". Kept it as \"" +
+                    movedTo.string() + "\" and started with empty preferences.");
+  } else {
+    s.writable = false;
+    Debug::LogError("PlayerPrefs: \"" + file.string() + "\" is unusable: " + problem +
+                    ", and it could not be moved aside (" + why +
+                    "). Started with empty preferences that will not be saved, so the file is left as it is.");
+  }
+}
+
+// The data folder can change (the program sets the real one at start-up, tests use their own):
+// the store always follows the current one.
+Store& Loaded() {
+  Store& s = S();
+  const fs::path file = CurrentFile();
+  if (!s.file || *s.file != file) Load(s, file);
+  return s;
+}
+
+bool SaveLocked(Store& s) {
+  if (!s.writable) {
+    Debug::LogError("PlayerPrefs: not saved; \"" + s.file->string() + "\" could not be moved aside earlier.");
+    return false;
+  }
+  std::string error;
+  const std::string text = s.entries.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (!WriteFileAtomic(*s.file, text, &error)) {
+    Debug::LogError("PlayerPrefs: could not save: " + error);
+    return false;
+  }
+  return true;
+}
+
+const Json* Find(Store& s, std::string_view key) {
+  auto it = s.entries.find(std::string(key));
+  return it == s.entries.end() ? nullptr : &*it;
+}
+
+void Put(std::string_view key, Json value) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  Loaded();
+  Json& slot = s.entries[std::string(key)];
+  // Same kind and value: nothing to write. (A non-negative int read back from the file is unsigned.)
+  const bool sameKind = slot.type() == value.type() || (slot.is_number_integer() && value.is_number_integer());
+  if (sameKind && slot == value) return;
+  slot = std::move(value);
+  SaveLocked(s);
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  const Json* v = Find(Loaded(), key);
+  if (!v) return defaultValue;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    return u <= std::uint64_t(INT_MAX) ? static_cast<int>(u) : defaultValue;
+  }
+  if (v->is_number_integer()) {
+    const auto i = v->get<std::int64_t>();
+    return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : defaultValue;
+  }
+  return defaultValue;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, Json(std::int64_t(value))); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  const Json* v = Find(Loaded(), key);
+  return v && v->is_number_float() ? static_cast<float>(v->get<double>()) : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    // JSON has no infinity or NaN; storing one would quietly turn into null.
+    Debug::LogError("PlayerPrefs: SetFloat(\"" + std::string(key) + "\") refused a value that is not a finite number.");
+    return;
+  }
+  Put(key, Json(double(value)));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  const Json* v = Find(Loaded(), key);
+  return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, Json(std::string(value))); }
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  return Find(Loaded(), key) != nullptr;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  Loaded();
+  if (s.entries.erase(std::string(key)) > 0) SaveLocked(s);
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  Loaded();
+  s.entries = Json::object();
+  SaveLocked(s);
+}
+
+bool PlayerPrefs::Save() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  Loaded();
+  return SaveLocked(s);
+}
+
+void PlayerPrefs::Reload() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  s.file.reset();
+  s.entries = Json::object();
+  s.writable = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "platform/engine/Resources.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Registry {
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+  // Cleared templates are kept (empty) so that pointers handed out earlier never dangle.
+  std::vector<std::unique_ptr<Template>> retired;
+};
+
+Registry& Templates() {
+  static Registry r;
+  return r;
+}
+
+struct Found {
+  fs::path file;
+  std::string text;
+};
+
+std::optional<Found> Locate(std::string_view name) {
+  if (!Resources::IsSafeName(name)) {
+    Debug::LogError("Resources: refused \"" + std::string(name) +
+                    "\": a resource name must be relative and must not contain \"..\".");
+    return std::nullopt;
+  }
+  const fs::path root = Paths::ResourceRoot();
+  for (const char* suffix : {".txt", ".json", ""}) {
+    fs::path file = root / (std::string(name) + suffix);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) continue;
+    if (auto text = ReadFile(file)) return Found{std::move(file), std::move(*text)};
+    Debug::LogError("Resources: cannot read \"" + file.string() + "\".");
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Resources::IsSafeName(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  if (path.front() == '/' || path.front() == '\\') return false;
+  if (path.size() >= 2 && path[1] == ':') return false;  // a drive letter
+  // Both separators count: a name must mean the same file on every platform.
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto found = Locate(path);
+  if (!found) return std::nullopt;
+  return std::move(found->text);
+}
+
+std::optional<Json> Resources::LoadJson(std::string_view path) {
+  auto found = Locate(path);
+  if (!found) return std::nullopt;
+  std::string error;
+  auto json = ParseJson(found->text, &error);
+  if (!json) Debug::LogError("Resources: \"" + found->file.string() + "\": " + error);
+  return json;
+}
+
+void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
+  if (path.empty() || !builder) {
+    Debug::LogError("Resources: RegisterTemplate(\"" + path + "\") needs a path and a builder.");
+    return;
+  }
+  auto& slot = Templates().templates[path];
+  if (!slot) {
+    slot = std::make_unique<Template>();
+    slot->path_ = std::move(path);
+  }
+  slot->builder_ = std::move(builder);
+}
+
+const Template* Resources::Load(std::string_view path) {
+  auto& map = Templates().templates;
+  auto it = map.find(path);
+  return it == map.end() ? nullptr : it->second.get();
+}
+
+void Resources::ClearTemplates() {
+  Registry& r = Templates();
+  for (auto& [path, t] : r.templates) {
+    t->builder_ = nullptr;
+    r.retired.push_back(std::move(t));
+  }
+  r.templates.clear();
+}
+
+namespace {
+// Builds inside a construction scope; `place` runs before the scope closes, so Awake and OnEnable
+// already see the final placement.
+template <class Place>
+GameObject* Build(const Template* t, Transform* parent, Place&& place) {
+  if (!t) {
+    Debug::LogError("Instantiate: the template is null (not registered, or not loaded).");
+    return nullptr;
+  }
+  if (!t->valid()) {
+    Debug::LogError("Instantiate: the template \"" + t->path() + "\" is no longer registered.");
+    return nullptr;
+  }
+  Ref<GameObject> made;
+  {
+    Engine::ConstructionScope scope;
+    TemplateBuilder builder = t->builder();  // the builder may re-register templates
+    GameObject* go = builder(parent);
+    if (!go) {
+      Debug::LogError("Instantiate: the template \"" + t->path() + "\" built nothing.");
+      return nullptr;
+    }
+    if (go->transform().parent() != parent) go->transform().SetParent(parent, false);
+    place(go->transform());
+    made = go;
+  }
+  // Awake may have destroyed it at once.
+  return made.get();
+}
+}  // namespace
+
+GameObject* Instantiate(const Template* t, Vec3 position, float rotation, Transform* parent) {
+  return Build(t, parent, [&](Transform& tr) {
+    tr.SetPosition(position);
+    tr.SetRotation(rotation);
+  });
+}
+
+GameObject* Instantiate(const Template* t, Transform* parent) {
+  return Build(t, parent, [](Transform&) {});
+}
+
+}  // namespace engine
