@@ -116,8 +116,6 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
   return true;
 }
 
-namespace testing {
-void FailNextAtomicWriteAfter(std::size_t bytes) { g_failAfter = static_cast<long long>(bytes); }
-}  // namespace testing
+void FailNextAtomicWriteForTesting(std::size_t bytes) { g_failAfter = static_cast<long long>(bytes); }
 
 }  // namespace engine

@@ -21,10 +21,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // Temporary files of WriteFileAtomic for `path` carry this prefix in their name ("prefs.json.tmp-").
 std::string AtomicTempPrefix(const std::filesystem::path& path);
 
-namespace testing {
-// Makes the next WriteFileAtomic stop after `bytes` bytes of the temporary file, as a crash or a
-// full disk would: the partial temporary file stays, the target is not replaced, the call fails.
-void FailNextAtomicWriteAfter(std::size_t bytes);
-}  // namespace testing
+// Tests: makes the next WriteFileAtomic stop after `bytes` bytes of the temporary file, as a crash
+// would: the partial temporary file stays, the target is not replaced, the call fails.
+void FailNextAtomicWriteForTesting(std::size_t bytes);
 
 }  // namespace engine

@@ -124,7 +124,7 @@ class Task {
   std::shared_ptr<State> state_;
 };
 
-// The producer's side of a task. Thread-safe; the first SetResult, SetError or SetCanceled wins
+// The producer's side of a task; copies share the task. Thread-safe; the first SetResult, SetError or SetCanceled wins
 // (the others return false).
 template <class T>
 class TaskCompletionSource {
@@ -134,14 +134,14 @@ class TaskCompletionSource {
   TaskCompletionSource() : task_(std::make_shared<typename Task<T>::State>()) {}
 
   Task<T> task() const { return task_; }
-  bool SetResult(Value v) requires(!std::is_void_v<T>) {
+  bool SetResult(Value v) const requires(!std::is_void_v<T>) {
     return task_.Complete(Task<T>::Succeeded, std::move(v), {});
   }
-  bool SetResult() requires std::is_void_v<T> { return task_.Complete(Task<T>::Succeeded, Unit{}, {}); }
-  bool SetError(std::string message) {
+  bool SetResult() const requires std::is_void_v<T> { return task_.Complete(Task<T>::Succeeded, Unit{}, {}); }
+  bool SetError(std::string message) const {
     return task_.Complete(Task<T>::Faulted, std::nullopt, std::move(message));
   }
-  bool SetCanceled() { return task_.Complete(Task<T>::Canceled, std::nullopt, {}); }
+  bool SetCanceled() const { return task_.Complete(Task<T>::Canceled, std::nullopt, {}); }
 
  private:
   Task<T> task_;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/temp_dir.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Json.h"
+
+using namespace engine;
+using quince::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}  // namespace
+
+TEST(Files, AtomicWriteCreatesFolderReplacesAndLeavesNoTemporary) {
+  TempDir dir;
+  const fs::path file = dir / "a/b/save.bin";
+  const std::string bytes("one\0two\n", 8);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(file, bytes, &error)) << error;
+  EXPECT_EQ(ReadFile(file), bytes);
+  ASSERT_TRUE(WriteFileAtomic(file, "second"));
+  EXPECT_EQ(ReadFile(file), "second");
+  EXPECT_EQ(Names(dir / "a/b"), std::vector<std::string>{"save.bin"});
+}
+
+TEST(Files, ReadGivesNothingForMissingOrNonFiles) {
+  TempDir dir;
+  EXPECT_EQ(ReadFile(dir / "missing"), std::nullopt);
+  EXPECT_EQ(ReadFile(dir.path()), std::nullopt);
+  dir.Put("empty", "");
+  EXPECT_EQ(ReadFile(dir / "empty"), "");
+}
+
+TEST(Files, FailedWriteKeepsTheTargetAndSaysWhy) {
+  TempDir dir;
+  dir.Put("blocker", "a file where a folder should be");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(dir / "blocker/save.json", "x", &error));
+  EXPECT_NE(error.find("blocker"), std::string::npos) << error;
+
+  // A folder in the way of the target: not replaced, nothing left behind.
+  fs::create_directories(dir / "taken/inside");
+  error.clear();
+  EXPECT_FALSE(WriteFileAtomic(dir / "taken", "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(dir / "taken/inside"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"blocker", "taken"}));
+}
+
+TEST(Files, InterruptedWriteLeavesTheOldContents) {
+  TempDir dir;
+  const fs::path file = dir / "save.json";
+  ASSERT_TRUE(WriteFileAtomic(file, "old contents"));
+  FailNextAtomicWriteForTesting(3);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(file, "new contents", &error));
+  EXPECT_EQ(ReadFile(file), "old contents");
+  // The partial temporary file is what a crash leaves behind.
+  const auto names = Names(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1].rfind(AtomicTempPrefix(file), 0), 0u) << names[1];
+  EXPECT_EQ(ReadFile(dir / names[1]), "new");
+  // The failure is one-shot.
+  EXPECT_TRUE(WriteFileAtomic(file, "new contents"));
+  EXPECT_EQ(ReadFile(file), "new contents");
+}
+
+TEST(Json, ParseErrorsGivePositionAndOrderIsKept) {
+  std::string error;
+  EXPECT_FALSE(ParseJson("{\n  \"a\": 1,\n  \"b\": [1,, 2]\n}", &error));
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
+  EXPECT_FALSE(ParseJson("", &error));
+
+  auto j = ParseJson(R"({"z": 1, "a": [true, null], "m": "x"})");
+  ASSERT_TRUE(j);
+  (*j)["b"] = 2.5;
+  EXPECT_EQ(DumpCompact(*j), R"({"z":1,"a":[true,null],"m":"x","b":2.5})");
+}
+
+TEST(Json, DumpSurvivesInvalidUtf8) {
+  Json j = {{"name", std::string("bad\xff" "byte")}};
+  std::string out;
+  ASSERT_NO_THROW(out = DumpCompact(j));
+  EXPECT_TRUE(ParseJson(out)) << out;
+}
