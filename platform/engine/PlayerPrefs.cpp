@@ -18,6 +18,7 @@ namespace {
 struct Store {
   std::mutex mutex;
   std::optional<fs::path> file;  // the file the entries were read from; empty until first use
+  fs::path dir;                  // the data folder it is in
   Json entries = Json::object();
   // False when a bad file could not be moved aside: writing would overwrite the player's data.
   bool writable = true;
@@ -28,7 +29,6 @@ Store& S() {
   return s;
 }
 
-fs::path CurrentFile() { return Paths::DataDir() / PlayerPrefs::FileName(); }
 
 // Leftovers of writes interrupted by a crash; the real file is intact beside them.
 void RemoveStaleTemps(const fs::path& file) {
@@ -59,8 +59,10 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& why) {
   return false;
 }
 
-void Load(Store& s, const fs::path& file) {
+void Load(Store& s, const fs::path& dir) {
+  const fs::path file = dir / PlayerPrefs::FileName();
   s.file = file;
+  s.dir = dir;
   s.entries = Json::object();
   s.writable = true;
   RemoveStaleTemps(file);
@@ -101,8 +103,8 @@ void Load(Store& s, const fs::path& file) {
 // the store always follows the current one.
 Store& Loaded() {
   Store& s = S();
-  const fs::path file = CurrentFile();
-  if (!s.file || *s.file != file) Load(s, file);
+  const fs::path& dir = Paths::DataDir();
+  if (!s.file || s.dir.native() != dir.native()) Load(s, dir);
   return s;
 }
 
