@@ -25,7 +25,7 @@ enum class AnimatorUpdateMode {
 struct ClipPlayback {
   std::shared_ptr<AnimationClip> clip;
   double time = 0;          // seconds since the start, not wrapped
-  double eventsUpTo = -1;   // events at or before this time have fired (−1: none yet)
+  double eventsUpTo = -1;   // events at or before this time have fired (below 0: none yet)
   float speed = 1;
   WrapMode wrap = WrapMode::Once;
   bool playing = false;

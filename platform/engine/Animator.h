@@ -127,7 +127,9 @@ class Animator : public AnimationPlayer {
   // The current state is looping, or its clip has not yet reached its end.
   bool IsInTransitionOrPlaying() const;
 
-  void OnEnable() override;
+  // Hiding the object sends it back to the default state for the next showing (unless Play picks
+  // another state before then); parameter values are kept.
+  void OnDisable() override;
 
  protected:
   void Advance(float dt, std::vector<PendingEvent>& events) override;
@@ -137,7 +139,8 @@ class Animator : public AnimationPlayer {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void Consume(const AnimatorTransition& t);
   void Enter(const AnimatorStateDef& s, float normalizedTime);
-  const AnimatorTransition* PickTransition(bool exitTimeReached) const;
+  // exitPhase: transitions with an exit time that the clip reached between the two normalised times.
+  const AnimatorTransition* PickTransition(bool exitPhase, double prevNorm, double norm) const;
 
   std::shared_ptr<AnimatorController> controller_;
   std::map<std::string, AnimatorParameter, std::less<>> params_;
