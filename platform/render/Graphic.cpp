@@ -1,0 +1,67 @@
+#include "platform/render/Graphic.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace render {
+
+namespace {
+std::vector<Graphic*>& Graphics() {
+  static std::vector<Graphic*> g;
+  return g;
+}
+}  // namespace
+
+Graphic::Graphic() { Graphics().push_back(this); }
+
+Graphic::~Graphic() {
+  auto& g = Graphics();
+  g.erase(std::remove(g.begin(), g.end(), this), g.end());
+}
+
+const std::vector<Graphic*>& Graphic::all() { return Graphics(); }
+
+RectTransform* Graphic::rectTransform() const {
+  if (!gameObject()) return nullptr;
+  auto* rt = GetComponent<RectTransform>();
+  return rt ? rt : gameObject()->AddComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  RectTransform* rt = rectTransform();
+  return rt ? rt->canvas() : nullptr;
+}
+
+engine::Color Graphic::drawColor() const {
+  return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
+
+bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
+  if (property == "enabled") {
+    SetEnabled(value > 0.5f);
+    return true;
+  }
+  return SetAnimatedColor(color, property, value);
+}
+
+void Image::SetNativeSize() {
+  if (!sprite) return;
+  const float k = 100.0f / sprite->pixelsPerUnit;
+  RectTransform* rt = rectTransform();
+  rt->sizeDelta = {sprite->rect.width * k, sprite->rect.height * k};
+  rt->anchorMax = rt->anchorMin;
+}
+
+bool Image::SetAnimatedFloat(std::string_view property, float value) {
+  if (property == "fillAmount") {
+    fillAmount = engine::Mathf::Clamp01(value);
+    return true;
+  }
+  return Graphic::SetAnimatedFloat(property, value);
+}
+
+}  // namespace render

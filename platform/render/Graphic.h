@@ -1,0 +1,84 @@
+#pragma once
+// What an interface draws: a Graphic has a colour and a rectangle; Image draws a picture (or a
+// plain colour) with an optional fill, Text draws a label.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Sprite.h"
+
+namespace render {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public engine::Behaviour, public engine::AnimatedProperties {
+ public:
+  Graphic();
+  ~Graphic() override;
+
+  engine::Color color = engine::Color::White();
+  bool raycastTarget = true;
+  // Multiplies color when drawn; buttons use it for their pressed and disabled looks.
+  engine::Color tint = engine::Color::White();
+
+  // Adds one when the object has none.
+  RectTransform* rectTransform() const;
+  Canvas* canvas() const;
+  engine::Color drawColor() const;
+
+  // "color.r/g/b/a", "enabled".
+  bool SetAnimatedFloat(std::string_view property, float value) override;
+
+  static const std::vector<Graphic*>& all();
+};
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
+  SpritePtr sprite;  // null: a plain rectangle of the colour
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  float fillAmount = 1.0f;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  // Sizes the rectangle to the picture's pixels.
+  void SetNativeSize();
+  // Adds "fillAmount".
+  bool SetAnimatedFloat(std::string_view property, float value) override;
+};
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class FontStyle { Normal, Bold };
+
+class Text : public Graphic {
+ public:
+  Text() { color = engine::Color::FromRGBA8(50, 50, 50); }
+
+  std::string text;
+  int fontSize = 24;  // canvas units
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;  // wrap lines at the rectangle's width
+  // Shrinks the font (not below minFontSize) until the text fits its rectangle.
+  bool bestFit = false;
+  int minFontSize = 10;
+  // An outline around the letters, outlineWidth canvas units thick.
+  bool outline = false;
+  engine::Color outlineColor = engine::Color::Black();
+  float outlineWidth = 2.0f;
+};
+
+}  // namespace render
