@@ -6,7 +6,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
 
 namespace engine {
 namespace {
@@ -21,11 +20,6 @@ struct Handler {
   std::function<void(int, const std::string&)> fn;
 };
 
-struct PendingAsync {
-  std::shared_ptr<AsyncOperation> op;
-  bool activating = false;  // its load is queued for the end of this frame
-};
-
 // Async loads climb this much per frame until they reach the held point.
 constexpr float kAsyncProgressPerFrame = 0.3f;
 constexpr float kAsyncHeldProgress = 0.9f;
@@ -36,9 +30,7 @@ struct State {
   std::vector<Handler> handlers;
   int nextToken = 1;
   std::uint64_t loadSerial = 0;  // the latest synchronous request; earlier ones of a frame yield to it
-  std::vector<PendingAsync> async;  // in request order; only the first one advances
-  long asyncFrame = -1;             // frame of the last async tick, to notice an engine reset
-  bool systemInstalled = false;
+  std::uint64_t epoch = 0;       // ClearScenes moves it on, which cancels queued work
 };
 
 State& S() {
@@ -73,40 +65,25 @@ void DoLoad(int buildIndex) {
   }
 }
 
-void TickAsync() {
-  State& s = S();
-  // This runs once per frame, so a frame count that did not move on means the world was reset.
-  if (Time::frameCount() <= s.asyncFrame) s.async.clear();
-  s.asyncFrame = Time::frameCount();
-  if (s.async.empty()) return;
-  PendingAsync& head = s.async.front();
-  if (head.activating) return;
-  AsyncOperation& op = *head.op;
-  op.progress = std::min(kAsyncHeldProgress, op.progress + kAsyncProgressPerFrame);
-  if (op.progress < kAsyncHeldProgress || !op.allowSceneActivation) return;
-  head.activating = true;
-  std::shared_ptr<AsyncOperation> keep = head.op;
-  Engine::Get().AtEndOfFrame([keep] {
-    State& st = S();
-    auto pos = std::find_if(st.async.begin(), st.async.end(), [&](const PendingAsync& p) { return p.op == keep; });
-    if (pos == st.async.end()) return;  // cleared meanwhile
-    st.async.erase(pos);
-    DoLoad(keep->buildIndex);
-    keep->progress = 1;
-    keep->isDone = true;
-  });
+// One tick per frame, at the end of the frame, re-queued until the load happens. Living in the
+// engine's end-of-frame work means an engine reset drops a held load with the world it belonged to.
+void TickAsync(std::shared_ptr<AsyncOperation> op, std::uint64_t epoch) {
+  if (S().epoch != epoch) return;
+  op->progress = std::min(kAsyncHeldProgress, op->progress + kAsyncProgressPerFrame);
+  if (op->progress >= kAsyncHeldProgress && op->allowSceneActivation) {
+    DoLoad(op->buildIndex);
+    op->progress = 1;
+    op->isDone = true;
+    return;
+  }
+  Engine::Get().AtEndOfFrame([op, epoch] { TickAsync(op, epoch); });
 }
 
 std::shared_ptr<AsyncOperation> StartAsync(int buildIndex) {
-  State& s = S();
   auto op = std::make_shared<AsyncOperation>();
-  if (!s.systemInstalled) {
-    s.systemInstalled = true;
-    Engine::Get().AddSystem(Phase::EndOfFrame, &TickAsync);
-  }
-  if (Time::frameCount() < s.asyncFrame) s.async.clear();  // reset since the last tick
   op->buildIndex = buildIndex;
-  s.async.push_back({op});
+  const std::uint64_t epoch = S().epoch;
+  Engine::Get().AtEndOfFrame([op, epoch] { TickAsync(op, epoch); });
   return op;
 }
 
@@ -131,8 +108,8 @@ void SceneManager::ClearScenes() {
   s.scenes.clear();
   s.active = {};
   s.handlers.clear();
-  s.async.clear();
   ++s.loadSerial;  // queued loads find nothing to do
+  ++s.epoch;
 }
 
 bool SceneManager::LoadScene(int buildIndex) {

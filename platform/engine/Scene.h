@@ -4,7 +4,8 @@
 // DontDestroyOnLoad is destroyed, the scene becomes the active one, its builder runs inside a
 // construction scope (so builders set fields before Awake), and the scene-loaded event is raised.
 // Asynchronous loads rise to progress 0.9 over a few frames and then wait, while
-// allowSceneActivation is false, before they load the same way.
+// allowSceneActivation is false, before they load the same way. Registered scenes and handlers
+// survive Engine::Reset; loads still queued do not.
 #include <functional>
 #include <memory>
 #include <string>
