@@ -1,0 +1,55 @@
+#pragma once
+// The one holder of the player's record. Every Part reads and writes `data`; a change is followed
+// by SaveUserData() (unless `isTest`), which writes the whole record to the cloud database (while a
+// user is signed in) and to the local file. The record is fetched from the cloud at sign-in.
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "services/GameData.h"
+
+class FirebaseDB : public engine::Behaviour {
+ public:
+  // The live holder; the first one made. Later ones destroy themselves.
+  static FirebaseDB* instance;
+
+  // The last text saved, or the last text fetched from the cloud.
+  std::string json;
+  // The record in use.
+  GameData data;
+  // The record `data` held on creation; made the record in use again at sign-out.
+  GameData dummyData;
+  // A sign-out was asked for in the game scene; the account screen acts on it.
+  bool isLogout = false;
+  // While set, callers skip their saves (the record made for a new user at sign-in is still saved).
+  bool isTest = false;
+
+  // `data` starts as the default record: identity "none", 5 lives, no gems, both volumes on, levels
+  // 1 to 100 with no stars and no score, every boost with quantity 0.
+  FirebaseDB();
+  ~FirebaseDB() override;
+
+  // Takes `data` from the local file when one is there (see LoadLocalRecord), then keeps that as
+  // `dummyData`.
+  void Awake() override;
+  void OnDestroy() override;
+
+  // json = the record's text; to the cloud node "Users"/UID while signed in; to the local file.
+  void SaveUserData();
+  void GetUserData();
+  // Applies the cached text, then reads the user's cloud node: a missing node is created from the
+  // record in use, a present one becomes `json` (and so `data` at the next fetch).
+  void CheckUserExist();
+  // Sign-out: the default record, without identity, becomes the record in use; `json` is emptied.
+  void ResetOnSignOut();
+
+  // A user is signed in: the record's UID is neither empty nor "none".
+  static bool IsSignedIn(const GameData& record);
+  // engine::Paths::DataDir() / "myFile.txt".
+  static std::filesystem::path LocalFilePath();
+
+ private:
+  // The saved progress of the last run. Nobody is signed in yet at start, so the identity stays
+  // that of the default record. A file that cannot be read is moved aside as "myFile.txt.corrupt".
+  void LoadLocalRecord();
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The player's record: everything the game keeps about the player, saved whole as one compact JSON
+// object in the cloud database and in the local file. Scalars are text (numbers as their decimal
+// text); the three lists hold integers.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Stored as its integer value.
+enum class BoostType {
+  ExtraMoves = 0,
+  Packages = 1,
+  Stripes = 2,
+  ExtraTime = 3,
+  Bomb = 4,
+  Colorful_bomb = 5,
+  Hand = 6,
+  Random_color = 7,
+  None = 8
+};
+
+struct ULevelsStars {
+  int levelNo = 0;
+  int stars = 0;
+  bool operator==(const ULevelsStars&) const = default;
+};
+
+struct UScores {
+  int level = 0;
+  int score = 0;
+  bool operator==(const UScores&) const = default;
+};
+
+struct BoostTypes {
+  BoostType type = BoostType::ExtraMoves;
+  int quantity = 0;
+  bool operator==(const BoostTypes&) const = default;
+};
+
+class GameData {
+ public:
+  // The record in use (FirebaseDB's `data`); null while there is no holder.
+  static GameData* instance;
+
+  // Serialisation order is declaration order.
+  std::string UName = "none";
+  std::string UEmail = "none";
+  std::string UID = "none";
+  std::string UImageURL;
+  std::string ULifes = "5";
+  std::string UGems = "0";
+  std::string UMusic = "1";
+  std::string USound = "1";
+  std::string ULauched = "0";
+  std::string URewardLimit = "0";
+  std::string URestLifeTimer = "0";
+  std::string UDateOfExit;
+  std::string UOpenedLevelTest = "0";
+  std::string URated = "0";
+  std::string UFBLogged = "0";
+  std::string UdateTime;
+  std::vector<ULevelsStars> ULevelStars;
+  std::vector<BoostTypes> UBoosters;
+  std::vector<UScores> Uscore;
+
+  // Appends levels 1 to 100 with 0 stars.
+  void AddStarLevels();
+  // Appends levels 1 to 100 with score 0.
+  void AddScoreLevels();
+
+  // One line, no spaces, keys in declaration order.
+  std::string ToJson() const;
+  // Reads what ToJson writes. Keys it does not know are skipped and missing ones keep the values of
+  // a new GameData; anything else that differs from the layout (not JSON, not an object, a scalar
+  // that is not a string, a list member that is not an integer, an unknown boost type) gives
+  // nullopt, with the reason in *error.
+  static std::optional<GameData> FromJson(std::string_view text, std::string* error = nullptr);
+
+  bool operator==(const GameData&) const = default;
+};
