@@ -134,7 +134,6 @@ void AnimationPlayer::Step(ClipPlayback& p, float dt, std::vector<PendingEvent>&
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> c, std::string name) {
   if (!c) return;
-  if (!clip) clip = c;
   if (State* s = FindState(name)) {
     s->clip = c;
     s->wrapMode = c->wrapMode;

@@ -80,7 +80,8 @@ class Animation : public AnimationPlayer {
   std::shared_ptr<AnimationClip> clip;  // the default clip, played by Play() and on enable
   bool playAutomatically = true;
 
-  // Adds or replaces the clip under that name; the first clip added also becomes the default.
+  // Adds or replaces the clip under that name. It does not become the default clip: a board that
+  // gets its slide-in added at run time must not replay it whenever it is shown again.
   void AddClip(std::shared_ptr<AnimationClip> c, std::string name);
   void AddClip(AnimationClip c, std::string name);
   void RemoveClip(std::string_view name);

@@ -48,7 +48,10 @@ Vec2 Rotate(Vec2 v, float degrees) {
 Collider2D::Collider2D() {
   static std::uint64_t next = 1;
   serial_ = next++;
-  Colliders().push_back(id());
+  auto& ids = Colliders();
+  // Queries sweep out gone colliders; without queries (a bot run) sweep here now and then.
+  if (ids.size() >= 512 && serial_ % 256 == 0) Live<Collider2D>(ids);
+  ids.push_back(id());
 }
 
 Collider2D::~Collider2D() = default;
