@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Files.h"
+#include "platform/engine/GameObject.h"
+#include "sdk/CloudTestSupport.h"
+#include "services/FirebaseDB.h"
+
+namespace quince::test {
+namespace {
+using engine::GameObject;
+
+class FirebaseDBTest : public CloudTest {
+ protected:
+  FirebaseDB* MakeHolder() { return GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>(); }
+
+  sdk::DatabaseReference Node(const std::string& uid) {
+    return sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").Child(uid);
+  }
+  std::optional<std::string> CloudRecord(const std::string& uid) {
+    const sdk::DataSnapshot s = Await(Node(uid).GetValueAsync());
+    if (!s.exists()) return std::nullopt;
+    return s.GetRawJsonValue();
+  }
+  void PutCloudRecord(const std::string& uid, const GameData& record) {
+    Await(Node(uid).SetRawJsonValueAsync(record.ToJson()));
+  }
+  std::optional<std::string> LocalFile() { return engine::ReadFile(dataDir / "myFile.txt"); }
+  void WriteLocalFile(const std::string& text) {
+    ASSERT_TRUE(engine::WriteFileAtomic(dataDir / "myFile.txt", text));
+  }
+  // What the holder's own defaults are, for comparisons.
+  static GameData DefaultRecord() {
+    FirebaseDB unattached;
+    return unattached.data;
+  }
+};
+
+TEST_F(FirebaseDBTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
+  FirebaseDB* db = MakeHolder();
+  EXPECT_EQ(FirebaseDB::instance, db);
+  EXPECT_EQ(GameData::instance, &db->data);
+  EXPECT_TRUE(db->gameObject()->persistent());
+
+  const GameData& d = db->data;
+  EXPECT_EQ(d.UID, "none");
+  EXPECT_EQ(d.UName, "none");
+  EXPECT_EQ(d.ULifes, "5");
+  EXPECT_EQ(d.ULauched, "0");
+  ASSERT_EQ(d.ULevelStars.size(), 100u);
+  EXPECT_EQ(d.ULevelStars.back(), (ULevelsStars{100, 0}));
+  ASSERT_EQ(d.Uscore.size(), 100u);
+  EXPECT_EQ(d.Uscore.front(), (UScores{1, 0}));
+  ASSERT_EQ(d.UBoosters.size(), 8u);
+  EXPECT_EQ(d.UBoosters.back(), (BoostTypes{BoostType::Random_color, 0}));
+  EXPECT_EQ(db->dummyData, d);
+  EXPECT_EQ(db->json, "");
+
+  engine::Ref<GameObject> second(GameObject::Create("FirebaseDB (2)"));
+  second->AddComponent<FirebaseDB>();
+  StepFrames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(FirebaseDB::instance, db);
+}
+
+TEST_F(FirebaseDBTest, SignedOutSavesWriteTheLocalFileOnly) {
+  FirebaseDB* db = MakeHolder();
+  db->data.UGems = "30";
+  db->SaveUserData();
+  Settle();
+
+  EXPECT_EQ(db->json, db->data.ToJson());
+  EXPECT_EQ(LocalFile(), db->json);
+  EXPECT_TRUE(LogContains(db->json));
+  EXPECT_FALSE(CloudRecord("none").has_value());
+  EXPECT_FALSE(Await(sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").GetValueAsync()).exists());
+}
+
+TEST_F(FirebaseDBTest, SignedInSavesWriteTheCloudNodeAndTheLocalFile) {
+  // The id is outside input; it must name exactly its own node.
+  const std::string uid = "o'neil\"); DROP TABLE nodes; --/x";
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = uid;
+  db->data.UGems = "30";
+  db->SaveUserData();
+  Settle();
+
+  EXPECT_EQ(CloudRecord(uid), db->json);
+  EXPECT_EQ(LocalFile(), db->json);
+  EXPECT_EQ(GameData::FromJson(*CloudRecord(uid))->UGems, "30");
+}
+
+TEST_F(FirebaseDBTest, FirstFetchOfANewUserCreatesTheRecordFromLocalProgress) {
+  FirebaseDB* db = MakeHolder();
+  db->data.UGems = "17";
+  db->data.UID = "u1";
+  db->GetUserData();
+  EXPECT_FALSE(CloudRecord("u1").has_value());  // not before the read has answered
+  Settle();
+
+  ASSERT_TRUE(CloudRecord("u1").has_value());
+  EXPECT_EQ(GameData::FromJson(*CloudRecord("u1"))->UGems, "17");
+  EXPECT_EQ(db->json, *CloudRecord("u1"));
+  EXPECT_EQ(LocalFile(), db->json);
+}
+
+TEST_F(FirebaseDBTest, AFetchedRecordBecomesDataAtTheNextFetch) {
+  GameData cloud = DefaultRecord();
+  cloud.UID = "u1";
+  cloud.UGems = "40";
+  PutCloudRecord("u1", cloud);
+
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = "u1";
+  db->data.UGems = "3";
+  db->GetUserData();
+  Settle();
+  EXPECT_EQ(db->json, cloud.ToJson());
+  EXPECT_EQ(db->data.UGems, "3");
+  EXPECT_FALSE(LocalFile().has_value());  // fetching an existing record writes nothing
+
+  db->GetUserData();
+  EXPECT_EQ(db->data, cloud);
+}
+
+TEST_F(FirebaseDBTest, ASaveBetweenFetchesReplacesTheFetchedText) {
+  GameData cloud = DefaultRecord();
+  cloud.UID = "u1";
+  cloud.UGems = "40";
+  PutCloudRecord("u1", cloud);
+
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = "u1";
+  db->data.UGems = "3";
+  db->GetUserData();
+  Settle();
+  db->SaveUserData();
+  Settle();
+  db->GetUserData();
+  Settle();
+
+  EXPECT_EQ(db->data.UGems, "3");
+  EXPECT_EQ(GameData::FromJson(*CloudRecord("u1"))->UGems, "3");
+}
+
+TEST_F(FirebaseDBTest, InTestModeOnlyTheRecordOfANewUserIsWritten) {
+  GameData cloud = DefaultRecord();
+  cloud.UID = "old";
+  PutCloudRecord("old", cloud);
+  FirebaseDB* db = MakeHolder();
+  db->isTest = true;
+
+  db->data.UID = "old";
+  db->GetUserData();
+  Settle();
+  db->GetUserData();
+  Settle();
+  EXPECT_FALSE(LocalFile().has_value());
+  EXPECT_EQ(CloudRecord("old"), cloud.ToJson());
+
+  db->ResetOnSignOut();
+  db->data.UID = "new";
+  db->GetUserData();
+  Settle();
+  EXPECT_TRUE(CloudRecord("new").has_value());
+  EXPECT_EQ(LocalFile(), CloudRecord("new"));
+}
+
+TEST_F(FirebaseDBTest, SignOutRestoresTheDefaultRecordWithoutIdentity) {
+  FirebaseDB* db = MakeHolder();
+  const GameData atCreation = db->data;
+  GameData cloud = DefaultRecord();
+  cloud.UID = "u1";
+  cloud.UName = "Ann";
+  cloud.UImageURL = "https://pics.test/ann.png";
+  cloud.UGems = "40";
+  PutCloudRecord("u1", cloud);
+
+  db->data.UID = "u1";
+  db->data.UName = "Ann";
+  db->GetUserData();
+  Settle();
+  db->GetUserData();
+  ASSERT_EQ(db->data.UGems, "40");
+  db->isLogout = true;
+
+  db->ResetOnSignOut();
+  EXPECT_EQ(db->data, atCreation);
+  EXPECT_EQ(db->data, db->dummyData);
+  EXPECT_EQ(db->data.UID, "none");
+  EXPECT_EQ(db->data.UName, "none");
+  EXPECT_EQ(db->data.UEmail, "none");
+  EXPECT_EQ(db->data.UImageURL, "");
+  EXPECT_EQ(db->json, "");
+  EXPECT_FALSE(db->isLogout);
+}
+
+TEST_F(FirebaseDBTest, AnAnswerForAUserWhoSignedOutMeanwhileIsDropped) {
+  GameData cloud = DefaultRecord();
+  cloud.UID = "u1";
+  PutCloudRecord("u1", cloud);
+  FirebaseDB* db = MakeHolder();
+
+  db->data.UID = "u1";
+  db->GetUserData();
+  db->ResetOnSignOut();
+  Settle();
+  EXPECT_EQ(db->json, "");
+
+  // Nor is a missing record created for someone else's progress.
+  db->data.UID = "u2";
+  db->GetUserData();
+  db->data.UID = "u3";
+  Settle();
+  EXPECT_FALSE(CloudRecord("u2").has_value());
+  EXPECT_FALSE(CloudRecord("u3").has_value());
+}
+
+TEST_F(FirebaseDBTest, ACloudRecordOutsideTheLayoutIsNotUsed) {
+  Await(Node("u1").SetRawJsonValueAsync(R"({"UGems":40})"));
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = "u1";
+  db->data.UGems = "3";
+  db->GetUserData();
+  Settle();
+  db->GetUserData();
+  Settle();
+
+  EXPECT_EQ(db->json, "");
+  EXPECT_EQ(db->data.UGems, "3");
+  EXPECT_TRUE(LogContains("The cloud record of \"u1\" cannot be read"));
+}
+
+TEST_F(FirebaseDBTest, ProgressOfTheLastRunIsReadFromTheLocalFile) {
+  GameData saved = DefaultRecord();
+  saved.UID = "u9";
+  saved.UName = "Ann";
+  saved.ULifes = "2";
+  saved.UGems = "25";
+  saved.ULauched = "1";
+  saved.UBoosters[3].quantity = 4;
+  WriteLocalFile(saved.ToJson());
+
+  FirebaseDB* db = MakeHolder();
+  GameData expected = saved;
+  expected.UID = expected.UName = "none";  // nobody is signed in until the account screen says so
+  EXPECT_EQ(db->data, expected);
+  EXPECT_EQ(db->dummyData, expected);
+}
+
+TEST_F(FirebaseDBTest, ACorruptLocalFileIsKeptAsideAndTheDefaultRecordUsed) {
+  const std::string broken = R"({"ULifes":"2","UGems":)";
+  WriteLocalFile(broken);
+
+  FirebaseDB* db = MakeHolder();
+  EXPECT_EQ(db->data, DefaultRecord());
+  EXPECT_FALSE(LocalFile().has_value());
+  EXPECT_EQ(engine::ReadFile(dataDir / "myFile.txt.corrupt"), broken);
+  EXPECT_TRUE(LogContains("myFile.txt"));
+  bool loggedAsError = false;
+  for (const auto& line : engine::Debug::Lines())
+    if (line.error && line.text.find("myFile.txt.corrupt") != std::string::npos) loggedAsError = true;
+  EXPECT_TRUE(loggedAsError);
+
+  // The next save writes a good file again.
+  db->SaveUserData();
+  EXPECT_EQ(LocalFile(), db->json);
+}
+
+}  // namespace
+}  // namespace quince::test
