@@ -1,11 +1,17 @@
 #include "support/EngineTest.h"
 
+#include "platform/engine/Random.h"
+#include "platform/engine/WallClock.h"
+
 namespace quince::test {
 using namespace engine;
 
 EngineTest::EngineTest() {
   Engine::Reset();
   Debug::Clear();
+  // Every test starts from the same random sequence and the real clock.
+  Random::InitState(0);
+  WallClock::UseSystem();
 }
 
 EngineTest::~EngineTest() { Engine::Reset(); }
