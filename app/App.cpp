@@ -1,0 +1,189 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/render/Fonts.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sound/AudioSource.h"
+
+namespace quince::app {
+namespace {
+
+constexpr double kHeadlessDefaultSeconds = 10.0;
+
+bool PrepareDataDir(const AppOptions& o) {
+  std::filesystem::path dir;
+  if (!o.dataDir.empty()) {
+    dir = o.dataDir;
+  } else if (char* pref = SDL_GetPrefPath("Quince", "quince")) {
+    dir = pref;
+    SDL_free(pref);
+  } else {
+    // Without a per-user folder the engine's default (a temporary folder) stays.
+    engine::Debug::LogError(std::string("No per-user data folder (") + SDL_GetError() + "); using " +
+                            engine::Paths::DataDir().string() + ".");
+    return true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "quince: cannot use data folder " << dir.string() << (ec ? ": " + ec.message() : "") << "\n";
+    return false;
+  }
+  engine::Paths::SetDataDir(dir);
+  return true;
+}
+
+bool DisplayAvailable(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((!driver || !*driver) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
+  (void)why;
+  return true;
+}
+
+void NoDisplay(const std::string& why) {
+  std::cerr << "quince: no display to open the game window on (" << why << ").\n"
+            << "Run it headless instead, for example:\n"
+            << "  quince --headless --seconds 5 --screenshot out.png\n"
+            << "or under a virtual display: xvfb-run quince\n";
+}
+
+int Finish(bool wantShot, bool wrote, const std::string& file, const std::string& error) {
+  engine::Engine::Get().SendApplicationQuit();
+  if (!wantShot) return 0;
+  if (!wrote) {
+    std::cerr << "quince: the screenshot " << file << " was not written: " << error << "\n";
+    return 1;
+  }
+  std::cout << "Wrote " << file << "\n";
+  return 0;
+}
+
+int RunHeadless(const AppOptions& o) {
+  engine::Screen::SetResolution(o.width, o.height);
+  const double seconds = o.seconds.value_or(kHeadlessDefaultSeconds);
+  std::unique_ptr<sdl::OffscreenRenderer> shot;
+  if (!o.screenshot.empty()) {
+    shot = std::make_unique<sdl::OffscreenRenderer>(o.width, o.height);
+    if (!shot->ok()) {
+      std::cerr << "quince: cannot make an off-screen picture: " << shot->error() << "\n";
+      return 1;
+    }
+  }
+  engine::HeadlessBackend backend;
+  engine::SceneManager::LoadScene(0);
+  bool drawn = false;
+  // The first frame always runs, so even --seconds 0 loads the scene and draws it.
+  do {
+    const bool last = engine::Time::unscaledTime() + backend.frameSeconds() >= seconds - 1e-9;
+    if (last && shot) {
+      shot->RenderAtNextDraw();
+      drawn = true;
+    }
+    backend.RunFrame();
+  } while (engine::Time::unscaledTime() < seconds - 1e-9 && !engine::Engine::Get().quitRequested());
+  // The game may have quit before the planned last frame: draw what is there.
+  if (shot && !drawn) shot->Render();
+  std::string error;
+  const bool wrote = shot && shot->SavePng(o.screenshot, error);
+  return Finish(shot != nullptr, wrote, o.screenshot, error);
+}
+
+int RunWindow(const AppOptions& o) {
+  std::string why;
+  if (!DisplayAvailable(why)) {
+    NoDisplay(why);
+    return 1;
+  }
+  sdl::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  auto window = sdl::SdlWindow::Open(wo, why);
+  if (!window) {
+    NoDisplay(why);
+    return 1;
+  }
+  engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
+                     std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
+  std::string audioError;
+  if (auto audio = sdl::SdlAudioOutput::Open(audioError))
+    sound::Audio::SetOutput(audio);
+  else
+    engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
+
+  engine::SceneManager::LoadScene(0);
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool captureAsked = false;
+  while (window->PumpEvents() && !engine::Engine::Get().quitRequested()) {
+    const auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (engine::Time::frameCount() == 0) dt = 1.0f / 60.0f;
+    const bool final = o.seconds && engine::Time::unscaledTime() + dt >= *o.seconds - 1e-9;
+    if (final && !o.screenshot.empty()) {
+      window->CaptureNextFrame(o.screenshot);
+      captureAsked = true;
+    }
+    engine::Engine::Get().Step(dt);  // draws and presents in its draw phase
+    if (final) break;
+    if (!window->vsync()) {
+      // Without vsync, hold the frame rate at the target instead of spinning.
+      const auto frame = std::chrono::duration<double>(1.0 / std::max(engine::Time::targetFrameRate(), 1));
+      const auto spent = Clock::now() - now;
+      if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(frame - spent).count()));
+    }
+  }
+  if (!o.screenshot.empty() && !captureAsked) {
+    // Closed before the planned end: picture the frame as it was left.
+    window->CaptureNextFrame(o.screenshot);
+    window->DrawFrame();
+  }
+  const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
+                            window->captureError().empty() ? "nothing was drawn" : window->captureError());
+  sound::Audio::SetOutput(nullptr);
+  return status;
+}
+
+}  // namespace
+
+int Run(const AppOptions& o) {
+  engine::Debug::SetEcho(true);
+  if (!PrepareDataDir(o)) return 1;
+  if (!o.font.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.font, ec)) {
+      std::cerr << "quince: font file " << o.font << " not found\n";
+      return 2;
+    }
+    render::Fonts::SetPath(o.font);
+  }
+  engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
+  RegisterScenes();
+  return o.headless ? RunHeadless(o) : RunWindow(o);
+}
+
+}  // namespace quince::app

@@ -1,0 +1,12 @@
+// quince: parses the command line and runs the game, in a window or headless.
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  quince::app::AppOptions options;
+  if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
+    return status;
+  return quince::app::Run(options);
+}

@@ -1,0 +1,59 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+
+namespace quince::app {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto r1 = std::from_chars(b, b + x, w);
+  auto r2 = std::from_chars(b + x + 1, e, h);
+  if (r1.ec != std::errc() || r1.ptr != b + x || r2.ec != std::errc() || r2.ptr != e) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = w, height = h;
+  return true;
+}
+
+int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Quince, a match-3 puzzle game.", "quince"};
+  app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
+  double seconds = -1;
+  app.add_option("--seconds", seconds, "Stop after S game seconds (headless default: 10)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("S");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
+  std::uint32_t seed = 0;
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("N");
+  app.add_option("--data-dir", o.dataDir, "Folder for the player's data (default: the per-user folder)")
+      ->type_name("DIR");
+  std::string size;
+  app.add_option("--size", size, "Screen size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check([](const std::string& s) {
+        int w, h;
+        return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
+      });
+  app.add_option("--font", o.font, "TrueType font for labels")->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "quince: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+  if (seconds >= 0) o.seconds = seconds;
+  if (*seedOpt) o.seed = seed;
+  if (!size.empty()) ParseSize(size, o.width, o.height);
+  return -1;
+}
+
+}  // namespace quince::app

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the quince program.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace quince::app {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<double> seconds;  // stop after this many game seconds
+  std::string screenshot;         // PNG of the last frame
+  std::optional<std::uint32_t> seed;
+  std::string dataDir;            // empty: SDL's per-user preference folder
+  int width = 540, height = 960;
+  std::string font;               // empty: the default font setting
+};
+
+// Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
+// a bad option (with the reason and the usage on `err`).
+int ParseOptions(int argc, char** argv, AppOptions& options, std::ostream& out, std::ostream& err);
+
+// "540x960" → 540, 960. False for anything else, sizes below 16 or above 8192.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+}  // namespace quince::app

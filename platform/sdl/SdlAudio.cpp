@@ -1,0 +1,92 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sdl {
+
+std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::shared_ptr<SdlAudioOutput> out(new SdlAudioOutput);
+  int channels = 2;
+  Mix_QuerySpec(&out->frequency_, &out->format_, &channels);
+  out->channels_ = channels;
+  out->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), 0);
+  return out;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  Mix_HaltChannel(-1);
+  for (auto& [k, c] : chunks_) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioOutput::Chunk(const sound::AudioClipPtr& clip) {
+  if (!clip || clip->data().empty()) return nullptr;
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), format_,
+                        static_cast<Uint8>(channels_), frequency_) < 0)
+    return nullptr;
+  const std::size_t inBytes = clip->data().size() * sizeof(float);
+  Converted conv;
+  conv.clip = clip;
+  conv.bytes.resize(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(conv.bytes.data(), clip->data().data(), inBytes);
+  cvt.buf = conv.bytes.data();
+  cvt.len = static_cast<int>(inBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  conv.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  conv.chunk = Mix_QuickLoad_RAW(conv.bytes.data(), static_cast<Uint32>(conv.bytes.size()));
+  if (!conv.chunk) return nullptr;
+  Mix_Chunk* chunk = conv.chunk;
+  chunks_.emplace(clip.get(), std::move(conv));
+  return chunk;
+}
+
+int SdlAudioOutput::ChannelOf(sound::VoiceId voice) const {
+  auto it = voiceChannel_.find(voice);
+  if (it == voiceChannel_.end()) return -1;
+  const int ch = it->second;
+  return ch >= 0 && ch < static_cast<int>(channelVoice_.size()) && channelVoice_[ch] == voice && Mix_Playing(ch)
+             ? ch
+             : -1;
+}
+
+void SdlAudioOutput::Play(const sound::PlayRequest& r) {
+  recorder_.Play(r);
+  Mix_Chunk* chunk = Chunk(r.clip);
+  if (!chunk) return;
+  const int ch = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
+  if (ch < 0) return;  // every channel busy: the sound is dropped, as a phone mixer would
+  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(r.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (ch < static_cast<int>(channelVoice_.size())) {
+    if (channelVoice_[ch]) voiceChannel_.erase(channelVoice_[ch]);
+    channelVoice_[ch] = r.voice;
+    voiceChannel_[r.voice] = ch;
+  }
+}
+
+void SdlAudioOutput::Stop(sound::VoiceId voice) {
+  recorder_.Stop(voice);
+  if (const int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+  voiceChannel_.erase(voice);
+}
+
+void SdlAudioOutput::SetVolume(sound::VoiceId voice, float volume) {
+  recorder_.SetVolume(voice, volume);
+  if (const int ch = ChannelOf(voice); ch >= 0)
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+}  // namespace sdl

@@ -1,0 +1,46 @@
+#pragma once
+// Plays the sound model's requests through SDL_mixer. Clips are converted to the device's format
+// once and kept; each voice gets a mixer channel for as long as it plays.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sound/AudioSource.h"
+
+namespace sdl {
+
+class SdlAudioOutput : public sound::AudioOutput {
+ public:
+  // Null, with the reason in `error`, when no sound device opens.
+  static std::shared_ptr<SdlAudioOutput> Open(std::string& error);
+  ~SdlAudioOutput() override;
+
+  void Play(const sound::PlayRequest& r) override;
+  void Stop(sound::VoiceId voice) override;
+  void SetVolume(sound::VoiceId voice, float volume) override;
+
+  // Converts a clip to the device's format (exposed for tests).
+  Mix_Chunk* Chunk(const sound::AudioClipPtr& clip);
+
+ private:
+  SdlAudioOutput() = default;
+  struct Converted {
+    sound::AudioClipPtr clip;  // kept so the pointer key stays unique
+    Mix_Chunk* chunk = nullptr;
+    std::vector<Uint8> bytes;
+  };
+  int ChannelOf(sound::VoiceId voice) const;
+  int frequency_ = 44100, channels_ = 2;
+  Uint16 format_ = AUDIO_S16SYS;
+  std::unordered_map<const sound::AudioClip*, Converted> chunks_;
+  std::unordered_map<sound::VoiceId, int> voiceChannel_;
+  std::vector<sound::VoiceId> channelVoice_;
+  // The recorder still hears everything, so a run with sound can be checked like a headless one.
+  sound::RecordingAudioOutput& recorder_ = sound::Audio::recorder();
+};
+
+}  // namespace sdl

@@ -1,0 +1,353 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Graphic.h"
+
+namespace sdl {
+using engine::Vec2;
+using render::DrawCommand;
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int HAlign(render::TextAnchor a) {
+  switch (a) {
+    case render::TextAnchor::UpperCenter:
+    case render::TextAnchor::MiddleCenter:
+    case render::TextAnchor::LowerCenter:
+      return 1;
+    case render::TextAnchor::UpperRight:
+    case render::TextAnchor::MiddleRight:
+    case render::TextAnchor::LowerRight:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+int VAlign(render::TextAnchor a) {  // 0 upper, 1 middle, 2 lower
+  return static_cast<int>(a) / 3;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (!TTF_WasInit()) TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* surface,
+                                          std::shared_ptr<const void> keepAlive) {
+  if (!surface) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    engine::Debug::LogError("Cannot make a texture for \"" + key + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  Texture& t = textures_[key];
+  if (t.texture) SDL_DestroyTexture(t.texture);
+  t = Texture{tex, w, h, frame_, std::size_t(w) * std::size_t(h) * 4, std::move(keepAlive)};
+  stats_.textureBytes += t.bytes;
+  return &t;
+}
+
+SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 size) {
+  auto use = [&](Texture& t) {
+    t.lastUsed = frame_;
+    return &t;
+  };
+  if (s.pixels) {
+    const std::string key = "px:" + std::to_string(reinterpret_cast<std::uintptr_t>(s.pixels.get()));
+    if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
+    const int w = static_cast<int>(s.textureSize.x), h = static_cast<int>(s.textureSize.y);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels->data()), w, h, 32,
+                                                           w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* copy = view ? SDL_DuplicateSurface(view) : nullptr;
+    SDL_FreeSurface(view);
+    return Insert(key, copy, s.pixels);
+  }
+  const std::string file = s.file.string();
+  if (failed_.count(file)) return nullptr;
+  if (!s.isVector()) {
+    if (auto it = textures_.find(file); it != textures_.end()) return use(it->second);
+    SDL_Surface* surf = IMG_Load(file.c_str());
+    if (!surf) {
+      failed_[file] = true;
+      engine::Debug::LogError("Picture \"" + s.name + "\" cannot be loaded from " + file + ": " + IMG_GetError());
+      return nullptr;
+    }
+    return Insert(file, surf);
+  }
+  // A vector picture: rasterise at the size drawn, one scale for both axes.
+  const float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
+  const int w = std::clamp(static_cast<int>(std::ceil(s.textureSize.x * scale - 0.01f)), 1, 4096);
+  const int h = std::clamp(static_cast<int>(std::ceil(s.textureSize.y * scale - 0.01f)), 1, 4096);
+  const std::string key = file + "|" + std::to_string(w) + "x" + std::to_string(h);
+  if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
+  auto& sizes = vectorSizes_[file];
+  if (rasterThisFrame_ >= rasterBudgetPerFrame && !sizes.empty()) {
+    auto best = std::min_element(sizes.begin(), sizes.end(),
+                                 [&](auto& a, auto& b) { return std::abs(a.first - w) < std::abs(b.first - w); });
+    auto it = textures_.find(file + "|" + std::to_string(best->first) + "x" + std::to_string(best->second));
+    if (it != textures_.end()) return use(it->second);
+  }
+  ++rasterThisFrame_;
+  ++stats_.rasterised;
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surf) {
+    failed_[file] = true;
+    engine::Debug::LogError("Picture \"" + s.name + "\" cannot be rasterised from " + file + ": " + IMG_GetError());
+    return nullptr;
+  }
+  Texture* t = Insert(key, surf);
+  if (t) {
+    t->vectorSource = file;
+    sizes.emplace_back(w, h);
+  }
+  return t;
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+  if (fontGeneration_ != render::Fonts::generation()) {
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    for (auto it = textures_.begin(); it != textures_.end();)
+      if (it->second.text) {
+        stats_.textureBytes -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    fontGeneration_ = render::Fonts::generation();
+    fontErrorLogged_ = false;
+  }
+  const FontKey key{px, bold};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string path = bold ? render::Fonts::boldPath() : render::Fonts::path();
+  TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+  if (!f) {
+    if (!fontErrorLogged_)
+      engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
+    fontErrorLogged_ = true;
+    return nullptr;
+  }
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const DrawCommand& c, int px,
+                                                   int wrapWidth) {
+  const render::Text& t = *c.text;
+  TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+  if (!font) return nullptr;
+  const int ha = HAlign(t.alignment);
+  TTF_SetFontWrappedAlign(font, ha == 0 ? TTF_WRAPPED_ALIGN_LEFT : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                                           : TTF_WRAPPED_ALIGN_RIGHT);
+  const SDL_Color fill{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), 255};
+  SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), fill, static_cast<Uint32>(wrapWidth));
+  if (!text) return nullptr;
+  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
+  if (o > 0) {
+    const SDL_Color oc{Byte(c.outlineColor.r), Byte(c.outlineColor.g), Byte(c.outlineColor.b),
+                       Byte(c.text->outlineColor.a)};
+    SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), oc, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, text->w + 2 * o, text->h + 2 * o, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (ring && out) {
+      SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, oc.r, oc.g, oc.b, 0));
+      SDL_SetSurfaceBlendMode(ring, SDL_BLENDMODE_BLEND);
+      // Copies of the letters around a circle of the outline's radius make the outline.
+      const int steps = o <= 2 ? 8 : 16;
+      for (int k = 0; k < steps; ++k) {
+        const float a = 2.0f * 3.14159265f * k / steps;
+        SDL_Rect at{o + static_cast<int>(std::lround(o * std::cos(a))), o + static_cast<int>(std::lround(o * std::sin(a))),
+                    ring->w, ring->h};
+        SDL_BlitSurface(ring, nullptr, out, &at);
+      }
+      SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{o, o, text->w, text->h};
+      SDL_BlitSurface(text, nullptr, out, &at);
+      SDL_FreeSurface(text);
+      text = out;
+      out = nullptr;
+    }
+    if (ring) SDL_FreeSurface(ring);
+    if (out) SDL_FreeSurface(out);
+  }
+  ++stats_.textRendered;
+  Texture* tex = Insert(key, text);
+  if (tex) tex->text = true;
+  return tex;
+}
+
+SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx) {
+  const render::Text& t = *c.text;
+  fontPx = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 1, 512);
+  if (fontPx < 2) return nullptr;
+  const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(c.dest.width + 0.5f)) : 0;
+  std::string key = "t:" + std::to_string(fontPx) + (t.fontStyle == render::FontStyle::Bold ? "b" : "r") +
+                    std::to_string(static_cast<int>(t.alignment)) + ":" + std::to_string(wrapWidth) + ":" +
+                    std::to_string(Byte(c.color.r) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b));
+  if (c.outlinePixels > 0)
+    key += ":o" + std::to_string(std::lround(c.outlinePixels)) + ":" +
+           std::to_string(Byte(c.outlineColor.r) << 24 | Byte(c.outlineColor.g) << 16 | Byte(c.outlineColor.b) << 8 |
+                          Byte(t.outlineColor.a));
+  if (t.bestFit) key += ":fit" + std::to_string(static_cast<int>(c.dest.height + 0.5f));
+  key += "|" + t.text;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  if (!t.bestFit) return MakeTextTexture(key, c, fontPx, wrapWidth);
+  // Best fit: the largest size from the label's own down to its minimum whose text fits.
+  const float perUnit = t.fontSize > 0 ? c.fontPixels / t.fontSize : 1.0f;
+  const int minPx = std::clamp(static_cast<int>(std::lround(t.minFontSize * perUnit)), 2, fontPx);
+  int lo = minPx, hi = fontPx;
+  auto fits = [&](int px) {
+    TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+    if (!font) return true;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(wrapWidth));
+    if (!s) return true;
+    const bool ok = s->h <= c.dest.height + 1 && (wrapWidth > 0 || s->w <= c.dest.width + 1);
+    SDL_FreeSurface(s);
+    return ok;
+  };
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
+  }
+  fontPx = lo;
+  return MakeTextTexture(key, c, lo, wrapWidth);
+}
+
+void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
+  Texture* t = PictureTexture(*c.sprite, c.texturePixels);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+  SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
+  if (c.axisAligned) {
+    SDL_Rect src{static_cast<int>(std::lround(c.uvRect.x * t->w)), static_cast<int>(std::lround(c.uvRect.y * t->h)),
+                 static_cast<int>(std::lround(c.uvRect.width * t->w)),
+                 static_cast<int>(std::lround(c.uvRect.height * t->h))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{std::round(c.dest.x), std::round(vp.h - (c.dest.y + c.dest.height)), c.dest.width, c.dest.height};
+    // Within a pixel of the texture's size: draw 1:1, which is sharper and, in software, much faster.
+    if (std::abs(dst.w - src.w) < 1.0f) dst.w = static_cast<float>(src.w);
+    if (std::abs(dst.h - src.h) < 1.0f) dst.h = static_cast<float>(src.h);
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+      SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+      SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+    return;
+  }
+  SDL_Vertex v[10];
+  int idx[24];
+  const SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
+  const int n = std::min<int>(c.vertexCount, 10);
+  if (n < 3) return;
+  // Colour comes from the vertices here; the texture's own modulation stays neutral.
+  SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t->texture, 255);
+  for (int i = 0; i < n; ++i) {
+    const auto& dv = c.vertices[i];
+    v[i].position = {dv.position.x, vp.h - dv.position.y};
+    v[i].color = col;
+    v[i].tex_coord = {dv.uv.x, dv.uv.y};
+  }
+  int k = 0;
+  for (int i = 1; i + 1 < n; ++i) idx[k++] = 0, idx[k++] = i, idx[k++] = i + 1;
+  SDL_RenderGeometry(renderer_, t->texture, v, n, idx, k);
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
+  int px = 0;
+  Texture* t = TextTexture(c, px);
+  if (!t) return;
+  t->lastUsed = frame_;
+  SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
+  const render::Text& text = *c.text;
+  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
+  float x = c.dest.x - o;
+  switch (HAlign(text.alignment)) {
+    case 1: x = c.dest.x + (c.dest.width - t->w) / 2; break;
+    case 2: x = c.dest.x + c.dest.width - t->w + o; break;
+    default: break;
+  }
+  const float top = vp.h - (c.dest.y + c.dest.height);  // the box's top in SDL's coordinates
+  float y = top - o;
+  switch (VAlign(text.alignment)) {
+    case 1: y = top + (c.dest.height - t->h) / 2; break;
+    case 2: y = top + c.dest.height - t->h + o; break;
+    default: break;
+  }
+  SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+  SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+}
+
+void SdlRenderer::Evict() {
+  const bool sweep = frame_ % 120 == 0;
+  if (!sweep && stats_.textureBytes <= textureBudgetBytes) return;
+  std::vector<std::pair<long, std::string>> old;
+  for (auto& [k, t] : textures_) {
+    // Labels not drawn for ten seconds go (scores and timers leave many behind).
+    if (t.text && frame_ - t.lastUsed > 600) old.emplace_back(-1, k);
+    else if (stats_.textureBytes > textureBudgetBytes && t.lastUsed < frame_) old.emplace_back(t.lastUsed, k);
+  }
+  std::sort(old.begin(), old.end());
+  for (auto& [used, key] : old) {
+    if (used >= 0 && stats_.textureBytes <= textureBudgetBytes * 3 / 4) break;
+    auto it = textures_.find(key);
+    Texture& t = it->second;
+    stats_.textureBytes -= t.bytes;
+    if (!t.vectorSource.empty()) {
+      auto& sizes = vectorSizes_[t.vectorSource];
+      sizes.erase(std::remove(sizes.begin(), sizes.end(), std::make_pair(t.w, t.h)), sizes.end());
+    }
+    SDL_DestroyTexture(t.texture);
+    textures_.erase(it);
+  }
+}
+
+void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
+  ++frame_;
+  rasterThisFrame_ = 0;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &vp);
+  SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
+  SDL_Rect all{0, 0, vp.w, vp.h};
+  SDL_RenderFillRect(renderer_, &all);
+  for (const DrawCommand& c : list.commands) {
+    if (c.kind == DrawCommand::Kind::Picture && c.sprite)
+      DrawPicture(c, vp);
+    else if (c.kind == DrawCommand::Kind::Text && c.text)
+      DrawText(c, vp);
+  }
+  stats_.commands = static_cast<long>(list.commands.size());
+  Evict();
+}
+
+}  // namespace sdl

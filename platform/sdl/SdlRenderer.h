@@ -1,0 +1,84 @@
+#pragma once
+// Draws a render::DrawList with an SDL renderer (hardware or software). Pictures become textures
+// on first use: SVGs rasterised at the size they are drawn (cached per name and size), PNGs and
+// pictures made in code at their own size; labels are rendered with SDL_ttf and cached per text
+// and style. Caches are bounded and drop what has not been drawn for a while.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace sdl {
+
+class SdlRenderer {
+ public:
+  struct Stats {
+    long rasterised = 0;     // SVG rasterisations
+    long textRendered = 0;   // label textures made
+    long commands = 0;       // commands drawn in the last frame
+    std::size_t textureBytes = 0;
+  };
+
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the list into `viewport` (renderer pixels; the list's pixels map 1:1 onto it) and paints
+  // the rest of the target black.
+  void Draw(const render::DrawList& list, const SDL_Rect& viewport);
+
+  const Stats& stats() const { return stats_; }
+  // New rasterisations per frame before a near size already cached is stretched instead, so a
+  // zoom animation does not stall a frame.
+  int rasterBudgetPerFrame = 12;
+  std::size_t textureBudgetBytes = 192u << 20;
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    long lastUsed = 0;
+    std::size_t bytes = 0;
+    std::shared_ptr<const void> keepAlive;
+    bool text = false;
+    std::string vectorSource;  // for rasterised SVGs: the file, to keep vectorSizes_ in step
+  };
+  struct FontKey {
+    int size;
+    bool bold;
+    bool operator==(const FontKey& o) const { return size == o.size && bold == o.bold; }
+  };
+  struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const { return std::size_t(k.size) * 2 + k.bold; }
+  };
+
+  Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
+  Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
+  Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
+  TTF_Font* Font(int px, bool bold);
+  void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
+  void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
+  Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  long frame_ = 0;
+  int rasterThisFrame_ = 0;
+  int fontGeneration_ = 0;
+  bool fontErrorLogged_ = false;
+  Stats stats_;
+  std::unordered_map<std::string, Texture> textures_;
+  // Sizes cached per vector source, to find a stand-in when over the rasterising budget.
+  std::unordered_map<std::string, std::vector<std::pair<int, int>>> vectorSizes_;
+  std::unordered_map<FontKey, TTF_Font*, FontKeyHash> fonts_;
+  std::unordered_map<std::string, bool> failed_;  // sources that could not be loaded (logged once)
+};
+
+}  // namespace sdl

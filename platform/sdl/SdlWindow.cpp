@@ -1,0 +1,133 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/EventSystem.h"
+#include "platform/render/RenderModel.h"
+#include "platform/sdl/Offscreen.h"
+
+namespace sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse stands in for a finger ourselves
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> w(new SdlWindow);
+  w->aspect_ = static_cast<float>(std::max(options.width, 1)) / std::max(options.height, 1);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(options.width, 1), std::max(options.height, 1),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (!options.forceSoftware)
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w->renderer_) {
+    if (!options.forceSoftware)
+      engine::Debug::Log(std::string("No hardware renderer (") + SDL_GetError() + "); drawing in software.");
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!w->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->renderer_, &info);
+  w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->rendererName_ = info.name ? info.name : "?";
+  w->drawer_ = std::make_unique<SdlRenderer>(w->renderer_);
+  SDL_StopTextInput();  // only while an input field has the focus
+  w->UpdateView();
+  SdlWindow* raw = w.get();
+  SetDrawHook([raw] { raw->DrawFrame(); });
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  SetDrawHook(nullptr);
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateView() {
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  dw = std::max(dw, 1), dh = std::max(dh, 1);
+  SDL_Rect vp{0, 0, dw, dh};
+  if (static_cast<float>(dw) / dh > aspect_) {
+    vp.w = std::max(1, static_cast<int>(std::lround(dh * aspect_)));
+    vp.x = (dw - vp.w) / 2;
+  } else {
+    vp.h = std::max(1, static_cast<int>(std::lround(dw / aspect_)));
+    vp.y = (dh - vp.h) / 2;
+  }
+  viewport_ = vp;
+  engine::Screen::SetResolution(vp.w, vp.h);
+  const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), &ddpi, nullptr, nullptr) != 0 || ddpi <= 0)
+    ddpi = 96.0f;
+  engine::Screen::SetDpi(ddpi * sx);
+  input_.SetView(vp, sx, sy);
+  input_.SetDrawableSize(dw, dh);
+}
+
+bool SdlWindow::PumpEvents() {
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateView();
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) UpdateView();
+    if (!input_.Handle(e)) running = false;
+  }
+  const bool wantText = render::EventSystem::wantsTextInput();
+  if (wantText != textInput_) {
+    textInput_ = wantText;
+    if (wantText) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+  input_.BeginFrame();
+  return running;
+}
+
+bool SdlWindow::Capture() {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    captureError_ = SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetViewport(renderer_, nullptr);
+  bool ok = SDL_RenderReadPixels(renderer_, &viewport_, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (!ok) captureError_ = SDL_GetError();
+  if (ok) ok = SavePngAtomically(shot, captureFile_, captureError_);
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+void SdlWindow::DrawFrame() {
+  render::RenderModel::Build(list_);
+  drawer_->Draw(list_, viewport_);
+  if (!captureFile_.empty()) {
+    captured_ = Capture();
+    captureFile_.clear();
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace sdl

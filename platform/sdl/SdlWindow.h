@@ -1,0 +1,69 @@
+#pragma once
+// The game window: portrait, resizable, high-DPI aware, the game's view letterboxed to the
+// aspect of the requested size (9:16 by default). A hardware renderer where there is one, SDL's
+// software renderer otherwise. It draws the scene in the frame's draw phase and presents it.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/DrawList.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace sdl {
+
+struct WindowOptions {
+  int width = 540, height = 960;
+  std::string title = "Quince";
+  bool forceSoftware = false;
+};
+
+class SdlWindow {
+ public:
+  // Null, with the reason in `error`, when there is no display or no renderer.
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Handles waiting events; false once the window was closed.
+  bool PumpEvents();
+  // Builds and draws the scene and presents it (the draw phase calls this).
+  void DrawFrame();
+  // The next drawn frame is also saved as PNG (the view only, without the black bars).
+  void CaptureNextFrame(std::filesystem::path file) { captureFile_ = std::move(file); }
+  // After the capture: whether it was written, and why not.
+  bool captured() const { return captured_; }
+  const std::string& captureError() const { return captureError_; }
+
+  bool software() const { return software_; }
+  bool vsync() const { return vsync_; }
+  const std::string& rendererName() const { return rendererName_; }
+  SdlInput& input() { return input_; }
+  SDL_Window* window() const { return window_; }
+  const SDL_Rect& viewport() const { return viewport_; }
+  SdlRenderer& drawer() { return *drawer_; }
+
+ private:
+  SdlWindow() = default;
+  void UpdateView();
+  bool Capture();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+  SdlInput input_;
+  render::DrawList list_;
+  SDL_Rect viewport_{};
+  float aspect_ = 9.0f / 16.0f;
+  bool software_ = false, vsync_ = false;
+  bool textInput_ = false;
+  std::string rendererName_;
+  std::filesystem::path captureFile_;
+  bool captured_ = false;
+  std::string captureError_;
+};
+
+}  // namespace sdl
