@@ -1,0 +1,303 @@
+#include "board/Item.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Square.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "session/LevelManager.h"
+
+using engine::Random;
+using engine::Vec3;
+
+int ChooseColor(int colorLimit, int exceptColor, const std::vector<int>& neighbourColors) {
+  std::vector<int> candidates;
+  for (int i = 0; i < colorLimit; ++i)
+    if (i != exceptColor && std::find(neighbourColors.begin(), neighbourColors.end(), i) == neighbourColors.end())
+      candidates.push_back(i);
+  int r = Random::Range(0, colorLimit);
+  if (!candidates.empty()) r = candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+  return r;
+}
+
+namespace {
+template <class T>
+const T* At(const std::vector<T>& v, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
+}
+constexpr float kPieceDepth = 0.2f;  // a piece sits this much nearer the viewer than its cell
+}  // namespace
+
+Item::Item() {
+  RegisterMessage("SetAppeared", [this] { SetAppeared(); });
+  RegisterMessage("SetAnimationDestroyingFinished", [this] { SetAnimationDestroyingFinished(); });
+}
+
+render::SpritePtr Item::sprite() const { return sprRenderer ? sprRenderer->sprite : nullptr; }
+
+void Item::SetSprite(const render::SpritePtr& s) {
+  if (sprRenderer) sprRenderer->sprite = s;
+}
+
+void Item::Start() {
+  gameObject()->SetName("item " + std::to_string(gameObject()->creationSerial()));
+  falling = true;
+  GenColor(-1, false);
+  LevelManager* lm = LevelManager::THIS.get();
+  if (nextType != ItemsTypes::NONE) {
+    // A special piece left by a match: it stands in its cell at once.
+    currentType = debugType = nextType;
+    nextType = ItemsTypes::NONE;
+    if (square) transform().SetPosition(square->transform().position() - Vec3(0, 0, kPieceDepth));
+    falling = false;
+  } else if (lm && lm->limitType == LIMIT::TIME && Random::Range(0, 28) == 1) {
+    if (engine::GameObject* bonus = engine::Instantiate(engine::Resources::Load("Prefabs/5sec"), &transform())) {
+      bonus->SetName("5sec");
+      bonus->transform().SetLocalScale({2, 2, 2});
+      bonus->transform().SetLocalPosition({0, 0, 0});
+    }
+  }
+  xScale = transform().localScale().x;
+  yScale = transform().localScale().y;
+}
+
+void Item::Update() {
+  COLORView = COLOR;
+  // A kind written straight into currentType is taken back unless debugType agrees (once: a change
+  // already waiting for the appear animation will apply it).
+  if (currentType != ItemsTypes::INGREDIENT && currentType != debugType && !changeRoutine_.IsRunning()) {
+    nextType = debugType;
+    ChangeType();
+  }
+}
+
+void Item::GenColor(int exceptColor, bool onlyNONEType) {
+  LevelManager* lm = LevelManager::THIS.get();
+  Square* sq = square.get();
+  if (!lm || !sq) return;
+  const int col = sq->col, row = sq->row;
+  std::vector<int> shown;
+  auto exclude = [&](Square* s, bool counts) {
+    if (s && counts && s->item) shown.push_back(s->item->COLOR);
+  };
+  if (col >= 2) {
+    Square* left = lm->GetSquare(col - 1, row);
+    exclude(left, left && left->CanGoInto());
+  }
+  if (col < lm->maxCols - 1) {
+    Square* right = lm->GetSquare(col + 1, row);
+    exclude(right, right && right->CanGoOut());
+  }
+  Square* below = lm->GetSquare(col, row + 1);
+  exclude(below, below && below->CanGoOut());
+
+  const int r = ChooseColor(lm->colorLimit, exceptColor, shown);
+  lm->lastRandColor = r;
+  if (const auto* p = At(items, r)) SetSprite(*p);
+
+  switch (nextType) {
+    case ItemsTypes::VERTICAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->vertical);
+      break;
+    case ItemsTypes::HORIZONTAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->horizontal);
+      break;
+    case ItemsTypes::PACKAGE:
+      if (const auto* s = At(packageItems, COLOR)) SetSprite(*s);
+      break;
+    case ItemsTypes::BOMB:
+      if (const auto* s = At(bombItems, 0)) SetSprite(*s);
+      break;
+    case ItemsTypes::NONE:
+    case ItemsTypes::INGREDIENT: {
+      auto plainColor = [&] {
+        auto it = std::find(items.begin(), items.end(), sprite());
+        return it == items.end() ? r : static_cast<int>(it - items.begin());
+      };
+      bool anyIngredientGoal = false;
+      for (const auto& goal : lm->targetObject) {
+        if (goal.type != Target::INGREDIENT) continue;
+        anyIngredientGoal = true;
+        StartFallRoutine();
+        // The draw comes first, as every goal makes one whatever the other tests say.
+        const bool chance = Random::Range(0, lm->Limit) == 0;
+        if (chance && row + 1 < lm->maxRows && !onlyNONEType && !goal.Done() && goal.icon &&
+            lm->GetIngredientsCount(goal.icon->name) < goal.GetCount()) {
+          COLOR = kIngredientColor;
+          currentType = ItemsTypes::INGREDIENT;
+          // The piece's own copy of the picture has the goal icon's name and the board's scale.
+          render::SpritePtr picture = goal.icon;
+          for (const auto& own : ingredientItems)
+            if (own && own->name == goal.icon->name) picture = own;
+          SetSprite(picture);
+          gameObject()->SetName("ingredient_" + std::to_string(COLOR));
+        } else if (currentType != ItemsTypes::INGREDIENT) {
+          COLOR = plainColor();
+        }
+      }
+      if (!anyIngredientGoal) {
+        StartFallRoutine();
+        COLOR = plainColor();
+      }
+      break;
+    }
+  }
+
+  if (const auto* decoration = At(prefabs, COLOR); decoration && *decoration) {
+    if (sprRenderer) sprRenderer->SetEnabled(false);
+    for (engine::GameObject* child : transform().children())
+      if (child->name() != "Sprite") engine::Destroy(child);
+    if (engine::GameObject* d = engine::Instantiate(*decoration, &transform()))
+      d->transform().SetLocalPosition({0, 0, 0});
+  }
+}
+
+void Item::SetColor(int col) {
+  COLOR = col;
+  if (const auto* p = At(items, col)) SetSprite(*p);
+}
+
+void Item::ChangeType() {
+  if (!gameObject() || gameObject()->destroyPending()) return;
+  changeRoutine_ = StartCoroutine(ChangeTypeCor());
+}
+
+engine::Routine Item::ChangeTypeCor() {
+  switch (nextType) {
+    case ItemsTypes::VERTICAL_STRIPPED:
+    case ItemsTypes::HORIZONTAL_STRIPPED:
+    case ItemsTypes::PACKAGE:
+      if (anim) anim->SetTrigger("appear");
+      break;
+    case ItemsTypes::BOMB:
+      if (anim) anim->SetTrigger("appear");
+      COLOR = kBombColor;
+      break;
+    default:
+      break;
+  }
+  while (!appeared) co_await engine::WaitForFixedUpdate();
+  switch (nextType) {
+    case ItemsTypes::NONE:
+      co_return;
+    case ItemsTypes::VERTICAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->vertical);
+      break;
+    case ItemsTypes::HORIZONTAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->horizontal);
+      break;
+    case ItemsTypes::PACKAGE:
+      if (const auto* s = At(packageItems, COLOR)) SetSprite(*s);
+      break;
+    case ItemsTypes::BOMB:
+      if (const auto* s = At(bombItems, 0)) SetSprite(*s);
+      break;
+    case ItemsTypes::INGREDIENT:
+      break;
+  }
+  currentType = debugType = nextType;
+  nextType = ItemsTypes::NONE;
+}
+
+void Item::SetAppeared() {
+  appeared = true;
+  StartIdleAnim();
+  if (currentType == ItemsTypes::PACKAGE && anim) anim->SetBool("package_idle", true);
+}
+
+void Item::StartIdleAnim() {
+  // One breathing routine per piece: a second one would fight the first over the scale.
+  StopCoroutine(idleRoutine_);
+  idleRoutine_ = StartCoroutine(AnimIdleStart());
+}
+
+engine::Routine Item::AnimIdleStart() {
+  const float low = xScale - 0.05f;
+  const float high = xScale;
+  const float speed = Random::Range(0.02f, 0.07f);
+  bool growing = false;
+  for (;;) {
+    co_await engine::WaitForFixedUpdate();
+    const float step = engine::Time::fixedDeltaTime() * speed;
+    if (!growing) {
+      if (xScale > low) {
+        xScale -= step;
+        yScale += step;
+      } else {
+        growing = true;
+      }
+    } else {
+      if (xScale < high) {
+        xScale += step;
+        yScale -= step;
+      } else {
+        growing = false;
+      }
+    }
+    transform().SetLocalScale({xScale, yScale, 1});
+  }
+}
+
+void Item::SetAnimationDestroyingFinished() {
+  if (LevelManager* lm = LevelManager::THIS.get()) lm->itemsHided = true;
+  animationFinished = true;
+}
+
+void Item::PlayDestroyAnimation(std::string_view anim_name) {
+  if (anim) anim->SetTrigger(anim_name);
+}
+
+Item* Item::GetLeftItem() const {
+  Square* left = square ? square->GetNeighborLeft() : nullptr;
+  return left ? left->item.get() : nullptr;
+}
+
+Item* Item::GetTopItem() const {
+  Square* top = square ? square->GetNeighborTop() : nullptr;
+  return top ? top->item.get() : nullptr;
+}
+
+void Item::CheckNeedToFall(Square* target) {
+  if (!target) return;
+  target->item = this;
+  if (Square* old = square.get(); old && old != target && old->item == this) old->item = nullptr;
+  square = target;
+}
+
+void Item::StartFalling() {
+  if (!falling) StartFallRoutine();
+}
+
+void Item::StartFallRoutine() {
+  // A new fall replaces one under way (a recoloured piece restarts from where it is).
+  StopCoroutine(fallRoutine_);
+  fallRoutine_ = StartCoroutine(FallingCor(square, true));
+}
+
+engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
+  falling = true;
+  if (!target) {
+    falling = false;
+    co_return;
+  }
+  const double startTime = engine::Time::time();
+  const Vec3 startPos = transform().position();
+  float speed = 10;
+  const float distance = Vec3::Distance(startPos, target->transform().position());
+  if (distance > 0.5f) {
+    float fracJourney = 0;
+    while (fracJourney < 1) {
+      if (!target) break;
+      speed += 0.2f;
+      fracJourney = static_cast<float>(engine::Time::time() - startTime) * speed / distance;
+      transform().SetPosition(Vec3::Lerp(startPos, target->transform().position() - Vec3(0, 0, kPieceDepth), fracJourney));
+      if (fracJourney >= 1) break;
+      co_await engine::WaitForFixedUpdate();
+    }
+  }
+  if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
+  if (distance > 0.5f && animate && anim) anim->SetTrigger("stop");
+  falling = false;
+  justCreatedItem = false;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A piece: its colour, its kind, and the pictures of every colour and kind. A new piece picks a
+// colour its neighbours do not already show, may become an ingredient or carry a time bonus, and
+// changes kind through its appear animation.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/StripedItem.h"
+#include "levels/LevelTypes.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+class Square;
+
+class Item : public engine::Behaviour {
+ public:
+  // Pictures and templates per colour (set by the piece template).
+  std::vector<render::SpritePtr> items;
+  std::vector<const engine::Template*> prefabs;
+  std::vector<StripedItem> stripedItems;
+  std::vector<render::SpritePtr> packageItems;
+  std::vector<render::SpritePtr> bombItems;
+  std::vector<render::SpritePtr> ingredientItems;
+  engine::Ref<render::SpriteRenderer> sprRenderer;
+  engine::Ref<engine::Animator> anim;
+
+  engine::Ref<Square> square;
+
+  // Drag state.
+  bool dragThis = false;
+  engine::Vec3 mousePos;
+  engine::Vec3 deltaPos;
+  engine::Vec3 switchDirection;
+  engine::Ref<Square> neighborSquare;
+  engine::Ref<Item> switchItem;
+
+  bool falling = false;
+  ItemsTypes nextType = ItemsTypes::NONE;
+  ItemsTypes currentType = ItemsTypes::NONE;
+  ItemsTypes debugType = ItemsTypes::NONE;
+  int COLORView = 0;
+  int COLOR = -1;  // no colour until the piece picks one on its first frame
+  bool destroying = false;
+  bool appeared = false;
+  bool animationFinished = false;
+  bool justCreatedItem = false;
+  float xScale = 1, yScale = 1;
+  bool boost = false;
+  engine::Vec2 moveDirection;
+
+  ItemsTypes NextType() const { return nextType; }
+  void NextType(ItemsTypes t) { nextType = t; }
+  int color() const { return COLOR; }
+  void color(int c) { COLOR = c; }
+
+  Item();
+
+  void Start() override;
+  void Update() override;
+
+  void GenColor(int exceptColor = -1, bool onlyNONEType = false);
+  void SetColor(int col);
+  void ChangeType();
+  void SetAppeared();
+  void StartIdleAnim();
+  void SetAnimationDestroyingFinished();
+  void PlayDestroyAnimation(std::string_view anim_name);
+  Item* GetLeftItem() const;
+  Item* GetTopItem() const;
+
+  // Falling toward the cell.
+  void StartFalling();
+  void CheckNeedToFall(Square* target);
+
+  // The picture shown now (null without one).
+  render::SpritePtr sprite() const;
+
+ private:
+  void SetSprite(const render::SpritePtr& s);
+  void StartFallRoutine();
+  engine::Routine ChangeTypeCor();
+  engine::Routine AnimIdleStart();
+  engine::Routine FallingCor(engine::Ref<Square> target, bool animate);
+  engine::Coroutine idleRoutine_;
+  engine::Coroutine fallRoutine_;
+  engine::Coroutine changeRoutine_;
+};
+
+// The plain colour a new piece takes: the colours 0 .. colorLimit - 1 that are neither exceptColor nor
+// shown by the excluded neighbours, drawn uniformly; with no colour left, the first draw stands.
+// A random draw over all colours is always made first, so the random sequence does not depend on
+// the neighbours.
+int ChooseColor(int colorLimit, int exceptColor, const std::vector<int>& neighbourColors);

@@ -1,0 +1,152 @@
+#include "board/Square.h"
+
+#include "board/Item.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Random.h"
+#include "platform/render/SpriteRenderer.h"
+#include "session/LevelManager.h"
+
+using engine::Vec3;
+
+namespace {
+bool IsIngredient(Ingredients i) { return i == Ingredients::Ingredient1 || i == Ingredients::Ingredient2; }
+bool Blocks(SquareTypes t) {
+  return t == SquareTypes::SOLIDBLOCK || t == SquareTypes::UNDESTROYABLE || t == SquareTypes::THRIVING;
+}
+}  // namespace
+
+Square* Square::GetNeighborLeft(bool safe) const {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || (!safe && col - 1 < 0)) return nullptr;
+  return lm->GetSquare(col - 1, row, safe);
+}
+
+Square* Square::GetNeighborRight(bool safe) const {
+  LevelManager* lm = LevelManager::THIS.get();
+  return lm ? lm->GetSquare(col + 1, row, safe) : nullptr;
+}
+
+Square* Square::GetNeighborTop(bool safe) const {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || (!safe && row - 1 < 0)) return nullptr;
+  return lm->GetSquare(col, row - 1, safe);
+}
+
+Square* Square::GetNeighborBottom(bool safe) const {
+  LevelManager* lm = LevelManager::THIS.get();
+  return lm ? lm->GetSquare(col, row + 1, safe) : nullptr;
+}
+
+std::vector<Square*> Square::GetAllNeghbors() const {
+  std::vector<Square*> out;
+  for (Square* s : {GetNeighborBottom(), GetNeighborTop(), GetNeighborLeft(), GetNeighborRight()})
+    if (s) out.push_back(s);
+  return out;
+}
+
+bool Square::IsHaveSolidAbove() const {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return false;
+  for (int r = row; r >= 0; --r)
+    if (Square* s = lm->GetSquare(col, r); s && Blocks(s->type)) return true;
+  return false;
+}
+
+void Square::Start() {
+  // The exit marker under the last row of an ingredient level.
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || row != lm->maxRows - 1 || lm->target != Target::INGREDIENT) return;
+  if (!IsIngredient(lm->ingrTarget[0]) && !IsIngredient(lm->ingrTarget[1])) return;
+  if (engine::GameObject* marker = engine::Instantiate(engine::Resources::Load("Prefabs/arrow_ingredients"), &transform()))
+    marker->transform().SetLocalPosition({0, -0.8f, 0});
+}
+
+Item* Square::GenItem(bool falling) {
+  if (type == SquareTypes::NONE) return nullptr;
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return nullptr;
+  engine::GameObject* go = engine::Instantiate(lm->itemPrefab, transform().parent());
+  Item* piece = go ? go->GetComponent<Item>() : nullptr;
+  if (!piece) return nullptr;
+  go->transform().SetLocalScale({0.6f, 0.6f, 0});
+  piece->square = this;
+  Vec3 p = transform().position() - Vec3(0, 0, 0.2f);
+  if (falling) {
+    p = p + Vec3(0, 3, 0);
+    piece->justCreatedItem = true;
+  }
+  go->transform().SetPosition(p);
+  item = piece;
+  return piece;
+}
+
+void Square::FallOut() {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || !item || row >= lm->maxRows - 1) return;
+  Square* target = GetNeighborBottom();
+  // Falling pieces pass through holes to the first real cell below.
+  for (int r = row + 2; target && target->IsNone() && r < lm->maxRows; ++r)
+    if (Square* next = lm->GetSquare(col, r); next && !next->IsNone()) {
+      target = next;
+      break;
+    }
+  if (target && target->CanGoInto() && !target->item) item->CheckNeedToFall(target);
+}
+
+void Square::DestroyBlock() {
+  if (type == SquareTypes::UNDESTROYABLE) return;
+  // A clear next to a solid or thriving block breaks it (that block passes nothing on).
+  if (!IsHaveDestroybleObstacle())
+    for (Square* n : GetAllNeghbors())
+      if (n->IsHaveDestroybleObstacle()) n->DestroyBlock();
+  HitTopLayer();
+}
+
+void Square::HitTopLayer() {
+  while (!block.empty() && !block.back()) block.pop_back();  // a layer object gone by other means
+  if (block.empty()) return;
+  LevelManager* lm = LevelManager::THIS.get();
+  engine::GameObject* top = block.back().get();
+  const Vec3 pos = transform().position();
+  switch (type) {
+    case SquareTypes::BLOCK:
+      if (lm) {
+        engine::Transform* jelly = transform().Find("Block(Clone)");
+        lm->CheckCollectedTarget(jelly ? jelly->gameObject() : top);
+        lm->PopupScore(lm->scoreForBlock, pos, 0);
+        lm->TargetBlocks(lm->TargetBlocks() - 1);
+      }
+      if (auto* r = top->GetComponentInChildren<render::SpriteRenderer>()) r->SetEnabled(false);
+      break;
+    case SquareTypes::WIREBLOCK:
+      if (lm) lm->PopupScore(lm->scoreForWireBlock, pos, 0);
+      break;
+    case SquareTypes::SOLIDBLOCK:
+      if (lm) lm->PopupScore(lm->scoreForSolidBlock, pos, 0);
+      break;
+    case SquareTypes::THRIVING:
+      if (lm) {
+        lm->PopupScore(lm->scoreForThrivingBlock, pos, 0);
+        lm->thrivingBlockDestroyed = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (type != SquareTypes::BLOCK) {
+    // Thrown off the board: it spins, jumps and falls for its last second and a half.
+    if (auto* a = top->GetComponent<engine::Animation>(); a && a->GetClip("BrickRotate")) a->Play("BrickRotate");
+    if (auto* r = top->GetComponentInChildren<render::SpriteRenderer>()) r->sortingOrder = 4;
+    auto* body = top->GetComponent<engine::Rigidbody2D>();
+    if (!body) body = top->AddComponent<engine::Rigidbody2D>();
+    const float u = engine::Random::insideUnitCircle().x;
+    const int p = engine::Random::Range(30, 200);
+    const int q = engine::Random::Range(100, 150);
+    body->AddRelativeForce({u * static_cast<float>(p), static_cast<float>(q)});
+  }
+  engine::Destroy(top, kLayerThrowOffSeconds);
+  if (block.size() > 1) type = SquareTypes::BLOCK;
+  block.pop_back();
+  if (block.empty()) type = SquareTypes::EMPTY;
+}

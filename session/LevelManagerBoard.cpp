@@ -1,0 +1,306 @@
+// Building the board from the loaded level, its outline and slide-in, and the grid look-ups.
+#include <algorithm>
+#include <cmath>
+
+#include "board/Item.h"
+#include "board/Outline.h"
+#include "board/Square.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "session/LevelManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+render::SpriteRenderer* RendererOf(GameObject* go) {
+  return go ? go->GetComponentInChildren<render::SpriteRenderer>(true) : nullptr;
+}
+}  // namespace
+
+void LevelManager::InitLevel() {
+  GenerateLevel();
+  GenerateOutline();
+  // Until the match engine's regeneration exists, the board starts with pieces placed on every cell.
+  GenerateNewItems(false);
+  if (GameField) GameField->SetActive(true);
+}
+
+void LevelManager::GenerateLevel() {
+  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  bool chess = false;
+  for (int row = 0; row < maxRows; ++row) {
+    // With an even width each row starts on the other colour, so neighbours always differ.
+    if (maxCols % 2 == 0) chess = !chess;
+    for (int col = 0; col < maxCols; ++col) {
+      CreateSquare(col, row, chess);
+      chess = !chess;
+    }
+  }
+  AnimateField({-static_cast<float>(maxCols) / 2.75f, static_cast<float>(maxRows) / 2.75f, -10});
+}
+
+void LevelManager::CreateSquare(int col, int row, bool chessColor) {
+  const Vec3 p(firstSquarePosition.x + squareWidth * static_cast<float>(col),
+               firstSquarePosition.y - squareHeight * static_cast<float>(row), 0);
+  engine::Transform* field = GameField ? &GameField->transform() : nullptr;
+  GameObject* go = engine::Instantiate(squarePrefab, field);
+  Square* sq = go ? go->GetComponent<Square>() : nullptr;
+  if (!sq) {
+    engine::Debug::LogError("The cell template makes no cell.");
+    return;
+  }
+  go->transform().SetLocalPosition(p);
+  if (chessColor && squareSprite1)
+    if (auto* r = go->GetComponent<render::SpriteRenderer>()) r->sprite = squareSprite1;
+  const auto index = static_cast<std::size_t>(row * maxCols + col);
+  squaresArray[index] = sq;
+  sq->row = row;
+  sq->col = col;
+  sq->type = SquareTypes::EMPTY;
+
+  auto addJelly = [&]() -> GameObject* {
+    GameObject* jelly = engine::Instantiate(blockPrefab, &go->transform());
+    if (!jelly) return nullptr;
+    jelly->SetName("Block(Clone)");
+    jelly->transform().SetLocalPosition({0, 0, -0.01f});
+    sq->block.emplace_back(jelly);
+    sq->type = SquareTypes::BLOCK;
+    return jelly;
+  };
+  const SquareBlocks cell = index < levelSquaresFile.size() ? levelSquaresFile[index] : SquareBlocks{};
+  switch (cell.block) {
+    case SquareTypes::NONE:
+      if (auto* r = go->GetComponent<render::SpriteRenderer>()) r->SetEnabled(false);
+      sq->type = SquareTypes::NONE;
+      return;
+    case SquareTypes::EMPTY:
+      break;
+    case SquareTypes::BLOCK:
+      addJelly();
+      break;
+    case SquareTypes::DOUBLEBLOCK:
+      addJelly();
+      if (GameObject* upper = addJelly())
+        if (auto* r = RendererOf(upper)) {
+          if (doubleBlock) r->sprite = doubleBlock;
+          r->sortingOrder = 1;
+        }
+      break;
+    default:
+      return;  // 3, 4, 6 .. 9: a plain cell, and its obstacle digit is not read
+  }
+  CreateObstacles(col, row, go, SquareTypes::NONE);
+}
+
+void LevelManager::CreateObstacles(int col, int row, GameObject* square, SquareTypes type) {
+  Square* sq = square ? square->GetComponent<Square>() : nullptr;
+  if (!sq) return;
+  const auto index = static_cast<std::size_t>(row * maxCols + col);
+  const SquareTypes file = type == SquareTypes::NONE && index < levelSquaresFile.size()
+                               ? levelSquaresFile[index].obstacle
+                               : SquareTypes::NONE;
+  auto wants = [&](SquareTypes kind) { return type == kind || file == kind; };
+  const engine::Template* prefab = nullptr;
+  SquareTypes kind = SquareTypes::NONE;
+  bool ownOrder = true;
+  if (wants(SquareTypes::WIREBLOCK)) {
+    prefab = wireBlockPrefab, kind = SquareTypes::WIREBLOCK, ownOrder = false;
+  } else if (wants(SquareTypes::SOLIDBLOCK)) {
+    prefab = solidBlockPrefab, kind = SquareTypes::SOLIDBLOCK, ownOrder = false;
+  } else if (wants(SquareTypes::UNDESTROYABLE)) {
+    prefab = undesroyableBlockPrefab, kind = SquareTypes::UNDESTROYABLE;
+  } else if (wants(SquareTypes::THRIVING)) {
+    prefab = thrivingBlockPrefab, kind = SquareTypes::THRIVING, ownOrder = false;
+    if (Item* piece = sq->item.get()) {
+      engine::Destroy(piece->gameObject());
+      sq->item = nullptr;
+    }
+  } else {
+    return;
+  }
+  GameObject* obstacle = engine::Instantiate(prefab, &square->transform());
+  if (!obstacle) return;
+  obstacle->transform().SetLocalPosition({0, 0, -0.5f});
+  if (!ownOrder)
+    if (auto* r = RendererOf(obstacle)) r->sortingOrder = 3;
+  sq->block.emplace_back(obstacle);
+  sq->type = kind;
+}
+
+void LevelManager::GenerateOutline() {
+  for (const OutlineVisit& v : OutlineVisits(maxCols, maxRows)) SetOutline(v.col, v.row, v.zRot);
+}
+
+void LevelManager::SetOutline(int col, int row, float zRot) {
+  Square* sq = GetSquare(col, row);
+  if (!sq) return;
+  auto typeAt = [this](int c, int r) {
+    Square* s = GetSquare(c, r, true);
+    return s ? s->type : SquareTypes::NONE;
+  };
+  for (const OutlinePiece& piece : OutlinePiecesFor(col, row, zRot, maxCols, maxRows, typeAt)) {
+    GameObject* go = CreateOutline(sq);
+    if (auto* r = go->GetComponent<render::SpriteRenderer>())
+      r->sprite = piece.picture == OutlinePicture::Straight    ? outline1
+                  : piece.picture == OutlinePicture::InnerCorner ? outline2
+                                                                 : outline3;
+    go->transform().SetLocalRotation(piece.rotation);
+    go->transform().SetLocalPosition({piece.offset.x, piece.offset.y, 0});
+  }
+}
+
+GameObject* LevelManager::CreateOutline(Square* square) {
+  GameObject* go = GameObject::Create("outline", &square->transform());
+  go->transform().SetLocalPosition({0, 0, 0});
+  auto* r = go->AddComponent<render::SpriteRenderer>();
+  r->sprite = outline1;
+  r->sortingOrder = 1;
+  return go;
+}
+
+void LevelManager::AnimateField(Vec3 pos) {
+  GameObject* field = GameField.get();
+  if (!field) return;
+  const float y = target == Target::INGREDIENT ? pos.y + 0.3f : pos.y;
+  auto clip = std::make_shared<engine::AnimationClip>("appear");
+  // Flat keys: the board eases in, overshoots a little and settles.
+  clip->SetCurve("", "localPosition.x",
+                 engine::AnimationCurve({{0, pos.x + 15, 0, 0}, {0.7f, pos.x - 0.2f, 0, 0}, {0.8f, pos.x, 0, 0}}));
+  clip->SetCurve("", "localPosition.y", engine::AnimationCurve({{0, y, 0, 0}, {1, y, 0, 0}}));
+  clip->AddEvent(1, "EndAnimGamField");
+  auto* player = field->GetComponent<engine::Animation>();
+  if (!player) player = field->AddComponent<engine::Animation>();
+  player->playAutomatically = false;
+  player->AddClip(clip, "appear");
+  player->Play("appear");
+  field->transform().SetLocalPosition({pos.x + 15, y, 0});
+}
+
+void LevelManager::GenerateNewItems(bool falling) {
+  for (int col = 0; col < maxCols; ++col)
+    for (int row = maxRows - 1; row >= 0; --row) {
+      Square* sq = GetSquare(col, row);
+      if (!sq || sq->IsNone() || !sq->CanGoInto() || sq->item) continue;
+      if (falling && sq->IsHaveSolidAbove()) continue;
+      sq->GenItem(falling);
+    }
+}
+
+bool LevelManager::ThrivingSpread() {
+  for (int col = 0; col < maxCols; ++col)
+    for (int row = maxRows - 1; row >= 0; --row) {
+      Square* sq = GetSquare(col, row);
+      if (!sq || sq->type != SquareTypes::THRIVING) continue;
+      for (Square* n : {sq->GetNeighborBottom(), sq->GetNeighborTop(), sq->GetNeighborLeft(), sq->GetNeighborRight()}) {
+        if (!n || n->type != SquareTypes::EMPTY || !n->item || n->item->currentType != ItemsTypes::NONE) continue;
+        engine::Destroy(n->item->gameObject());
+        n->item = nullptr;
+        CreateObstacles(n->col, n->row, n->gameObject(), SquareTypes::THRIVING);
+        return true;
+      }
+    }
+  return false;
+}
+
+void LevelManager::DelayIt() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam || engine::Screen::width() <= 0) return;
+  const double ratio = static_cast<double>(engine::Screen::height()) / engine::Screen::width();
+  // Two decimals, ties to even.
+  const long hundredths = std::lrint(std::nearbyint(ratio * 100.0));
+  switch (hundredths) {
+    case 206: cam->orthographicSize = 7.6f; break;
+    case 217:
+      cam->orthographicSize = 8.1f;
+      if (GameObject* panel = GameObject::Find("Canvas/Panel")) {
+        Vec3 p = panel->transform().localPosition();
+        panel->transform().SetLocalPosition({p.x, -50, p.z});
+      }
+      break;
+    case 160: cam->orthographicSize = 6.25f; break;
+    case 178: cam->orthographicSize = 7; break;
+    case 150: cam->orthographicSize = 5.9f; break;
+    case 133: cam->orthographicSize = 5.25f; break;
+    case 167: cam->orthographicSize = 6.6f; break;
+    case 125: cam->orthographicSize = 4.9f; break;
+    default: break;
+  }
+}
+
+Square* LevelManager::GetSquare(int col, int row, bool safe) const {
+  if (maxCols <= 0 || maxRows <= 0) return nullptr;
+  if (safe) {
+    col = std::clamp(col, 0, maxCols - 1);
+    row = std::clamp(row, 0, maxRows - 1);
+  } else if (col < 0 || row < 0 || col >= maxCols || row >= maxRows) {
+    return nullptr;
+  }
+  const auto index = static_cast<std::size_t>(row * maxCols + col);
+  return index < squaresArray.size() ? squaresArray[index].get() : nullptr;
+}
+
+std::vector<Item*> LevelManager::GetRow(int row) const {
+  std::vector<Item*> out;
+  for (int col = 0; col < maxCols; ++col) {
+    Square* s = GetSquare(col, row, true);
+    out.push_back(s ? s->item.get() : nullptr);
+  }
+  return out;
+}
+
+std::vector<Item*> LevelManager::GetColumn(int col) const {
+  std::vector<Item*> out;
+  for (int row = 0; row < maxRows; ++row) {
+    Square* s = GetSquare(col, row, true);
+    out.push_back(s ? s->item.get() : nullptr);
+  }
+  return out;
+}
+
+std::vector<Square*> LevelManager::GetRowSquaresObstacles(int row) const {
+  std::vector<Square*> out;
+  for (int col = 0; col < maxCols; ++col)
+    if (Square* s = GetSquare(col, row, true); s && s->IsHaveDestroybleObstacle()) out.push_back(s);
+  return out;
+}
+
+std::vector<Square*> LevelManager::GetColumnSquaresObstacles(int col) const {
+  std::vector<Square*> out;
+  for (int row = 0; row < maxRows; ++row)
+    if (Square* s = GetSquare(col, row, true); s && s->IsHaveDestroybleObstacle()) out.push_back(s);
+  return out;
+}
+
+std::vector<Square*> LevelManager::GetBottomRow() const {
+  std::vector<Square*> out;
+  for (int col = 0; col < maxCols; ++col)
+    for (int row = maxRows - 1; row >= 0; --row)
+      if (Square* s = GetSquare(col, row); s && !s->IsNone()) {
+        out.push_back(s);
+        break;
+      }
+  return out;
+}
+
+std::vector<Item*> LevelManager::GetItems() const {
+  std::vector<Item*> out;
+  for (int row = 0; row < maxRows; ++row)
+    for (int col = 0; col < maxCols; ++col) {
+      Square* s = GetSquare(col, row);
+      out.push_back(s ? s->item.get() : nullptr);
+    }
+  return out;
+}
+
+Vec2 LevelManager::GetPosition(const Square* square) const {
+  return square ? Vec2(static_cast<float>(square->col), static_cast<float>(square->row)) : Vec2(-1, -1);
+}
+
+Vec2 LevelManager::GetPosition(const Item* item) const {
+  return GetPosition(item ? item->square.get() : nullptr);
+}
