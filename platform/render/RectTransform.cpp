@@ -94,13 +94,21 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  AbsorbMoves();
   anchored_ = p;
+  if (gameObject()) {
+    // From here the anchored position rules; the Transform follows it.
+    written_ = transform().localPosition().xy();
+    hasWritten_ = true;
+  }
   Layout();
 }
 
 void RectTransform::Layout() {
   if (!gameObject() || DrivingCanvas(*this)) return;  // the canvas places itself
+  if (!hasWritten_) {
+    // Never placed through its anchors: it stays where its Transform was put.
+    anchored_ = transform().localPosition().xy() - AnchorPoint();
+  }
   AbsorbMoves();
   const Vec2 at = AnchorPoint() + anchored_;
   Vec3 lp = transform().localPosition();

@@ -4,7 +4,8 @@
 //   the pivot sits at anchoredPosition from the anchor point (the anchors' box at the pivot's spot).
 // Units are canvas units. The element's Transform holds the result (local position in the
 // parent's units, relative to the parent's pivot), so moving the Transform directly moves the
-// anchored position too, and rotation and scale of the Transform apply around the pivot.
+// anchored position too, and rotation and scale of the Transform apply around the pivot. An
+// element never given an anchored position takes it from where its Transform is at first layout.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
