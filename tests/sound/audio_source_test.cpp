@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/sound/AudioSource.h"
+#include "support/EngineTest.h"
+
+namespace {
+using namespace engine;
+using namespace sound;
+
+class AudioSourceTest : public quince::test::EngineTest {
+ protected:
+  void SetUp() override {
+    Audio::SetOutput(nullptr);
+    Audio::SetListenerVolume(1);
+    rec().Clear();
+    source = GameObject::Create("MusicBase")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+  }
+  void TearDown() override { Audio::SetListenerVolume(1); }
+  static RecordingAudioOutput& rec() { return Audio::recorder(); }
+  static int Count(AudioEvent::Kind k) {
+    const auto& e = rec().events();
+    return static_cast<int>(std::count_if(e.begin(), e.end(), [k](const AudioEvent& a) { return a.kind == k; }));
+  }
+  AudioClipPtr clip = AudioClip::Tone("beep", 440, 0.5f);
+  AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlayRunsForTheClipsLengthUnlessLooping) {
+  source->clip = clip;
+  source->Play();
+  ASSERT_EQ(rec().events().size(), 1u);
+  const AudioEvent& e = rec().events()[0];
+  EXPECT_EQ(e.clip, "beep");
+  EXPECT_EQ(e.source, "MusicBase");
+  EXPECT_FALSE(e.loop);
+  EXPECT_TRUE(source->isPlaying());
+  StepSeconds(0.55);
+  EXPECT_FALSE(source->isPlaying());
+
+  source->loop = true;
+  source->Play();
+  EXPECT_TRUE(rec().events().back().loop);
+  StepSeconds(2);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(rec().events().back().kind, AudioEvent::Kind::Stop);
+  source->Stop();  // stopping twice asks nothing more
+  EXPECT_EQ(Count(AudioEvent::Kind::Stop), 1);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheMainClipAlone) {
+  source->clip = clip;
+  source->loop = true;
+  source->Play();
+  auto boom = AudioClip::Tone("boom", 80, 0.3f);
+  source->PlayOneShot(boom);
+  source->PlayOneShot(boom, 0.5f);
+  source->PlayOneShot(nullptr);
+  EXPECT_EQ(rec().PlayCount("boom"), 2);
+  EXPECT_EQ(Count(AudioEvent::Kind::Stop), 0);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FLOAT_EQ(rec().events().back().volume, 0.5f);
+  EXPECT_TRUE(rec().events().back().oneShot);
+}
+
+TEST_F(AudioSourceTest, VolumeMuteAndListenerReachThePlayingClip) {
+  source->clip = clip;
+  source->loop = true;
+  source->Play();
+  source->volume = 0.25f;
+  StepFrames(1);
+  ASSERT_EQ(rec().events().back().kind, AudioEvent::Kind::Volume);
+  EXPECT_FLOAT_EQ(rec().events().back().volume, 0.25f);
+  const auto before = rec().events().size();
+  StepFrames(3);
+  EXPECT_EQ(rec().events().size(), before);  // unchanged volume: nothing sent
+  source->mute = true;
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(rec().events().back().volume, 0.0f);
+  source->mute = false;
+  Audio::SetListenerVolume(0.5f);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(rec().events().back().volume, 0.125f);
+  source->volume = 7;  // clamped
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(rec().events().back().volume, 0.5f);
+}
+
+TEST_F(AudioSourceTest, HidingOrDestroyingASourceSilencesIt) {
+  source->clip = clip;
+  source->loop = true;
+  source->Play();
+  source->gameObject()->SetActive(false);
+  EXPECT_EQ(Count(AudioEvent::Kind::Stop), 1);
+  EXPECT_FALSE(source->isPlaying());
+  // Shown again with playOnAwake it starts over.
+  source->playOnAwake = true;
+  source->gameObject()->SetActive(true);
+  EXPECT_TRUE(source->isPlaying());
+  source->PlayOneShot(clip);
+  Destroy(source->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(Count(AudioEvent::Kind::Stop), 3);
+}
+
+TEST_F(AudioSourceTest, ClipsAreCheckedAndConverted) {
+  EXPECT_EQ(AudioClip::Create("odd", std::vector<float>(3), 2, 44100), nullptr);
+  EXPECT_EQ(AudioClip::Create("slow", std::vector<float>(4), 1, 10), nullptr);
+  EXPECT_EQ(AudioClip::Create("wide", std::vector<float>(4), 0, 44100), nullptr);
+  EXPECT_TRUE(LogContains("\"odd\""));
+  auto c = AudioClip::FromInt16("pcm", {0, 16384, -32768, 32767}, 2, 22050);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->samples(), 2u);
+  EXPECT_FLOAT_EQ(c->data()[1], 0.5f);
+  EXPECT_FLOAT_EQ(c->data()[2], -1.0f);
+  EXPECT_NEAR(c->length(), 2.0f / 22050, 1e-9f);
+  auto loud = AudioClip::Create("loud", {3.0f, -2.0f, std::nanf("")}, 1, 8000);
+  ASSERT_TRUE(loud);
+  EXPECT_EQ(loud->data(), (std::vector<float>{1, -1, 0}));
+  auto tone = AudioClip::Tone("t", 1000, 0.1f);
+  EXPECT_EQ(tone->samples(), 4410u);
+  EXPECT_EQ(tone->data().front(), 0.0f);  // faded in: no click
+}
+
+}  // namespace
