@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlInput.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -164,6 +165,8 @@ void SdlInput::BeginFrame() {
       else report(mouse_, 0);
     }
   }
+  // First finger down first, whatever ids the device gave them.
+  std::sort(touches.begin(), touches.end(), [](auto& a, auto& b) { return a.fingerId < b.fingerId; });
   Input::SetTouches(std::move(touches));
 }
 

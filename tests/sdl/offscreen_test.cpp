@@ -1,0 +1,162 @@
+// Off-screen pictures: what the software renderer draws, its caches, and saving PNGs.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Paths.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/Offscreen.h"
+#include "support/EngineTest.h"
+
+namespace {
+using namespace engine;
+using namespace render;
+namespace fs = std::filesystem;
+
+SpritePtr Solid(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> px(100 * 100 * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+  return Sprites::FromPixels(name, 100, 100, std::move(px));
+}
+
+class OffscreenTest : public quince::test::EngineTest {
+ protected:
+  void SetUp() override {
+    savedRoot = Paths::ResourceRoot();
+    root = fs::temp_directory_path() / ("quince-offscreen-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sprites");
+    std::ofstream(root / "Sprites" / "disc.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+           "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#0000ff\"/></svg>";
+    Paths::SetResourceRoot(root);
+    Sprites::ClearCache();
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -15});
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographicSize = 2.4f;  // 480 px tall: 100 px a unit
+    c->backgroundColor = Color::FromRGBA8(10, 20, 30);
+  }
+  void TearDown() override {
+    Paths::SetResourceRoot(savedRoot);
+    Sprites::ClearCache();
+    fs::remove_all(root);
+  }
+  SpriteRenderer* Put(SpritePtr s, Vec3 at, float scale = 1) {
+    GameObject* go = GameObject::Create(s ? s->name : "none");
+    go->transform().SetPosition(at);
+    go->transform().SetLocalScale({scale, scale, 1});
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(s);
+    return r;
+  }
+  static bool Near(SDL_Color c, int r, int g, int b, int tol = 8) {
+    return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
+  }
+  fs::path savedRoot, root;
+  sdl::OffscreenRenderer shot{270, 480};
+};
+
+TEST_F(OffscreenTest, PicturesAndVectorArtLandWhereTheyShould) {
+  ASSERT_TRUE(shot.ok()) << shot.error();
+  Put(Solid("red", 255, 0, 0), {0, 0, 0});
+  Put(Sprites::Load("Sprites/disc"), {0, 1.5f, 0});
+  SpriteRenderer* tinted = Put(Solid("white", 255, 255, 255), {0, -1.5f, 0});
+  tinted->color = Color{0, 1, 0, 0.5f};
+  shot.Render();
+  EXPECT_TRUE(Near(shot.PixelAt(135, 240), 255, 0, 0));     // centre: the red square
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 45, 240), 255, 0, 0));
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 55, 240), 10, 20, 30));  // just outside it
+  EXPECT_TRUE(Near(shot.PixelAt(5, 5), 10, 20, 30));
+  EXPECT_TRUE(Near(shot.PixelAt(135, 90), 0, 0, 255));     // the disc's middle, 1.5 units up
+  EXPECT_TRUE(Near(shot.PixelAt(135 - 48, 90 - 48), 10, 20, 30));  // its box's corner is outside the circle
+  EXPECT_TRUE(Near(shot.PixelAt(135, 390), 5, 138, 15, 10));  // half green over the background
+}
+
+TEST_F(OffscreenTest, VectorsRasteriseOncePerSizeAndLabelsOncePerText) {
+  SpriteRenderer* disc = Put(Sprites::Load("Sprites/disc"), {0, 0, 0});
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {270, 480};
+  GameObject* labelObj = GameObject::Create("Label", &canvas->transform());
+  labelObj->AddComponent<RectTransform>()->Place({0.5f, 1}, {0, -20}, {260, 40});
+  auto* label = labelObj->AddComponent<Text>();
+  label->text = "Score 10";
+  label->color = Color::White();
+  label->alignment = TextAnchor::MiddleCenter;
+  for (int i = 0; i < 3; ++i) shot.Render();
+  const auto& st = shot.drawer().stats();
+  EXPECT_EQ(st.rasterised, 1);
+  EXPECT_EQ(st.textRendered, 1);
+  // The label drew light pixels in its box and none outside.
+  int lit = 0;
+  for (int x = 5; x < 265; ++x)
+    for (int y = 5; y < 35; ++y) lit += shot.PixelAt(x, y).r > 200;
+  EXPECT_GT(lit, 50);
+  label->text = "Score 20";
+  disc->transform().SetLocalScale({2, 2, 1});
+  shot.Render();
+  EXPECT_EQ(st.rasterised, 2);
+  EXPECT_EQ(st.textRendered, 2);
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 90, 240), 0, 0, 255));  // twice the size now
+
+  // Past the per-frame budget a cached size stands in (stretched) until a later frame.
+  shot.drawer().rasterBudgetPerFrame = 0;
+  disc->transform().SetLocalScale({1.5f, 1.5f, 1});
+  shot.Render();
+  EXPECT_EQ(st.rasterised, 2);
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 70, 240), 0, 0, 255));
+}
+
+TEST_F(OffscreenTest, AMissingFontOrPictureIsLoggedOnceAndDrawsNothing) {
+  const std::string font = Fonts::path();
+  Fonts::SetPath((root / "none.ttf").string());
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* labelObj = GameObject::Create("Label", &canvas->transform());
+  labelObj->AddComponent<RectTransform>()->FillParent();
+  labelObj->AddComponent<Text>()->text = "hello";
+  std::ofstream(root / "Sprites" / "broken.svg") << "<svg viewBox=\"0 0 10 10\"><circle r=";
+  auto broken = Sprites::Load("Sprites/broken");
+  Put(broken, {0, 0, 0});
+  shot.Render();
+  shot.Render();
+  Fonts::SetPath(font);
+  int fontErrors = 0;
+  for (const auto& l : Debug::Lines()) fontErrors += l.error && l.text.find("none.ttf") != std::string::npos;
+  EXPECT_EQ(fontErrors, 1);
+  EXPECT_TRUE(Near(shot.PixelAt(135, 240), 10, 20, 30));
+  // With the font back the label draws again.
+  shot.Render();
+  EXPECT_EQ(shot.drawer().stats().textRendered, 1);
+}
+
+TEST_F(OffscreenTest, PngsAreWrittenWholeOrNotAtAll) {
+  Put(Solid("red", 255, 0, 0), {0, 0, 0});
+  shot.Render();
+  const fs::path file = root / "shot.png";
+  std::string error;
+  ASSERT_TRUE(shot.SavePng(file, error)) << error;
+  SDL_Surface* back = IMG_Load(file.string().c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 270);
+  EXPECT_EQ(back->h, 480);
+  SDL_FreeSurface(back);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  EXPECT_FALSE(shot.SavePng(root / "no" / "such" / "dir.png", error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos);
+  fs::create_directories(root / "taken.png");  // a folder in the way: the rename fails
+  EXPECT_FALSE(shot.SavePng(root / "taken.png", error));
+  EXPECT_FALSE(fs::exists(root / "taken.png.tmp"));
+}
+
+}  // namespace
