@@ -1,0 +1,96 @@
+// The quince program as a user runs it: options, exit statuses, headless pictures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quince = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "quince";
+    ASSERT_TRUE(fs::exists(quince)) << quince << " is not built";
+    dir = fs::temp_directory_path() / ("quince-program-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs quince with `args` (shell words) and no display.
+  Result Run(const std::string& args) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                            quince.string() + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                            (dir / "err").string() + "'";
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir / "out");
+    r.err = Slurp(dir / "err");
+    return r;
+  }
+  fs::path quince, dir;
+};
+
+TEST_F(ProgramTest, BadOptionsPrintUsageAndExitWith2) {
+  for (const char* args : {"--bogus", "--seconds -1", "--seconds soon", "--size 0x10", "--size 540", "--size 9000x100",
+                           "--seed x", "--headless extra", "--screenshot"}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("Usage: quince"), std::string::npos) << args << ": " << r.err;
+  }
+  const Result help = Run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+}
+
+TEST_F(ProgramTest, HeadlessWritesAPictureOfTheLastFrame) {
+  const fs::path png = dir / "out.png", data = dir / "data" / "player";
+  const Result r = Run("--headless --seconds 0.5 --seed 7 --size 270x480 --screenshot '" + png.string() +
+                       "' --data-dir '" + data.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 1), 3), "PNG");
+  EXPECT_EQ((h[18] << 8) | h[19], 270);  // IHDR width and height, big-endian
+  EXPECT_EQ((h[22] << 8) | h[23], 480);
+  EXPECT_TRUE(fs::is_directory(data));
+  EXPECT_FALSE(fs::exists(png.string() + ".tmp"));
+}
+
+TEST_F(ProgramTest, FailuresSayWhatWentWrong) {
+  const Result window = Run("--seconds 1");
+  EXPECT_EQ(window.status, 1);
+  EXPECT_NE(window.err.find("no display"), std::string::npos) << window.err;
+  EXPECT_NE(window.err.find("--headless"), std::string::npos);
+
+  const Result shot = Run("--headless --seconds 0.1 --screenshot '" + (dir / "missing" / "x.png").string() + "'");
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("was not written"), std::string::npos) << shot.err;
+
+  std::ofstream(dir / "file") << "x";
+  const Result data = Run("--headless --seconds 0.1 --data-dir '" + (dir / "file").string() + "'");
+  EXPECT_EQ(data.status, 1);
+  EXPECT_NE(data.err.find("cannot use data folder"), std::string::npos) << data.err;
+
+  const Result font = Run("--headless --seconds 0.1 --font '" + (dir / "nofont.ttf").string() + "'");
+  EXPECT_EQ(font.status, 2);
+  EXPECT_NE(font.err.find("not found"), std::string::npos);
+}
+
+}  // namespace
