@@ -310,15 +310,28 @@ void Echo(Buffer& buf, float delaySeconds, float feedback, int repeats, bool cir
   const std::size_t n = buf.size();
   const std::size_t d = std::size_t(std::llround(double(delaySeconds) * buf.rate));
   if (n == 0 || d == 0 || repeats <= 0) return;
-  const Buffer dry = buf;
-  if (!circular) buf.samples.resize(n + d * std::size_t(repeats), 0.0f);
-  float g = 1;
-  for (int r = 1; r <= repeats; ++r) {
-    g *= feedback;
-    if (circular)
+  if (circular) {
+    const Buffer dry = buf;
+    float g = 1;
+    for (int r = 1; r <= repeats; ++r) {
+      g *= feedback;
       MixWrapped(buf, dry, d * std::size_t(r), g);
-    else
-      Mix(buf, dry, double(d * std::size_t(r)) / buf.rate, g);
+    }
+    return;
+  }
+  // Every repeat reads an earlier sample than the one it adds to: walking backwards, those are
+  // still dry, so no copy is needed.
+  buf.samples.resize(n + d * std::size_t(repeats), 0.0f);
+  float* x = buf.samples.data();
+  for (std::size_t i = buf.size(); i-- > d;) {
+    float g = 1, add = 0;
+    for (int r = 1; r <= repeats; ++r) {
+      g *= feedback;
+      const std::size_t back = d * std::size_t(r);
+      if (back > i) break;
+      if (i - back < n) add += g * x[i - back];
+    }
+    x[i] += add;
   }
 }
 
@@ -378,10 +391,43 @@ int ParseNote(std::string_view name) {
   return midi >= 0 && midi <= 127 ? midi : -1;
 }
 
+namespace {
+
+// Mixes one pass of `steps` steps of a track into `out` (one pass long), tails wrapping to its start.
+void RenderTrack(const Track& track, const std::vector<std::string_view>& tokens, int steps,
+                 double stepSeconds, Buffer& out) {
+  const double stepSamples = stepSeconds * out.rate;
+  auto tokenAt = [&](int step) { return tokens[std::size_t(step) % tokens.size()]; };
+  // Notes repeat a lot within a loop; render each distinct one once.
+  std::map<std::tuple<float, int, float>, Buffer> cache;
+  for (int s = 0; s < steps; ++s) {
+    const std::string_view tok = tokenAt(s);
+    if (tok == "." || tok == "-") continue;
+    int held = 1;
+    while (held < steps && tokenAt((s + held) % steps) == "-") ++held;  // holds may wrap the loop
+
+    NoteEvent ev;
+    ev.rate = out.rate;
+    ev.seconds = float(held * stepSeconds);
+    if (tok == "x" || tok == "X") {
+      ev.velocity = tok == "X" ? 1.0f : 0.6f;
+    } else {
+      ev.hz = NoteHz(float(ParseNote(tok)));
+    }
+    auto key = std::make_tuple(ev.hz, held, ev.velocity);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, track.voice(ev)).first;
+    MixWrapped(out, it->second, std::size_t(std::llround(s * stepSamples)), track.gain);
+  }
+}
+
+}  // namespace
+
 Buffer RenderLoop(const Pattern& pattern, int rate) {
   if (pattern.steps <= 0 || pattern.bpm <= 0 || pattern.stepsPerBeat <= 0)
     throw std::invalid_argument("music pattern needs a positive length, tempo and step size");
-  const double stepSamples = pattern.stepSeconds() * rate;
+  const double stepSeconds = pattern.stepSeconds();
+  const double stepSamples = stepSeconds * rate;
   Buffer loop = Buffer::Silence(pattern.seconds(), rate);
   const int steps = pattern.steps;
 
@@ -389,35 +435,25 @@ Buffer RenderLoop(const Pattern& pattern, int rate) {
     const Track& track = pattern.tracks[t];
     const auto tokens = SplitSteps(track.steps);
     if (tokens.empty() || !track.voice) continue;
-    auto tokenAt = [&](int step) { return tokens[std::size_t(step) % tokens.size()]; };
-
     for (int s = 0; s < steps; ++s) {
-      const std::string_view tok = tokenAt(s);
+      const std::string_view tok = tokens[std::size_t(s) % tokens.size()];
       if (tok != "." && tok != "-" && tok != "x" && tok != "X" && ParseNote(tok) < 0)
         throw std::invalid_argument("music track " + std::to_string(t + 1) + ": bad step \"" +
                                     std::string(tok) + "\" at step " + std::to_string(s + 1));
     }
 
-    // Notes repeat a lot within a loop; render each distinct one once.
-    std::map<std::tuple<float, int, float>, Buffer> cache;
-    for (int s = 0; s < steps; ++s) {
-      const std::string_view tok = tokenAt(s);
-      if (tok == "." || tok == "-") continue;
-      int held = 1;
-      while (held < steps && tokenAt((s + held) % steps) == "-") ++held;  // holds may wrap the loop
-
-      NoteEvent ev;
-      ev.rate = rate;
-      ev.seconds = float(held * pattern.stepSeconds());
-      if (tok == "x" || tok == "X") {
-        ev.velocity = tok == "X" ? 1.0f : 0.6f;
-      } else {
-        ev.hz = NoteHz(float(ParseNote(tok)));
-      }
-      auto key = std::make_tuple(ev.hz, held, ev.velocity);
-      auto it = cache.find(key);
-      if (it == cache.end()) it = cache.emplace(key, track.voice(ev)).first;
-      MixWrapped(loop, it->second, std::size_t(std::llround(s * stepSamples)), track.gain);
+    // A track that repeats within the loop is periodic: one repetition, wrapped on itself, tiled
+    // across the loop is the same sound for much less mixing. Only when a repetition is a whole
+    // number of samples, so the tiles land exactly where the notes would.
+    const int period = int(tokens.size());
+    const double periodSamples = period * stepSamples;
+    if (period < steps && steps % period == 0 && periodSamples == std::floor(periodSamples)) {
+      Buffer once = Buffer::Silence(0, rate);
+      once.samples.assign(std::size_t(periodSamples), 0.0f);
+      RenderTrack(track, tokens, period, stepSeconds, once);
+      for (int k = 0; k < steps / period; ++k) MixWrapped(loop, once, std::size_t(k) * once.size());
+    } else {
+      RenderTrack(track, tokens, steps, stepSeconds, loop);
     }
   }
   return loop;

@@ -203,6 +203,25 @@ TEST(Sequencer, NoteHeldAcrossTheLoopPointJoinsWithoutAClick) {
   EXPECT_LE(seam, LargestStep(loop));
 }
 
+TEST(Sequencer, ARepeatingTrackSoundsTheSameAsOneWrittenOutInFull) {
+  // The short track repeats four times in the loop; its notes ring longer than one repetition.
+  Voice ringing = [](const NoteEvent& ev) {
+    return Render(Tone{.wave = Wave::Triangle, .hz = ev.hz, .gate = ev.seconds, .env = {0.002f, 0.1f, 0.5f, 0.7f}},
+                  ev.rate);
+  };
+  const std::string once = "C4 - . E4";
+  Pattern shortForm{.bpm = 120, .stepsPerBeat = 4, .steps = 16, .tracks = {{ringing, once, 0.5f}}};
+  Pattern longForm = shortForm;
+  longForm.tracks[0].steps = once + " " + once + " " + once + " " + once;
+  const Buffer a = RenderLoop(shortForm);
+  const Buffer b = RenderLoop(longForm);
+  ASSERT_EQ(a.size(), b.size());
+  float worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a.samples[i] - b.samples[i]));
+  EXPECT_LT(worst, 1e-5f);
+  EXPECT_GT(Peak(a), 0.3f);
+}
+
 TEST(Sequencer, HoldsLengthenNotesAndAccentsAreLouder) {
   float seconds[2] = {0, 0};
   float velocity[2] = {0, 0};

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/MusicBase.h"
+#include "audio/SoundBase.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/sound/AudioSource.h"
+#include "sdk/CloudTestSupport.h"
+#include "services/FirebaseDB.h"
+
+namespace quince::test {
+namespace {
+using engine::Camera;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec3;
+using sound::AudioEvent;
+
+class BanksTest : public CloudTest {
+ protected:
+  BanksTest() { sound::Audio::recorder().Clear(); }
+  ~BanksTest() override { engine::SceneManager::ClearScenes(); }
+
+  static Camera* MakeCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetLocalPosition({1, 2, -10});
+    return go->AddComponent<Camera>();
+  }
+  static SoundBase* MakeSoundBank() { return GameObject::Create("SoundBase")->AddComponent<SoundBase>(); }
+  // The music bank lives on the object the toggles and the restore look for.
+  static MusicBase* MakeMusicBank() { return GameObject::Create("Music")->AddComponent<MusicBase>(); }
+  static FirebaseDB* MakeRecordHolder() { return GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>(); }
+
+  static std::vector<AudioEvent> Plays() {
+    std::vector<AudioEvent> out;
+    for (const AudioEvent& e : sound::Audio::recorder().events())
+      if (e.kind == AudioEvent::Kind::Play) out.push_back(e);
+    return out;
+  }
+  std::optional<GameData> SavedRecord() const {
+    auto text = engine::ReadFile(dataDir / "myFile.txt");
+    if (!text) return std::nullopt;
+    return GameData::FromJson(*text);
+  }
+};
+
+// ---- registration, the same for both banks ----
+
+template <class Bank>
+class BankRegistration : public BanksTest {
+ protected:
+  static Bank* Make(const char* name = "Bank") { return GameObject::Create(name)->AddComponent<Bank>(); }
+};
+using BankTypes = ::testing::Types<SoundBase, MusicBase>;
+TYPED_TEST_SUITE(BankRegistration, BankTypes);
+
+TYPED_TEST(BankRegistration, RidesOnTheMainCameraAndIsKeptAcrossLoads) {
+  Camera* cam = this->MakeCamera();
+  TypeParam* bank = this->Make();
+  EXPECT_EQ(TypeParam::Instance, bank);
+  EXPECT_EQ(bank->transform().parent(), &cam->transform());
+  EXPECT_EQ(bank->transform().localPosition(), Vec3(0, 0, 0));
+  EXPECT_EQ(bank->transform().position(), cam->transform().position());
+  // A child is kept by keeping its root.
+  EXPECT_TRUE(cam->gameObject()->persistent());
+  ASSERT_NE(bank->source(), nullptr);
+  EXPECT_FALSE(bank->source()->playOnAwake);
+}
+
+TYPED_TEST(BankRegistration, AnObjectWithAParentOrWithoutACameraStaysWhereItIs) {
+  TypeParam* lone = this->Make();
+  EXPECT_EQ(lone->transform().parent(), nullptr);
+  EXPECT_TRUE(lone->gameObject()->persistent());
+
+  this->MakeCamera();
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* child = GameObject::Create("Child", &holder->transform());
+  child->transform().SetLocalPosition({3, 0, 0});
+  child->AddComponent<TypeParam>();
+  EXPECT_EQ(child->transform().parent(), &holder->transform());
+  EXPECT_EQ(child->transform().localPosition(), Vec3(3, 0, 0));
+}
+
+TYPED_TEST(BankRegistration, FirstStaysLaterOnesGoAndTheNextTakesOverOnceItIsGone) {
+  TypeParam* first = this->Make("First");
+  Ref<GameObject> second = this->Make("Second")->gameObject();
+  EXPECT_EQ(TypeParam::Instance, first);
+  this->StepFrames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(TypeParam::Instance, first);
+
+  engine::Destroy(first->gameObject());
+  // Replaced in the same frame: the one on its way out does not take the new one with it.
+  TypeParam* third = this->Make("Third");
+  EXPECT_EQ(TypeParam::Instance, third);
+  this->StepFrames(1);
+  EXPECT_EQ(TypeParam::Instance, third);
+  EXPECT_TRUE(Ref<GameObject>(third->gameObject()));
+
+  engine::DestroyImmediate(third->gameObject());
+  EXPECT_EQ(TypeParam::Instance, nullptr);
+  TypeParam* fourth = this->Make("Fourth");
+  EXPECT_EQ(TypeParam::Instance, fourth);
+}
+
+TYPED_TEST(BankRegistration, TheFirstScenesBankOutlivesLoadsAndLaterScenesCopiesGo) {
+  auto build = [this] {
+    this->MakeCamera();
+    this->Make();
+  };
+  engine::SceneManager::RegisterScene(0, "start", build);
+  engine::SceneManager::RegisterScene(1, "menu", build);
+  engine::SceneManager::LoadScene(0);
+  this->StepFrames(1);
+  TypeParam* live = TypeParam::Instance;
+  ASSERT_NE(live, nullptr);
+  const Ref<TypeParam> handle(live);
+
+  engine::SceneManager::LoadScene(1);
+  this->StepFrames(2);
+  EXPECT_TRUE(handle);
+  EXPECT_EQ(TypeParam::Instance, live);
+  EXPECT_EQ(engine::FindObjectsOfType<TypeParam>().size(), 1u);
+}
+
+// ---- effects ----
+
+TEST_F(BanksTest, EmptyFieldsGetTheSynthesisedClipsAndSceneSetOnesStay) {
+  const auto mine = sound::AudioClip::Tone("my click", 500, 0.05f);
+  SoundBase* bank = nullptr;
+  {
+    engine::Engine::ConstructionScope scope;
+    bank = MakeSoundBank();
+    bank->click = mine;
+    bank->drop = {mine};
+  }
+  EXPECT_EQ(bank->click, mine);
+  EXPECT_EQ(bank->drop, std::vector<sound::AudioClipPtr>{mine});
+  ASSERT_TRUE(bank->explosion);
+  EXPECT_EQ(bank->explosion->name(), "explosion");
+  ASSERT_GE(bank->complete.size(), 2u);
+  EXPECT_EQ(bank->complete[1]->name(), "complete[1]");
+
+  MusicBase* music = MakeMusicBank();
+  ASSERT_EQ(music->music.size(), 2u);
+  EXPECT_EQ(music->music[0]->name(), "music[0]");
+}
+
+TEST_F(BanksTest, TwoEffectsInOneFrameBothPlayAsOneShots) {
+  SoundBase* bank = MakeSoundBank();
+  SoundBase::Play(bank->strippedExplosion);
+  SoundBase::PlayRandom(bank->destroy);
+  SoundBase::Play(bank->strippedExplosion);
+  StepFrames(1);
+
+  const auto plays = Plays();
+  ASSERT_EQ(plays.size(), 3u);
+  EXPECT_EQ(plays[0].clip, "strippedExplosion");
+  EXPECT_EQ(plays[1].clip.rfind("destroy[", 0), 0u) << plays[1].clip;
+  EXPECT_EQ(plays[2].clip, "strippedExplosion");
+  for (const AudioEvent& e : plays) {
+    EXPECT_TRUE(e.oneShot);
+    EXPECT_FALSE(e.loop);
+    EXPECT_EQ(e.source, "SoundBase");
+    EXPECT_EQ(e.time, plays[0].time);
+  }
+  // Nothing cut another short.
+  for (const AudioEvent& e : sound::Audio::recorder().events()) EXPECT_NE(e.kind, AudioEvent::Kind::Stop);
+}
+
+TEST_F(BanksTest, WithSoundOffEffectsAreStillRequestedAtVolumeZero) {
+  SoundBase* bank = MakeSoundBank();
+  bank->source()->volume = 0;
+  SoundBase::Play(bank->click);
+  SoundBase::PlayAt(bank->star, 2);
+  const auto plays = Plays();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[1].clip, "star[2]");
+  for (const AudioEvent& e : plays) EXPECT_EQ(e.volume, 0.0f);
+}
+
+TEST_F(BanksTest, OneElementArraysAlwaysPlayItAndMissingClipsPlayNothing) {
+  SoundBase* bank = MakeSoundBank();
+  bank->drop = {bank->drop[1]};
+  bank->destroy = {bank->destroy[0]};
+  for (int i = 0; i < 20; ++i) {
+    SoundBase::PlayRandom(bank->drop);
+    SoundBase::PlayRandom(bank->destroy);
+  }
+  EXPECT_EQ(sound::Audio::recorder().PlayCount("drop[1]"), 20);
+  EXPECT_EQ(sound::Audio::recorder().PlayCount("destroy[0]"), 20);
+
+  sound::Audio::recorder().Clear();
+  SoundBase::PlayRandom({});
+  SoundBase::PlayAt(bank->star, 3);  // a fourth star has no chime
+  SoundBase::PlayAt(bank->star, -1);
+  SoundBase::Play(nullptr);
+  EXPECT_TRUE(Plays().empty());
+}
+
+TEST_F(BanksTest, RandomPicksReachEveryElementAndLeaveTheGameRandomAlone) {
+  SoundBase* bank = MakeSoundBank();
+  const auto before = engine::Random::state();
+  for (int i = 0; i < 200; ++i) SoundBase::PlayRandom(bank->drop);
+  EXPECT_EQ(engine::Random::state(), before);
+  for (std::size_t i = 0; i < bank->drop.size(); ++i)
+    EXPECT_GT(sound::Audio::recorder().PlayCount(bank->drop[i]->name()), 0) << i;
+}
+
+TEST_F(BanksTest, WithoutABankNothingPlaysAndNothingBreaks) {
+  SoundBase::Play(sound::AudioClip::Tone("x", 440, 0.1f));
+  MusicBase::Play(0);
+  GameData record;
+  SoundBase::RestoreVolume(record);
+  MusicBase::RestoreVolume(record);
+  EXPECT_TRUE(Plays().empty());
+}
+
+// ---- music ----
+
+TEST_F(BanksTest, MusicStopsThenLoopsTheChosenTune) {
+  MusicBase* bank = MakeMusicBank();
+  bank->PlayMusic(0);
+  MusicBase::Play(1);
+  const auto& events = sound::Audio::recorder().events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, AudioEvent::Kind::Play);
+  EXPECT_EQ(events[0].clip, "music[0]");
+  EXPECT_TRUE(events[0].loop);
+  EXPECT_EQ(events[1].kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(events[1].voice, events[0].voice);
+  EXPECT_EQ(events[2].clip, "music[1]");
+  EXPECT_TRUE(events[2].loop);
+  EXPECT_EQ(events[2].source, "Music");
+  StepSeconds(30);  // longer than the tune: a loop keeps going
+  EXPECT_TRUE(bank->source()->isPlaying());
+
+  bank->PlayMusic(2);
+  EXPECT_FALSE(bank->source()->isPlaying());
+  EXPECT_TRUE(LogContains("There is no music 2"));
+}
+
+// ---- volumes from the record ----
+
+TEST_F(BanksTest, RestoredVolumesComeFromTheRecord) {
+  struct Case {
+    const char* text;
+    float volume;
+    bool error;
+  };
+  const Case cases[] = {{"0", 0, false},   {"1", 1, false}, {"0.5", 0.5f, false}, {"7", 1, false},
+                        {"-1", 0, false},  {"abc", 1, true}, {"", 1, true},       {"1x", 1, true},
+                        {"nan", 1, true}};
+  SoundBase* fx = MakeSoundBank();
+  MusicBase* music = MakeMusicBank();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    engine::Debug::Clear();
+    GameData record;
+    record.USound = c.text;
+    record.UMusic = c.text;
+    SoundBase::RestoreVolume(record);
+    MusicBase::RestoreVolume(record);
+    EXPECT_FLOAT_EQ(fx->source()->volume, c.volume);
+    EXPECT_FLOAT_EQ(music->source()->volume, c.volume);
+    EXPECT_EQ(LogContains("is not a volume"), c.error);
+  }
+}
+
+TEST_F(BanksTest, ARecordWithSoundOffStartsSilentForEffectsOnly) {
+  FirebaseDB* db = MakeRecordHolder();
+  db->data.USound = "0";
+  SoundBase* fx = MakeSoundBank();
+  MusicBase* music = MakeMusicBank();
+  SoundBase::RestoreVolume(db->data);
+  MusicBase::RestoreVolume(db->data);
+  SoundBase::Play(fx->cash);
+  music->PlayMusic(0);
+  const auto plays = Plays();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[0].volume, 0.0f);
+  EXPECT_EQ(plays[1].volume, 1.0f);
+}
+
+// ---- the settings toggles ----
+
+TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
+  FirebaseDB* db = MakeRecordHolder();
+  SoundBase* fx = MakeSoundBank();
+  MusicBase* music = MakeMusicBank();
+  // The markers show the "off" state.
+  GameObject* soundOff = GameObject::Create("SoundOff");
+  GameObject* musicOff = GameObject::Create("MusicOff");
+  soundOff->SetActive(false);
+  bool soundFlag = true, musicFlag = false;
+
+  // Sound on (marker hidden) → off.
+  SoundBase::ToggleSound(soundOff, soundFlag);
+  EXPECT_FLOAT_EQ(fx->source()->volume, 0);
+  EXPECT_FALSE(soundFlag);
+  EXPECT_TRUE(soundOff->activeSelf());
+  EXPECT_EQ(db->data.USound, "0");
+  ASSERT_TRUE(SavedRecord());
+  EXPECT_EQ(SavedRecord()->USound, "0");
+
+  // Music off (marker shown) → on, then off again.
+  music->source()->volume = 0;
+  MusicBase::ToggleMusic(musicOff, musicFlag);
+  EXPECT_FLOAT_EQ(music->source()->volume, 1);
+  EXPECT_TRUE(musicFlag);
+  EXPECT_FALSE(musicOff->activeSelf());
+  EXPECT_EQ(SavedRecord()->UMusic, "1");
+
+  MusicBase::ToggleMusic(musicOff, musicFlag);
+  EXPECT_FLOAT_EQ(music->source()->volume, 0);
+  EXPECT_FALSE(musicFlag);
+  EXPECT_TRUE(musicOff->activeSelf());
+  EXPECT_EQ(db->data.UMusic, "0");
+  EXPECT_EQ(SavedRecord()->UMusic, "0");
+  EXPECT_EQ(SavedRecord()->USound, "0");  // the whole record is saved each time
+
+  // Back on: the effects' source is the bank's, and the volume reaches what plays next.
+  SoundBase::ToggleSound(soundOff, soundFlag);
+  SoundBase::Play(fx->click);
+  ASSERT_FALSE(Plays().empty());
+  EXPECT_EQ(Plays().back().volume, 1.0f);
+  EXPECT_EQ(SavedRecord()->USound, "1");
+}
+
+TEST_F(BanksTest, ToggleOnATestRecordChangesItButDoesNotSave) {
+  FirebaseDB* db = MakeRecordHolder();
+  db->isTest = true;
+  MakeSoundBank();
+  GameObject* soundOff = GameObject::Create("SoundOff");
+  soundOff->SetActive(false);
+  bool flag = true;
+  SoundBase::ToggleSound(soundOff, flag);
+  EXPECT_EQ(db->data.USound, "0");
+  EXPECT_FALSE(SavedRecord());
+}
+
+TEST_F(BanksTest, ToggleWithoutAMarkerChangesNothing) {
+  FirebaseDB* db = MakeRecordHolder();
+  SoundBase* fx = MakeSoundBank();
+  bool flag = true;
+  SoundBase::ToggleSound(nullptr, flag);
+  EXPECT_TRUE(flag);
+  EXPECT_FLOAT_EQ(fx->source()->volume, 1);
+  EXPECT_EQ(db->data.USound, "1");
+  EXPECT_FALSE(SavedRecord());
+  EXPECT_TRUE(LogContains("toggle has no \"off\" marker"));
+}
+
+TEST_F(BanksTest, ToggleWithoutARecordHolderStillTogglesTheSound) {
+  SoundBase* fx = MakeSoundBank();
+  GameObject* soundOff = GameObject::Create("SoundOff");
+  soundOff->SetActive(false);
+  bool flag = true;
+  SoundBase::ToggleSound(soundOff, flag);
+  EXPECT_FLOAT_EQ(fx->source()->volume, 0);
+  EXPECT_FALSE(flag);
+  EXPECT_TRUE(soundOff->activeSelf());
+}
+
+}  // namespace
+}  // namespace quince::test
