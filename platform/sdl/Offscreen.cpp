@@ -68,7 +68,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
     error_ = SDL_GetError();
     return;
   }
-  drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  drawer_ = std::make_unique<SdlRenderer>(renderer_, surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -36,7 +36,8 @@ int VAlign(render::TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer) {
+  if (target && target->format->format == SDL_PIXELFORMAT_ARGB8888) target_ = target;
   if (!TTF_WasInit()) TTF_Init();
   IMG_Init(IMG_INIT_PNG);
 }
@@ -51,6 +52,7 @@ SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* s
   if (!surface) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
+  std::shared_ptr<SpanImage> spans = target_ && tex ? SpanImage::From(surface) : nullptr;
   SDL_FreeSurface(surface);
   if (!tex) {
     engine::Debug::LogError("Cannot make a texture for \"" + key + "\": " + SDL_GetError());
@@ -60,7 +62,8 @@ SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* s
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   Texture& t = textures_[key];
   if (t.texture) SDL_DestroyTexture(t.texture);
-  t = Texture{tex, w, h, frame_, std::size_t(w) * std::size_t(h) * 4, std::move(keepAlive)};
+  t = Texture{tex, w, h, frame_, std::size_t(w) * std::size_t(h) * 4 * (spans ? 2 : 1), std::move(keepAlive)};
+  t.spans = std::move(spans);
   stats_.textureBytes += t.bytes;
   return &t;
 }
@@ -123,7 +126,7 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
-TTF_Font* SdlRenderer::Font(int px, bool bold) {
+TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
@@ -138,7 +141,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     fontGeneration_ = render::Fonts::generation();
     fontErrorLogged_ = false;
   }
-  const FontKey key{px, bold};
+  const FontKey key{px, bold, outline};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const std::string path = bold ? render::Fonts::boldPath() : render::Fonts::path();
   TTF_Font* f = TTF_OpenFont(path.c_str(), px);
@@ -149,6 +152,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     return nullptr;
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(f, outline);
   fonts_[key] = f;
   return f;
 }
@@ -164,32 +168,25 @@ SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const
   const SDL_Color fill{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), 255};
   SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), fill, static_cast<Uint32>(wrapWidth));
   if (!text) return nullptr;
-  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
+  const int o = c.outlinePixels > 0 ? std::clamp(static_cast<int>(std::lround(c.outlinePixels)), 1, 63) : 0;
   if (o > 0) {
+    // The outline is the same text drawn with FreeType's stroker o pixels wider; the letters go
+    // on top, o pixels in.
+    TTF_Font* stroked = Font(px, t.fontStyle == render::FontStyle::Bold, o);
     const SDL_Color oc{Byte(c.outlineColor.r), Byte(c.outlineColor.g), Byte(c.outlineColor.b),
                        Byte(c.text->outlineColor.a)};
-    SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), oc, static_cast<Uint32>(wrapWidth));
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, text->w + 2 * o, text->h + 2 * o, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (ring && out) {
-      SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, oc.r, oc.g, oc.b, 0));
-      SDL_SetSurfaceBlendMode(ring, SDL_BLENDMODE_BLEND);
-      // Copies of the letters around a circle of the outline's radius make the outline.
-      const int steps = o <= 2 ? 8 : 16;
-      for (int k = 0; k < steps; ++k) {
-        const float a = 2.0f * 3.14159265f * k / steps;
-        SDL_Rect at{o + static_cast<int>(std::lround(o * std::cos(a))), o + static_cast<int>(std::lround(o * std::sin(a))),
-                    ring->w, ring->h};
-        SDL_BlitSurface(ring, nullptr, out, &at);
-      }
+    if (stroked) TTF_SetFontWrappedAlign(stroked, TTF_GetFontWrappedAlign(font));
+    SDL_Surface* ring =
+        stroked ? TTF_RenderUTF8_Blended_Wrapped(stroked, t.text.c_str(), oc,
+                                                 static_cast<Uint32>(wrapWidth > 0 ? wrapWidth + 2 * o : 0))
+                : nullptr;
+    if (ring) {
       SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
       SDL_Rect at{o, o, text->w, text->h};
-      SDL_BlitSurface(text, nullptr, out, &at);
+      SDL_BlitSurface(text, nullptr, ring, &at);
       SDL_FreeSurface(text);
-      text = out;
-      out = nullptr;
+      text = ring;
     }
-    if (ring) SDL_FreeSurface(ring);
-    if (out) SDL_FreeSurface(out);
   }
   ++stats_.textRendered;
   Texture* tex = Insert(key, text);
@@ -253,6 +250,10 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     // Within a pixel of the texture's size: draw 1:1, which is sharper and, in software, much faster.
     if (std::abs(dst.w - src.w) < 1.0f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 1.0f) dst.h = static_cast<float>(src.h);
+    if (!c.flipX && !c.flipY && dst.w == src.w && dst.h == src.h &&
+        DirectBlit(*t, src, vp.x + static_cast<int>(dst.x), vp.y + static_cast<int>(dst.y), c.color))
+      return;
+    sdlPending_ = true;
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip)
       SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -276,7 +277,26 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   }
   int k = 0;
   for (int i = 1; i + 1 < n; ++i) idx[k++] = 0, idx[k++] = i, idx[k++] = i + 1;
+  sdlPending_ = true;
   SDL_RenderGeometry(renderer_, t->texture, v, n, idx, k);
+}
+
+bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
+  if (!target_ || !t.spans || Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255) return false;
+  if (sdlPending_) {
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+    sdlPending_ = false;
+  }
+  // The viewport clips: draw only the part inside it.
+  const SDL_Rect& vp = viewport_;
+  SDL_Rect s = src;
+  int dx = x, dy = y;
+  if (dx < vp.x) s.x += vp.x - dx, s.w -= vp.x - dx, dx = vp.x;
+  if (dy < vp.y) s.y += vp.y - dy, s.h -= vp.y - dy, dy = vp.y;
+  s.w = std::min(s.w, vp.x + vp.w - dx);
+  s.h = std::min(s.h, vp.y + vp.h - dy);
+  if (s.w > 0 && s.h > 0) t.spans->Draw(target_, s, dx, dy, Byte(c.a));
+  return true;
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
@@ -302,6 +322,8 @@ void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
     default: break;
   }
   SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+  if (DirectBlit(*t, SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y, engine::Color{1, 1, 1, c.color.a})) return;
+  sdlPending_ = true;
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
@@ -334,18 +356,39 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   rasterThisFrame_ = 0;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  int tw = 0, th = 0;
+  SDL_GetRendererOutputSize(renderer_, &tw, &th);
+  if (vp.x > 0 || vp.y > 0 || vp.w < tw || vp.h < th) {
+    // Black bars; a view that covers the target is painted once, below.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetViewport(renderer_, &vp);
   SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
-  SDL_Rect all{0, 0, vp.w, vp.h};
-  SDL_RenderFillRect(renderer_, &all);
+  viewport_ = vp;
+  if (target_ && !SDL_MUSTLOCK(target_)) {
+    // Plain stores keep the target in the cache for the blending that follows (SDL's fill
+    // streams past it).
+    const Uint32 bg = SDL_MapRGBA(target_->format, Byte(list.background.r), Byte(list.background.g),
+                                  Byte(list.background.b), 255);
+    const int x0 = std::max(vp.x, 0), x1 = std::min(vp.x + vp.w, target_->w);
+    for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.h, target_->h); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+      std::fill(row + x0, row + x1, bg);
+    }
+  } else {
+    SDL_Rect all{0, 0, vp.w, vp.h};
+    SDL_RenderFillRect(renderer_, &all);
+    sdlPending_ = true;
+  }
   for (const DrawCommand& c : list.commands) {
     if (c.kind == DrawCommand::Kind::Picture && c.sprite)
       DrawPicture(c, vp);
     else if (c.kind == DrawCommand::Kind::Text && c.text)
       DrawText(c, vp);
   }
+  if (sdlPending_) SDL_RenderFlush(renderer_);
+  sdlPending_ = false;
   stats_.commands = static_cast<long>(list.commands.size());
   Evict();
 }

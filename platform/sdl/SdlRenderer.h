@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/sdl/SpanBlit.h"
 
 namespace sdl {
 
@@ -25,7 +26,9 @@ class SdlRenderer {
     std::size_t textureBytes = 0;
   };
 
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // `target`: the surface a software renderer draws into, when we own it; pictures drawn 1:1 then
+  // take a faster path (see SpanBlit.h).
+  explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -49,26 +52,34 @@ class SdlRenderer {
     std::shared_ptr<const void> keepAlive;
     bool text = false;
     std::string vectorSource;  // for rasterised SVGs: the file, to keep vectorSizes_ in step
+    std::shared_ptr<SpanImage> spans;  // the fast path's copy (direct targets only)
   };
   struct FontKey {
     int size;
     bool bold;
-    bool operator==(const FontKey& o) const { return size == o.size && bold == o.bold; }
+    int outline;
+    bool operator==(const FontKey& o) const { return size == o.size && bold == o.bold && outline == o.outline; }
   };
   struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const { return std::size_t(k.size) * 2 + k.bold; }
+    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 2 + k.bold) * 64 + k.outline; }
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
-  TTF_Font* Font(int px, bool bold);
+  TTF_Font* Font(int px, bool bold, int outline = 0);
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
   void Evict();
 
+  // Draws 1:1 without colour change straight into the target; false when it cannot.
+  bool DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c);
+
   SDL_Renderer* renderer_;
+  SDL_Surface* target_ = nullptr;
+  bool sdlPending_ = false;
+  SDL_Rect viewport_{};  // SDL may hold draws not yet written to the target
   long frame_ = 0;
   int rasterThisFrame_ = 0;
   int fontGeneration_ = 0;
