@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/Scenes.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -134,6 +135,7 @@ int RunWindow(const AppOptions& o) {
   else
     engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
 
+  engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   engine::SceneManager::LoadScene(0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -165,6 +167,7 @@ int RunWindow(const AppOptions& o) {
   const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
                             window->captureError().empty() ? "nothing was drawn" : window->captureError());
   sound::Audio::SetOutput(nullptr);
+  engine::Application::SetUrlOpener(nullptr);
   return status;
 }
 

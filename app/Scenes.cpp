@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -56,7 +57,7 @@ class PlaceholderDirector : public engine::Behaviour {
     if (star) star->transform().SetLocalRotation(-t * 90.0f);
     if (bar) bar->fillAmount = std::fmod(t / 3.0f, 1.0f);
     if (clock) clock->fillAmount = std::fmod(t / 2.5f, 1.0f);
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) engine::Engine::Get().Quit();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) engine::Application::Quit();  // the back key
   }
 };
 
