@@ -116,6 +116,35 @@ TEST_F(OffscreenTest, VectorsRasteriseOncePerSizeAndLabelsOncePerText) {
   EXPECT_TRUE(Near(shot.PixelAt(135 + 70, 240), 0, 0, 255));
 }
 
+TEST_F(OffscreenTest, BestFitShrinksALabelIntoItsBox) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {270, 480};
+  GameObject* labelObj = GameObject::Create("Label", &canvas->transform());
+  labelObj->AddComponent<RectTransform>()->Place({0, 1}, {10, -10}, {120, 20});  // top-left, 120 × 20 px
+  auto* label = labelObj->AddComponent<Text>();
+  label->text = "A label far too long for its box";
+  label->color = Color::White();
+  label->fontSize = 40;
+  label->wrap = false;
+  auto litOutside = [&] {
+    int out = 0, in = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 270; ++x) {
+        const bool inside = x >= 9 && x <= 131 && y >= 9 && y <= 31;
+        (inside ? in : out) += shot.PixelAt(x, y).r > 128;
+      }
+    return std::make_pair(out, in);
+  };
+  shot.Render();
+  EXPECT_GT(litOutside().first, 100);  // at 40 px it spills far out
+  label->bestFit = true;
+  label->minFontSize = 4;
+  shot.Render();
+  const auto [out, in] = litOutside();
+  EXPECT_EQ(out, 0);
+  EXPECT_GT(in, 30);
+}
+
 TEST_F(OffscreenTest, AMissingFontOrPictureIsLoggedOnceAndDrawsNothing) {
   const std::string font = Fonts::path();
   Fonts::SetPath((root / "none.ttf").string());

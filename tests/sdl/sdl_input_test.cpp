@@ -196,6 +196,20 @@ TEST_F(SdlInputTest, PushedEventsClickAButtonInTheWindow) {
   }
   EXPECT_EQ(clicks, 1);
   EXPECT_GT(window->drawer().stats().commands, 0);  // the draw phase drew the frame
+
+  // A wider window keeps the view's shape, with bars left and right.
+  SDL_SetWindowSize(window->window(), 1000, 960);
+  ASSERT_TRUE(window->PumpEvents());
+  EXPECT_EQ(window->viewport().x, 230);
+  EXPECT_EQ(Screen::width(), 540);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(window->window());
+  motion.motion.x = 240;
+  motion.motion.y = 950;
+  SDL_PushEvent(&motion);
+  ASSERT_TRUE(window->PumpEvents());
+  EXPECT_EQ(Input::mousePosition(), Vec2(10, 10));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
