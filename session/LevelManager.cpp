@@ -14,36 +14,6 @@ void LevelManager::OnDestroy() {
   if (Instance == this) Instance.Reset();
 }
 
-// Entry actions of the states the board drives: the board is built when the pre-play popup is done
-// and play starts when the slide-in ends.
-void LevelManager::gameStatus(GameState value) {
-  GameStatus = value;
-  switch (value) {
-    case GameState::Playing:
-      engine::Time::SetTimeScale(1);
-      break;
-    case GameState::WaitForPopup:
-      InitLevel();
-      break;
-    default:
-      break;
-  }
-}
-
-void LevelManager::PopupScore(int value, engine::Vec3 /*pos*/, int /*color*/) {
-  Score += value;
-  for (TargetObject& t : targetObject)
-    if (t.type == Target::SCORE) {
-      t.SetOff(nullptr, value);
-      break;
-    }
-}
-
-void LevelManager::CheckCollectedTarget(engine::GameObject* item) {
-  for (TargetObject& t : targetObject)
-    if (!t.Done()) t.SetOff(item, 1);
-}
-
 int LevelManager::GetIngredientsCount(const std::string& spritename) const {
   int n = 0;
   for (const render::SpriteRenderer* r : render::SpriteRenderer::all())

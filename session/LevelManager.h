@@ -1,11 +1,16 @@
 #pragma once
 // The session object of the game scene: it holds the loaded level, owns the board under GameField
 // and is reachable from every subsystem through THIS. Its operations are defined by topic:
-//   LevelManager.cpp       lifecycle, state, score and goal counting
-//   LevelManagerLevel.cpp  choosing and loading a level
-//   LevelManagerBoard.cpp  building the board, the outline, the slide-in, grid look-ups, camera zoom
+//   LevelManager.cpp          lifecycle
+//   LevelManagerState.cpp     the state setter, preparing a level, map switch, input, developer keys
+//   LevelManagerScore.cpp     score, stars, goal counting, the clock, the win-or-loss decision
+//   LevelManagerComplete.cpp  the completion sequence, the win bookkeeping, the out-of-moves offer
+//   LevelManagerBoosts.cpp    the active boost, the boost bar, boosts placed before a level
+//   LevelManagerLevel.cpp     choosing and loading a level
+//   LevelManagerBoard.cpp     building the board, the outline, the slide-in, grid look-ups, camera zoom
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levels/LevelFile.h"
@@ -14,10 +19,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
 #include "platform/render/Sprite.h"
+#include "services/GameData.h"
+#include "session/GameStateEvents.h"
 
 class Square;
 class Item;
+class BoostIcon;
 
 enum class GameState {
   Map = 0, PrepareGame = 1, Playing = 2, Highscore = 3, GameOver = 4, Pause = 5, PreWinAnimations = 6, Win = 7,
@@ -47,12 +56,22 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   // Why the last load failed (file, line, what); empty after a good load.
   std::optional<LevelError> levelLoadError;
 
+  // A level given as text instead of the shipped files (the scenario runner, tests): while set,
+  // loading any level number reads these, under the file names given.
+  struct InlineLevel {
+    std::string text;
+    std::string goalsJson;
+    std::string textName = "scenario level";
+    std::string goalsName = "scenario goals";
+  };
+  std::optional<InlineLevel> inlineLevel;
+
   // Reads "OpenLevel" and loads that level. False when it cannot be played; levelLoadError says why.
   bool LoadLevel();
   bool LoadDataFromLocal(int level);
   bool ProcessGameDataFromString(const std::string& mapText);
-  // The session's preparation of a level as far as the board needs it: counters reset, board root
-  // back at the origin, the level loaded and its jelly counted. False when the level cannot be played.
+  // Resets the counters and the active boost, leaves the map, loads the level, counts its jelly and
+  // opens the pre-play popup. False (nothing opened) when the level cannot be played.
   bool PrepareGame();
 
   // ---- board layout (editor values, set by the scene) ----
@@ -116,9 +135,98 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   bool itemsHided = false;
   int lastRandColor = 0;
 
+  // ---- session: state machine, input and events (LevelManagerState.cpp) ----
+  static inline GameStateEvent OnMapState, OnEnterGame, OnLevelLoaded, OnMenuPlay, OnMenuComplete, OnStartPlay,
+      OnWin, OnLose;
+  // Level starts in this run.
+  int passLevelCounter = 0;
+  // While set, presses start no drag and the hint search waits.
+  bool DragBlocked() const { return dragBlocked; }
+  void DragBlocked(bool value) { dragBlocked = value; }
+  bool dragBlocked = false;
+  // Accepted swaps of this level; a shown hint is dropped when it changes.
+  int moveID = 0;
+  int latstMatchColor = -1;
+  bool myenable = false;  // the map is shown
+  bool FacebookEnable = false;
+  bool enableInApps = true;
+  engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
+  engine::Ref<engine::GameObject> LevelsMap;  // the map view
+  engine::Ref<engine::GameObject> blocksObject, ingrObject, scoreTargetObject;
+  // Explosion effects made on the first frame, when the scene has their template.
+  std::vector<engine::Ref<engine::GameObject>> itemExplPool;
+  void EnableMap(bool enable);
+  void ReturnToMain();
+  void LogOut();
+  // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
+  static engine::GameObject* GlobalPopup(std::string_view name);
+  engine::GameObject* LevelPopup(std::string_view name) const;
+
+  // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
+  int stars = 0;
+  int TargetScore = 1000;
+  bool showPopupScores = false;
+  const engine::Template* popupScore = nullptr;
+  std::vector<engine::Color> scoresColors, scoresColorsOutline;
+  engine::Ref<engine::GameObject> star1Anim, star2Anim, star3Anim;
+  bool ingredientFly = false;
+  // The HUD's progress bar reads this fraction (1 at the third star).
+  float barFraction = 0;
+  void UpdateBar();
+  void CheckStars();
+  engine::Routine StartAnimateIngredient(engine::Ref<engine::GameObject> item, engine::Vec2 pos);
+  void CheckWinLose();
+  engine::Routine TimeTick();
+  // Stops a clock of an earlier level and starts this level's one.
+  void RestartClock();
+  // Also asked by the cascade: true in PreWinAnimations, else no piece is falling and every object
+  // tagged "Item" carries a piece.
+  bool IsAllItemsFallDown() const;
+  bool IsIngredientFalling() const;
+
+  // ---- completion sequence, win bookkeeping, out-of-moves offer (LevelManagerComplete.cpp) ----
+  int ExtraFailedMoves = 5;
+  int ExtraFailedSecs = 30;
+  int FailedCost = 12;
+  std::vector<engine::Ref<engine::GameObject>> gratzWords;
+  engine::Routine PreWinAnimationsCor();
+  // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.
+  std::vector<Item*> GetRandomItems(int count) const;
+  // Every piece whose kind is not NONE, in scene order.
+  std::vector<Item*> GetAllExtaItems() const;
+  // The offer was taken (paid or earned): more moves or seconds, and play goes on.
+  void ContinueAfterOffer();
+
+  // ---- boosts (LevelManagerBoosts.cpp) ----
+  int BoostColorfullBomb = 0;
+  int BoostPackage = 0;
+  int BoostStriped = 0;
+  engine::Ref<BoostIcon> activatedBoost;
+  engine::Ref<BoostIcon> emptyBoostIcon;
+  // Element 0 is shown on move-limited levels, element 1 on time-limited ones.
+  std::vector<engine::Ref<BoostIcon>> InGameBoosts;
+  // Never null while the session has its empty boost button: reads it when no boost is active.
+  BoostIcon* ActivatedBoost() const;
+  void ActivatedBoost(BoostIcon* value);
+  BoostType ActiveBoostType() const;
+  void LockBoosts();
+  void UnLockBoosts();
+  void SetPreBoosts();
+
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   int targetBlocks = 0;
+  engine::Coroutine clock_;
+  // Pointer routing of the per-frame step.
+  void HandlePointer();
+  void HandleDeveloperKeys();
+  Item* PieceAtPointer() const;
+  // Where a collected goal piece flies: its goal's HUD widget.
+  engine::Vec2 GoalWidgetPosition(const TargetObject& goal) const;
+  void RunEntryActions(GameState value);
+  void WinBookkeeping();
 };

@@ -23,7 +23,8 @@ bool LevelManager::LoadDataFromLocal(int level) {
     engine::Debug::LogError("Level not playable: " + levelLoadError->Message());
     return false;
   }
-  auto text = engine::Resources::LoadText(LevelTextResource(level));
+  auto text = inlineLevel ? std::optional<std::string>(inlineLevel->text)
+                          : engine::Resources::LoadText(LevelTextResource(level));
   if (!text) {
     levelLoadError = LevelError{LevelTextFile(level), 0, "the level text is missing"};
     engine::Debug::LogError("Level not playable: " + levelLoadError->Message());
@@ -35,11 +36,14 @@ bool LevelManager::LoadDataFromLocal(int level) {
 bool LevelManager::ProcessGameDataFromString(const std::string& mapText) {
   levelLoaded = false;
   LevelFields work = *this;
-  LevelParseOutcome parsed = ParseLevelText(mapText, work, LevelTextFile(currentLevel));
+  LevelParseOutcome parsed =
+      ParseLevelText(mapText, work, inlineLevel ? inlineLevel->textName : LevelTextFile(currentLevel));
   std::optional<Quince::Scripts::Targets::TargetLevel> goals;
   LevelError error;
   if (parsed.error)
     error = *parsed.error;
+  else if (inlineLevel)
+    goals = Quince::Scripts::Targets::TargetLevel::FromJson(inlineLevel->goalsJson, inlineLevel->goalsName, error);
   else
     goals = Quince::Scripts::Targets::TargetLevel::Load(currentLevel, error);
   if (!goals) {
@@ -54,23 +58,5 @@ bool LevelManager::ProcessGameDataFromString(const std::string& mapText) {
   for (const auto& t : goals->targets) targetObject.push_back(t.DeepCopy());
   levelLoadError.reset();
   levelLoaded = true;
-  return true;
-}
-
-bool LevelManager::PrepareGame() {
-  Score = 0;
-  collectItems = {};
-  ingrTarget = {};
-  ingrCountTarget = {};
-  TargetBlocks(0);
-  if (GameField) {
-    // The previous board goes before the next one is built.
-    for (engine::GameObject* child : GameField->transform().children()) engine::Destroy(child);
-    GameField->transform().SetPosition({0, 0, 0});
-    firstSquarePosition = GameField->transform().position().xy();
-  }
-  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
-  if (!LoadLevel()) return false;
-  TargetBlocks(CountJellyLayers(levelSquaresFile));
   return true;
 }

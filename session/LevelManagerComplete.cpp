@@ -1,0 +1,126 @@
+// The completion sequence after all goals are met, the win bookkeeping (preference keys and the
+// player's record) and the effect of the out-of-moves offer on the session.
+#include <algorithm>
+
+#include "board/Item.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "progress/InitScript.h"
+#include "services/FirebaseDB.h"
+#include "session/LevelManager.h"
+#include "session/MatchEngineCalls.h"
+#include "session/SessionAudio.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+namespace {
+void Show(GameObject* obj, bool value) {
+  if (obj) obj->SetActive(value);
+}
+
+std::vector<Item*> TaggedPieces() {
+  std::vector<Item*> out;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
+    if (Item* piece = go->GetComponent<Item>()) out.push_back(piece);
+  return out;
+}
+}  // namespace
+
+std::vector<Item*> LevelManager::GetRandomItems(int count) const {
+  const auto tagged = GameObject::FindGameObjectsWithTag("Item");
+  std::vector<Item*> eligible;
+  for (GameObject* go : tagged)
+    if (Item* piece = go->GetComponent<Item>();
+        piece && piece->currentType == ItemsTypes::NONE && piece->nextType == ItemsTypes::NONE && !piece->destroying)
+      eligible.push_back(piece);
+  const std::size_t needed = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), tagged.size());
+  std::vector<Item*> out;
+  while (out.size() < needed && out.size() < eligible.size()) {
+    Item* pick = eligible[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(eligible.size())))];
+    if (std::find(out.begin(), out.end(), pick) == out.end()) out.push_back(pick);
+  }
+  return out;
+}
+
+std::vector<Item*> LevelManager::GetAllExtaItems() const {
+  std::vector<Item*> out;
+  for (Item* piece : TaggedPieces())
+    if (piece->currentType != ItemsTypes::NONE) out.push_back(piece);
+  return out;
+}
+
+engine::Routine LevelManager::PreWinAnimationsCor() {
+  Show(LevelPopup("CompleteLabel"), true);
+  co_await engine::WaitForSeconds(1);
+
+  const bool timed = limitType == LIMIT::TIME;
+  const int n = timed ? 8 : std::clamp(Limit, 0, 15);
+  std::vector<engine::Ref<Item>> bonus;
+  for (Item* piece : GetRandomItems(n)) bonus.emplace_back(piece);
+  for (const engine::Ref<Item>& piece : bonus) {
+    if (!piece) continue;
+    if (!timed) --Limit;
+    piece->nextType = static_cast<ItemsTypes>(engine::Random::Range(1, 3));
+    piece->ChangeType();
+    co_await engine::WaitForSeconds(0.5f);
+  }
+  co_await engine::WaitForSeconds(0.3f);
+
+  for (;;) {
+    if (GameStatus == GameState::Win) break;
+    const std::vector<Item*> specials = GetAllExtaItems();
+    if (specials.empty()) break;
+    match_calls::DestroyItem(*specials.front());
+    dragBlocked = true;
+    co_await engine::WaitForSeconds(0.1f);
+    match_calls::FindMatches(*this);
+    co_await engine::WaitForSeconds(1);
+    while (dragBlocked) co_await engine::WaitForFixedUpdate();
+  }
+  co_await engine::WaitForSeconds(1);
+  while (dragBlocked || match_calls::AnyMatches(*this)) co_await engine::WaitForSeconds(0.2f);
+
+  Show(LevelPopup("CompleteLabel"), false);
+  session_audio::PlayAt(&SoundBase::complete, 0);
+  Show(LevelPopup("PreCompleteBanner"), true);
+  co_await engine::WaitForSeconds(3);
+  Show(LevelPopup("PreCompleteBanner"), false);
+  gameStatus(GameState::Win);
+}
+
+void LevelManager::WinBookkeeping() {
+  InitScript* player = InitScript::Instance.get();
+  if (player && !player->losingLifeEveryGame) player->AddLife(1);
+  OnMenuComplete.Invoke();
+
+  FirebaseDB* db = FirebaseDB::instance;
+  if (db) {
+    for (ULevelsStars& s : db->data.ULevelStars)
+      if (s.levelNo == currentLevel && s.stars < stars) s.stars = stars;
+    for (UScores& s : db->data.Uscore)
+      if (s.level == currentLevel && s.score < Score) s.score = Score;
+  }
+  if (!db || !db->isTest) {
+    if (db) db->SaveUserData();
+    const int opened = PlayerPrefs::GetInt("OpenLevel", currentLevel);
+    PlayerPrefs::SetInt("OpenLevel", opened >= 99 ? 1 : currentLevel + 1);
+    const int next = PlayerPrefs::GetInt("OpenLevel", currentLevel + 1);
+    if (next >= PlayerPrefs::GetInt("UnlockLevel", 0)) PlayerPrefs::SetInt("UnlockLevel", next);
+    engine::Debug::Log("UnlockLevel " + std::to_string(PlayerPrefs::GetInt("UnlockLevel", 0)));
+  }
+  const std::string starsKey = InitScript::GetLevelKey(currentLevel);
+  if (PlayerPrefs::GetInt(starsKey, 0) < stars) PlayerPrefs::SetInt(starsKey, stars);
+  const std::string scoreKey = "Score" + std::to_string(currentLevel);
+  if (Score > PlayerPrefs::GetInt(scoreKey, 0)) PlayerPrefs::SetInt(scoreKey, Score);
+
+  Show(GlobalPopup("MenuComplete"), true);
+  session_audio::PlayAt(&SoundBase::complete, 1);
+  OnWin.Invoke();
+}
+
+void LevelManager::ContinueAfterOffer() {
+  Limit += limitType == LIMIT::MOVES ? ExtraFailedMoves : ExtraFailedSecs;
+  gameStatus(GameState::Playing);
+}

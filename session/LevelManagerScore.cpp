@@ -1,0 +1,157 @@
+// Score with its floating numbers, stars, goal counting with the flights to the HUD, the clock of
+// time-limited levels and the decision after each settled move or clock second.
+#include "board/Item.h"
+#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/SpriteRenderer.h"
+#include "session/LevelManager.h"
+#include "session/SessionAudio.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+void LevelManager::PopupScore(int value, Vec3 pos, int color) {
+  Score += value;
+  for (TargetObject& t : targetObject)
+    if (t.type == Target::SCORE) {
+      t.SetOff(nullptr, value);
+      break;
+    }
+  UpdateBar();
+  CheckStars();
+  if (!showPopupScores) return;
+  GameObject* number = engine::Instantiate(popupScore, pos, 0);
+  if (!number) return;
+  if (auto* text = number->GetComponentInChildren<render::Text>(true)) {
+    text->text = std::to_string(value);
+    if (color <= static_cast<int>(scoresColors.size()) - 1) {
+      const auto c = static_cast<std::size_t>(std::max(color, 0));
+      text->color = scoresColors[c];
+      if (c < scoresColorsOutline.size()) text->outlineColor = scoresColorsOutline[c];
+    }
+  }
+  if (GameObject* canvas = GameObject::Find("CanvasScore")) number->transform().SetParent(&canvas->transform());
+  number->transform().SetPosition(pos);
+  number->transform().SetLocalScale(Vec3(1, 1, 1) / 1.5f);
+  engine::Destroy(number, 0.3f);
+}
+
+void LevelManager::UpdateBar() { barFraction = star3 != 0 ? static_cast<float>(Score) / static_cast<float>(star3) : 0; }
+
+void LevelManager::CheckStars() {
+  if (Score >= star1 && stars <= 0) stars = 1;
+  if (Score >= star2 && stars <= 1) stars = 2;
+  if (Score >= star3 && stars <= 2) stars = 3;
+  const int thresholds[3] = {star1, star2, star3};
+  engine::Ref<GameObject>* marks[3] = {&star1Anim, &star2Anim, &star3Anim};
+  for (int k = 0; k < 3; ++k) {
+    GameObject* mark = marks[k]->get();
+    if (Score < thresholds[k] || !mark) continue;
+    if (!mark->activeSelf()) session_audio::Play(&SoundBase::getStarIngr);
+    mark->SetActive(true);
+  }
+}
+
+Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
+  // The goal widgets sit along the top of the view.
+  if (engine::Camera* cam = engine::Camera::main()) {
+    const engine::Rect view = cam->ViewRect();
+    return {view.x + view.width / 2, view.y + view.height * 0.92f};
+  }
+  return {0, 6};
+}
+
+void LevelManager::CheckCollectedTarget(GameObject* item) {
+  if (!item) return;
+  for (TargetObject& t : targetObject) {
+    if (t.Done() || !t.SetOff(item, 1)) continue;
+    // Each goal that counted the piece gets its own copy flying to its widget.
+    GameObject* copy = GameObject::Create("collected");
+    copy->transform().SetPosition(item->transform().position());
+    copy->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto* r = copy->AddComponent<render::SpriteRenderer>();
+    if (auto* source = item->GetComponentInChildren<render::SpriteRenderer>(true)) r->sprite = source->sprite;
+    r->sortingLayerName = "UI";
+    r->sortingOrder = 1;
+    StartCoroutine(StartAnimateIngredient(copy, GoalWidgetPosition(t)));
+  }
+}
+
+engine::Routine LevelManager::StartAnimateIngredient(engine::Ref<GameObject> item, Vec2 pos) {
+  ingredientFly = true;
+  if (item) {
+    const Vec3 from = item->transform().localPosition();
+    engine::AnimationCurve x({{0, from.x}, {0.4f, pos.x}});
+    engine::AnimationCurve y({{0, from.y}, {0.5f, pos.y}});
+    y.AddKey(0.2f, from.y + engine::Random::Range(-2.0f, 0.5f));
+    const double start = engine::Time::time();
+    const float speed = engine::Random::Range(0.4f, 0.6f);
+    for (bool first = true; item; first = false) {
+      const float t = static_cast<float>(engine::Time::time() - start) * speed;
+      if (!first && t >= 0.5f) break;
+      item->transform().SetLocalPosition({x.Evaluate(t), y.Evaluate(t), 0});
+      item->transform().SetLocalRotation(item->transform().localRotation() - engine::Time::deltaTime() * 1000);
+      co_await engine::WaitForFixedUpdate();
+    }
+  }
+  if (item) engine::Destroy(item);
+  if (GameStatus == GameState::Playing && !IsIngredientFalling()) CheckWinLose();
+  ingredientFly = false;
+}
+
+void LevelManager::CheckWinLose() {
+  auto allDone = [this] {
+    for (const TargetObject& t : targetObject)
+      if (!t.Done()) return false;
+    return true;
+  };
+  if (Limit > 0) {
+    if (allDone()) gameStatus(GameState::PreWinAnimations);
+    return;
+  }
+  Limit = 0;
+  if (!allDone())
+    gameStatus(GameState::PreFailed);
+  else if (Score >= star1)
+    gameStatus(GameState::PreWinAnimations);
+  // All goals met but below the first star: play goes on until a later check finds enough score.
+}
+
+void LevelManager::RestartClock() {
+  StopCoroutine(clock_);
+  clock_ = {};
+  if (limitType == LIMIT::TIME) clock_ = StartCoroutine(TimeTick());
+}
+
+engine::Routine LevelManager::TimeTick() {
+  for (;;) {
+    if (GameStatus == GameState::Playing && limitType == LIMIT::TIME) {
+      --Limit;
+      if (IsAllItemsFallDown()) CheckWinLose();
+    }
+    if (GameStatus == GameState::Map) co_return;
+    co_await engine::WaitForSeconds(1);
+  }
+}
+
+bool LevelManager::IsAllItemsFallDown() const {
+  if (GameStatus == GameState::PreWinAnimations) return true;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
+    const Item* piece = go->GetComponent<Item>();
+    if (!piece || piece->falling) return false;
+  }
+  return true;
+}
+
+bool LevelManager::IsIngredientFalling() const {
+  if (GameStatus == GameState::PreWinAnimations) return true;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
+    const Item* piece = go->GetComponent<Item>();
+    if (piece && piece->falling && piece->currentType == ItemsTypes::INGREDIENT) return true;
+  }
+  return false;
+}

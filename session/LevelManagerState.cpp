@@ -1,0 +1,315 @@
+// The session's state setter with its entry actions, the first frame, preparing a level, switching
+// between the map and the game view, and the per-frame input and developer keys.
+#include <charconv>
+
+#include "board/Item.h"
+#include "board/Square.h"
+#include "levels/LevelDebugger.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "progress/InitScript.h"
+#include "services/FirebaseDB.h"
+#include "session/BoostAnimation.h"
+#include "session/BoostIcon.h"
+#include "session/LevelManager.h"
+#include "session/MatchEngineCalls.h"
+#include "session/SessionAudio.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+using engine::Vec3;
+
+namespace {
+
+int ParseLevelRequest(const std::string& text) {
+  int v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : 0;
+}
+
+void SaveRecordUnlessTest() {
+  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+}
+
+// Switching a canvas's pointer handling off and on again drops a press that began on the old view.
+void ResetRaycaster(GameObject* canvas) {
+  if (!canvas) return;
+  if (auto* r = canvas->GetComponent<render::GraphicRaycaster>()) {
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+  }
+}
+
+void SetActive(const engine::Ref<GameObject>& obj, bool value) {
+  if (obj) obj->SetActive(value);
+}
+
+engine::Routine CallAfter(float seconds, LevelManager* lm, void (LevelManager::*fn)()) {
+  co_await engine::WaitForSeconds(seconds);
+  (lm->*fn)();
+}
+
+}  // namespace
+
+GameObject* LevelManager::GlobalPopup(std::string_view name) {
+  GameObject* canvas = GameObject::Find("CanvasGlobal");
+  engine::Transform* t = canvas ? canvas->transform().Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+GameObject* LevelManager::LevelPopup(std::string_view name) const {
+  engine::Transform* canvas = Level ? Level->transform().Find("Canvas") : nullptr;
+  if (!canvas)
+    if (GameObject* c = GameObject::Find("Canvas")) canvas = &c->transform();
+  engine::Transform* t = canvas ? canvas->Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+void LevelManager::gameStatus(GameState value) {
+  GameStatus = value;
+  if (InitScript* player = InitScript::Instance.get()) player->CheckAdsEvents(value);
+  RunEntryActions(value);
+}
+
+void LevelManager::RunEntryActions(GameState value) {
+  switch (value) {
+    case GameState::Map: {
+      GameData* record = FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr;
+      if (record && ParseLevelRequest(record->UOpenedLevelTest) > 0) {
+        // A level asked for from outside (a link, the command line) skips the map. The request is
+        // cleared first, so preparing a level that fails cannot ask for it again.
+        record->UOpenedLevelTest = "0";
+        SaveRecordUnlessTest();
+        gameStatus(GameState::PrepareGame);
+      } else {
+        session_audio::Music(0);
+        EnableMap(true);
+        OnMapState.Invoke();
+      }
+      InitScript* player = InitScript::Instance.get();
+      if (player && record && passLevelCounter > 0 && player->ShowRateEvery > 0 &&
+          passLevelCounter % player->ShowRateEvery == 0 && record->URated == "0")
+        player->ShowRate();
+      break;
+    }
+    case GameState::PrepareGame:
+      ++passLevelCounter;
+      session_audio::Music(1);
+      if (!PrepareGame()) {
+        // The level cannot be played (the log says why): back to the map rather than a broken board.
+        engine::Debug::LogError("Level " + std::to_string(currentLevel) + " was not started.");
+        gameStatus(GameState::Map);
+      }
+      break;
+    case GameState::Playing:
+      engine::Time::SetTimeScale(1);
+      match_calls::StartPossibleMoveSearch();
+      break;
+    case GameState::GameOver:
+      if (GameObject* popup = GlobalPopup("MenuFailed")) popup->SetActive(true);
+      OnLose.Invoke();
+      break;
+    case GameState::Pause:
+      engine::Time::SetTimeScale(0);
+      break;
+    case GameState::PreWinAnimations:
+      StartCoroutine(PreWinAnimationsCor());
+      break;
+    case GameState::Win:
+      WinBookkeeping();
+      break;
+    case GameState::WaitForPopup:
+      InitLevel();
+      RestartClock();
+      OnLevelLoaded.Invoke();
+      break;
+    case GameState::PreFailed:
+      if (GameObject* popup = GlobalPopup("PreFailed")) popup->SetActive(true);
+      break;
+    case GameState::Highscore:
+    case GameState::WaitAfterClose:
+    case GameState::BlockedGame:
+    case GameState::Tutorial:
+    case GameState::PreTutorial:
+    case GameState::WaitForPotion:
+    case GameState::RegenLevel:
+      break;
+  }
+}
+
+void LevelManager::Start() {
+  FacebookEnable = true;
+  enableInApps = false;
+  THIS = this;
+  Instance = this;
+  gameStatus(GameState::Map);
+  if (const engine::Template* expl = engine::Resources::Load("Prefabs/Effects/ItemExpl")) {
+    itemExplPool.clear();
+    for (int i = 0; i < 20; ++i) {
+      GameObject* effect = engine::Instantiate(expl, transform().position());
+      if (!effect) break;
+      if (auto* r = effect->GetComponentInChildren<render::SpriteRenderer>(true)) r->SetEnabled(false);
+      itemExplPool.emplace_back(effect);
+    }
+  }
+  passLevelCounter = 0;
+}
+
+bool LevelManager::PrepareGame() {
+  ActivatedBoost(nullptr);
+  Score = 0;
+  stars = 0;
+  moveID = 0;
+  barFraction = 0;
+  for (auto* obj : {&blocksObject, &ingrObject, &scoreTargetObject, &star1Anim, &star2Anim, &star3Anim})
+    SetActive(*obj, false);
+  collectItems = {};
+  ingrTarget = {};
+  ingrCountTarget = {};
+  TargetBlocks(0);
+  EnableMap(false);
+  if (GameField) {
+    GameField->transform().SetPosition({0, 0, 0});
+    firstSquarePosition = GameField->transform().position().xy();
+  }
+  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  if (!LoadLevel()) return false;
+  TargetBlocks(CountJellyLayers(levelSquaresFile));
+  if (GameObject* popup = LevelPopup("PrePlay")) popup->SetActive(true);
+  const bool timed = limitType == LIMIT::TIME;
+  if (InGameBoosts.size() > 0 && InGameBoosts[0]) InGameBoosts[0]->gameObject()->SetActive(!timed);
+  if (InGameBoosts.size() > 1 && InGameBoosts[1]) InGameBoosts[1]->gameObject()->SetActive(timed);
+  OnEnterGame.Invoke();
+  return true;
+}
+
+void LevelManager::EnableMap(bool enable) {
+  GameObject* global = GameObject::Find("CanvasGlobal");
+  ResetRaycaster(global);
+  engine::Camera* cam = GetComponent<engine::Camera>();
+  if (enable) {
+    myenable = true;
+    if (cam) cam->orthographicSize = 7.111111f;
+  } else {
+    myenable = false;
+    InitScript::DateOfExit = InitScript::NowText();
+    latstMatchColor = -1;
+    if (Level)
+      if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
+        if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
+    StartCoroutine(CallAfter(0.1f, this, &LevelManager::DelayIt));
+    if (Level)
+      if (engine::Transform* canvas = Level->transform().Find("Canvas")) ResetRaycaster(canvas->gameObject());
+  }
+  if (LevelsMap) {
+    // Off and on again, so the map sets itself up afresh each time it opens.
+    LevelsMap->SetActive(!enable);
+    LevelsMap->SetActive(enable);
+  }
+  SetActive(Level, !enable);
+  if (enable) {
+    SetActive(GameField, false);
+  } else if (engine::Camera* main = engine::Camera::main()) {
+    main->transform().SetPosition({0, 0, -15});
+  }
+  if (GameField)
+    for (GameObject* child : GameField->transform().children()) engine::Destroy(child);
+}
+
+void LevelManager::Update() {
+  HandleDeveloperKeys();
+  if (Input::GetKeyUp(KeyCode::Escape)) {
+    if (GameStatus == GameState::Map) {
+      engine::Engine::Get().Quit();
+    } else if (GameStatus == GameState::Playing) {
+      if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
+    }
+  }
+  if (GameStatus != GameState::Playing) return;
+  if (Input::GetMouseButtonDown(0)) {
+    HandlePointer();
+  } else if (Input::GetMouseButtonUp(0)) {
+    if (Item* piece = PieceAtPointer()) {
+      piece->dragThis = false;
+      piece->switchDirection = {};
+    }
+  }
+}
+
+Item* LevelManager::PieceAtPointer() const {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return nullptr;
+  const Vec3 world = cam->ScreenToWorldPoint(Vec3(Input::mousePosition()));
+  engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
+  return hit ? hit->GetComponent<Item>() : nullptr;
+}
+
+void LevelManager::HandlePointer() {
+  OnStartPlay.Invoke();
+  Item* piece = PieceAtPointer();
+  if (!piece || dragBlocked || GameStatus != GameState::Playing) return;
+  const BoostType boost = ActiveBoostType();
+  const ItemsTypes kind = piece->currentType;
+  auto startEffect = [&](const char* templatePath) {
+    DragBlocked(true);
+    GameObject* effect = engine::Instantiate(engine::Resources::Load(templatePath), piece->transform().position(),
+                                             piece->transform().rotation());
+    if (effect) {
+      for (auto* r : effect->GetComponentsInChildren<render::SpriteRenderer>(true)) r->sortingOrder = 4;
+      if (auto* anim = effect->GetComponent<BoostAnimation>()) anim->square = piece->square;
+    }
+    ActivatedBoost(nullptr);
+  };
+  if (boost == BoostType::Bomb && kind != ItemsTypes::BOMB && kind != ItemsTypes::INGREDIENT) {
+    session_audio::Play(&SoundBase::boostBomb);
+    startEffect("Prefabs/Effects/bomb");
+  } else if (boost == BoostType::Random_color && kind != ItemsTypes::BOMB) {
+    session_audio::Play(&SoundBase::boostColorReplace);
+    startEffect("Prefabs/Effects/random_color_item");
+  } else if (!piece->square || piece->square->type != SquareTypes::WIREBLOCK) {
+    piece->dragThis = true;
+    engine::Camera* cam = engine::Camera::main();
+    piece->mousePos = cam ? cam->ScreenToWorldPoint(Vec3(Input::mousePosition())) : Vec3();
+    piece->deltaPos = {};
+  }
+}
+
+void LevelManager::HandleDeveloperKeys() {
+  if (Input::GetKeyDown(KeyCode::Space)) match_calls::NoMatches(*this);
+  if (Input::GetKeyDown(KeyCode::W)) gameStatus(GameState::PreWinAnimations);
+  if (Input::GetKeyDown(KeyCode::L)) Limit = 1;
+  if (Input::GetKeyDown(KeyCode::F2)) {
+    std::vector<int> colours(99, 0);
+    for (int i = 0; i < maxCols * maxRows && i < 99; ++i) {
+      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      colours[static_cast<std::size_t>(i)] = !sq ? -1 : sq->item ? sq->item->COLOR : 0;
+    }
+    LevelDebugger::SaveMap(colours, maxCols, maxRows);
+  }
+  if (Input::GetKeyDown(KeyCode::F3)) {
+    const std::vector<int> colours = LevelDebugger::LoadMap(maxCols, maxRows);
+    for (int i = 0; i < maxCols * maxRows && i < static_cast<int>(colours.size()); ++i) {
+      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      if (colours[static_cast<std::size_t>(i)] >= 0 && sq && sq->item) sq->item->SetColor(colours[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+void LevelManager::ReturnToMain() {
+  const int index = engine::SceneManager::GetActiveScene().buildIndex - 1;
+  engine::SceneManager::LoadSceneAsync(index);
+  LogOut();
+}
+
+void LevelManager::LogOut() {
+  if (FirebaseDB::instance) FirebaseDB::instance->isLogout = true;
+}

@@ -1,0 +1,111 @@
+#include "session/SessionTemplates.h"
+
+#include <memory>
+
+#include "platform/engine/Animation.h"
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "services/GameData.h"
+#include "session/BoostAnimation.h"
+#include "session/LevelManager.h"
+
+using engine::AnimationClip;
+using engine::AnimationCurve;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+render::SpritePtr Picture(const char* name, float ppu = 100.0f) { return render::Sprites::Load(std::string("Sprites/") + name, ppu); }
+
+void RegisterOnce(const char* path, engine::TemplateBuilder builder) {
+  if (!engine::Resources::Load(path)) engine::Resources::RegisterTemplate(path, std::move(builder));
+}
+
+// A boost effect: the picture swells over the piece, bursts (ShowEffect) and reports its end.
+GameObject* BoostEffect(Transform* parent, const char* name, const char* picture, BoostType type, float spin) {
+  GameObject* go = GameObject::Create(name, parent);
+  auto* r = go->AddComponent<render::SpriteRenderer>();
+  r->sprite = Picture(picture);
+  r->sortingOrder = 4;
+  go->AddComponent<BoostAnimation>();
+  auto clip = std::make_shared<AnimationClip>(name);
+  clip->SetCurve("", "localScale.x", AnimationCurve({{0, 0.2f}, {0.45f, 1.1f}, {0.55f, 1.4f}}));
+  clip->SetCurve("", "localScale.y", AnimationCurve({{0, 0.2f}, {0.45f, 1.1f}, {0.55f, 1.4f}}));
+  clip->SetCurve("", "localRotation", AnimationCurve::Linear(0, 0, 0.55f, spin));
+  clip->SetCurve("", "color.a", AnimationCurve({{0, 1}, {0.45f, 1}, {0.6f, 0}}));
+  clip->AddEvent(0.5f, "ShowEffect");
+  clip->AddEvent(0.8f, "OnFinished", static_cast<int>(type));
+  auto* a = go->AddComponent<engine::Animation>();
+  a->AddClip(clip, name);
+  a->clip = clip;
+  return go;
+}
+
+}  // namespace
+
+void RegisterSessionTemplates() {
+  RegisterOnce("Prefabs/Effects/bomb", [](Transform* p) {
+    return BoostEffect(p, "bomb", "explosion_0", BoostType::Bomb, 0);
+  });
+  RegisterOnce("Prefabs/Effects/random_color_item", [](Transform* p) {
+    return BoostEffect(p, "random_color_item", "colour_replace", BoostType::Random_color, 360);
+  });
+  RegisterOnce("Prefabs/Effects/Firework", [](Transform* p) {
+    GameObject* go = GameObject::Create("Firework", p);
+    auto* ps = go->AddComponent<render::ParticleSystem>();
+    ps->sprite = Picture("firework_spark");
+    ps->bursts = {{0, 24}};
+    ps->startLifetime = 0.7f;
+    ps->startSpeed = 4;
+    ps->startSize = 0.35f;
+    ps->gravity = 3;
+    ps->sortingOrder = 5;
+    return go;
+  });
+  RegisterOnce("Prefabs/Effects/CircleExpl", [](Transform* p) {
+    GameObject* go = GameObject::Create("CircleExpl", p);
+    auto* r = go->AddComponent<render::SpriteRenderer>();
+    r->sprite = Picture("circle_burst");
+    r->sortingOrder = 5;
+    auto clip = std::make_shared<AnimationClip>("ring");
+    clip->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 0.3f, 0.4f, 2.5f));
+    clip->SetCurve("", "localScale.y", AnimationCurve::Linear(0, 0.3f, 0.4f, 2.5f));
+    clip->SetCurve("", "color.a", AnimationCurve::Linear(0, 1, 0.4f, 0));
+    auto* a = go->AddComponent<engine::Animation>();
+    a->AddClip(clip, "ring");
+    a->clip = clip;
+    return go;
+  });
+  RegisterOnce("Prefabs/PopupScore", [](Transform* p) {
+    GameObject* go = GameObject::Create("PopupScore", p);
+    go->AddComponent<render::RectTransform>()->sizeDelta = {160, 60};
+    auto* t = go->AddComponent<render::Text>();
+    t->fontSize = 34;
+    t->fontStyle = render::FontStyle::Bold;
+    t->alignment = render::TextAnchor::MiddleCenter;
+    t->color = Color::White();
+    t->outline = true;
+    t->outlineWidth = 3;
+    t->raycastTarget = false;
+    return go;
+  });
+}
+
+void AssignSessionEditorValues(LevelManager& lm) {
+  // The piece colours' base and outline hues (Resources/Sprites/README.md).
+  lm.scoresColors = {Color::FromRGBA8(0xee, 0x31, 0x48), Color::FromRGBA8(0xff, 0x87, 0x17),
+                     Color::FromRGBA8(0xff, 0xcc, 0x12), Color::FromRGBA8(0x3f, 0xc2, 0x4a),
+                     Color::FromRGBA8(0x2a, 0x86, 0xee), Color::FromRGBA8(0x9c, 0x48, 0xe4)};
+  lm.scoresColorsOutline = {Color::FromRGBA8(0x8e, 0x0f, 0x2a), Color::FromRGBA8(0xa3, 0x42, 0x08),
+                            Color::FromRGBA8(0xa0, 0x6c, 0x00), Color::FromRGBA8(0x17, 0x70, 0x2a),
+                            Color::FromRGBA8(0x12, 0x46, 0x9c), Color::FromRGBA8(0x53, 0x1b, 0x8e)};
+  lm.popupScore = engine::Resources::Load("Prefabs/PopupScore");
+  lm.showPopupScores = lm.popupScore != nullptr;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The session's templates, wired as the editor would: the effects of the tapped-piece boosts
+// ("Prefabs/Effects/bomb", "Prefabs/Effects/random_color_item"), the burst and ring they show
+// ("Prefabs/Effects/Firework", "Prefabs/Effects/CircleExpl"), and the floating score number
+// ("Prefabs/PopupScore").
+class LevelManager;
+
+// Registers the templates above; a path some other part has registered already is left alone.
+void RegisterSessionTemplates();
+
+// The session's score colours (per piece colour), floating numbers and templates.
+void AssignSessionEditorValues(LevelManager& lm);

@@ -1,0 +1,92 @@
+#pragma once
+// A game scene with a session, for tests: a fresh data folder and preference store, the popups
+// and the boost buttons, no sound banks. Levels are given inline as a level text and a goal list.
+#include <string>
+
+#include "board/Item.h"
+#include "board/Square.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "progress/InitScript.h"
+#include "sdk/CloudTestSupport.h"
+#include "services/FirebaseDB.h"
+#include "session/BoostIcon.h"
+#include "session/LevelManager.h"
+#include "ui/LevelScene.h"
+#include "ui/PlaceholderPopup.h"
+
+namespace quince::test {
+
+// A 5 × 5 board of plain cells, moves limit 20, stars 100/200/300.
+inline std::string SmallLevel(const std::string& limit = "0/20", const std::string& rows = "") {
+  std::string text = "MODE 0\nSIZE 5/5\nLIMIT " + limit + "\nCOLOR LIMIT 5\nSTARS 100/200/300\n";
+  text += rows.empty() ? "11 11 11 11 11\n11 11 11 11 11\n11 11 11 11 11\n11 11 11 11 11\n11 11 11 11 11\n" : rows;
+  return text;
+}
+
+inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100}]})";
+
+class SessionTest : public CloudTest {
+ protected:
+  SessionTest() { engine::PlayerPrefs::Reload(); }
+  ~SessionTest() override {
+    for (GameStateEvent* e : {&LevelManager::OnMapState, &LevelManager::OnEnterGame, &LevelManager::OnLevelLoaded,
+                              &LevelManager::OnMenuComplete, &LevelManager::OnStartPlay, &LevelManager::OnWin,
+                              &LevelManager::OnLose})
+      e->Clear();
+  }
+
+  // Builds the scene and runs its first frame (the session enters Map).
+  LevelManager& Build(bool testRecord = true) {
+    lm = BuildLevelScene({testRecord, false});
+    StepFrames(1);
+    return *lm;
+  }
+
+  void UseLevel(const std::string& text, const std::string& goals = kScoreGoal, int number = 1) {
+    lm->inlineLevel = LevelManager::InlineLevel{text, goals};
+    engine::PlayerPrefs::SetInt("OpenLevel", number);
+  }
+
+  // From the current state through preparation, the pre-play banner and the slide-in to Playing.
+  void StartLevel() {
+    lm->gameStatus(GameState::PrepareGame);
+    ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Playing; }, 10)) << StateName();
+  }
+
+  std::string StateName() const { return "state " + std::to_string(static_cast<int>(lm->GameStatus)); }
+
+  GameData& record() { return FirebaseDB::instance->data; }
+
+  BoostIcon* InPlayButton(BoostType type) const {
+    for (const auto& b : lm->InGameBoosts)
+      if (b && b->type == type) return b.get();
+    return nullptr;
+  }
+  BoostIcon* LevelPopupButton(BoostType type) const {
+    engine::GameObject* menu = LevelManager::GlobalPopup("MenuPlay");
+    for (const char* path : {"Image/Boost1", "Image/Boost2", "Image/Boost3"})
+      if (engine::Transform* t = menu->transform().Find(path))
+        if (auto* b = t->gameObject()->GetComponent<BoostIcon>(); b && b->type == type) return b;
+    return nullptr;
+  }
+  void SetStock(BoostType type, int quantity) {
+    for (auto& b : record().UBoosters)
+      if (b.type == type) b.quantity = quantity;
+  }
+  bool Shown(std::string_view popup) const {
+    engine::GameObject* go = LevelManager::GlobalPopup(popup);
+    if (!go) go = lm->LevelPopup(popup);
+    return go && go->activeSelf();
+  }
+
+  // The screen point over a cell's piece.
+  engine::Vec2 ScreenOf(int col, int row) const {
+    Square* sq = lm->GetSquare(col, row);
+    return engine::Camera::main()->WorldToScreenPoint(sq->transform().position()).xy();
+  }
+
+  LevelManager* lm = nullptr;
+};
+
+}  // namespace quince::test

@@ -1,0 +1,20 @@
+#pragma once
+// The game scene as far as a level needs it, wired as the editor would: the camera with the
+// session and its board root, the player record holder, the sound and music banks, the
+// player-state object, the game view "Level" with its "Canvas" (HUD line, boost bar, pre-play
+// banner, completion labels, praise words), the popups under "CanvasGlobal" and a map stand-in.
+class LevelManager;
+
+struct LevelSceneOptions {
+  // The record holder saves nothing (tests, the scenario runner).
+  bool testRecord = false;
+  // Build the sound and music banks.
+  bool withAudio = true;
+};
+
+// Builds the scene; returns its session. Its first frame enters Map (or a level asked for through
+// the record's UOpenedLevelTest).
+LevelManager* BuildLevelScene(const LevelSceneOptions& options = {});
+
+// Asks the session to skip the map and prepare `level` on its first frame (what `--level N` does).
+void RequestLevel(int level);
