@@ -141,6 +141,12 @@ int RunWindow(const AppOptions& o) {
   auto last = Clock::now();
   bool captureAsked = false;
   while (window->PumpEvents() && !engine::Engine::Get().quitRequested()) {
+    if (window->suspended()) {
+      // Minimised or in the background: no frames, as a phone suspends the app.
+      SDL_Delay(50);
+      last = Clock::now();
+      continue;
+    }
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

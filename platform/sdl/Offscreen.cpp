@@ -16,9 +16,14 @@ std::function<void()>& Hook() {
   static std::function<void()> hook;
   return hook;
 }
+int g_hookToken = 0;
 }  // namespace
 
-void SetDrawHook(std::function<void()> hook) {
+void ClearDrawHook(int token) {
+  if (token == g_hookToken) Hook() = nullptr;
+}
+
+int SetDrawHook(std::function<void()> hook) {
   static bool installed = false;
   if (!installed) {
     installed = true;
@@ -28,6 +33,7 @@ void SetDrawHook(std::function<void()> hook) {
     });
   }
   Hook() = std::move(hook);
+  return ++g_hookToken;
 }
 
 bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
@@ -72,7 +78,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
-  SetDrawHook(nullptr);
+  ClearDrawHook(hook_);
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -87,9 +93,9 @@ void OffscreenRenderer::Render() {
 }
 
 void OffscreenRenderer::RenderAtNextDraw() {
-  SetDrawHook([this] {
+  hook_ = SetDrawHook([this] {
     Render();
-    SetDrawHook(nullptr);
+    ClearDrawHook(hook_);
   });
 }
 

@@ -42,12 +42,15 @@ class OffscreenRenderer {
   std::unique_ptr<SdlRenderer> drawer_;
   render::DrawList list_;
   std::string error_;
+  int hook_ = 0;
 };
 
 // Writes the surface as PNG through a temporary file and a rename, so a reader never sees half a file.
 bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& file, std::string& error);
 
-// The one draw-phase system: calls whatever is set (the window or an off-screen capture).
-void SetDrawHook(std::function<void()> hook);
+// The one draw-phase system: calls whatever hook is set (the window, or an off-screen capture).
+// Setting returns a token; clearing with it clears only if that hook is still the one set.
+int SetDrawHook(std::function<void()> hook);
+void ClearDrawHook(int token);
 
 }  // namespace sdl

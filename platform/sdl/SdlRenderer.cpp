@@ -37,9 +37,21 @@ int VAlign(render::TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer) {
-  if (target && target->format->format == SDL_PIXELFORMAT_ARGB8888) target_ = target;
+  SetTarget(target);
   if (!TTF_WasInit()) TTF_Init();
   IMG_Init(IMG_INIT_PNG);
+}
+
+void SdlRenderer::SetTarget(SDL_Surface* target) {
+  // 32-bit pixels with red, green and blue where ARGB8888 has them (XRGB windows included).
+  const bool layout = target && target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000u &&
+                      target->format->Gmask == 0x0000FF00u && target->format->Bmask == 0x000000FFu;
+  if (layout && target_ != target) {
+    // Copies made for another target stay valid: they are plain ARGB pixels.
+    target_ = target;
+  } else if (!layout) {
+    target_ = nullptr;
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -282,7 +294,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
 }
 
 bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
-  if (!target_ || !t.spans || Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255) return false;
+  if (!target_ || SDL_MUSTLOCK(target_) || !t.spans || Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255) return false;
   if (sdlPending_) {
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
     sdlPending_ = false;
@@ -362,11 +374,14 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
     // Black bars; a view that covers the target is painted once, below.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    sdlPending_ = true;
   }
   SDL_RenderSetViewport(renderer_, &vp);
   SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
   viewport_ = vp;
   if (target_ && !SDL_MUSTLOCK(target_)) {
+    if (sdlPending_) SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
     // Plain stores keep the target in the cache for the blending that follows (SDL's fill
     // streams past it).
     const Uint32 bg = SDL_MapRGBA(target_->format, Byte(list.background.r), Byte(list.background.g),

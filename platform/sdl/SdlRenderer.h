@@ -38,6 +38,8 @@ class SdlRenderer {
   void Draw(const render::DrawList& list, const SDL_Rect& viewport);
 
   const Stats& stats() const { return stats_; }
+  // The surface behind a software renderer (null: none, or not ours to write).
+  void SetTarget(SDL_Surface* target);
   // New rasterisations per frame before a near size already cached is stretched instead, so a
   // zoom animation does not stall a frame.
   int rasterBudgetPerFrame = 12;

@@ -50,12 +50,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   SDL_StopTextInput();  // only while an input field has the focus
   w->UpdateView();
   SdlWindow* raw = w.get();
-  SetDrawHook([raw] { raw->DrawFrame(); });
+  w->hook_ = SetDrawHook([raw] { raw->DrawFrame(); });
   return w;
 }
 
 SdlWindow::~SdlWindow() {
-  SetDrawHook(nullptr);
+  ClearDrawHook(hook_);
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -84,6 +84,12 @@ void SdlWindow::UpdateView() {
   engine::Screen::SetDpi(ddpi * sx);
   input_.SetView(vp, sx, sy);
   input_.SetDrawableSize(dw, dh);
+  // The software renderer draws into the window's surface: let the fast path write there too.
+  drawer_->SetTarget(software_ ? SDL_GetWindowSurface(window_) : nullptr);
+}
+
+bool SdlWindow::suspended() const {
+  return background_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 bool SdlWindow::PumpEvents() {
@@ -94,6 +100,8 @@ bool SdlWindow::PumpEvents() {
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateView();
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) UpdateView();
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) background_ = true;
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) background_ = false;
     if (!input_.Handle(e)) running = false;
   }
   const bool wantText = render::EventSystem::wantsTextInput();
@@ -121,6 +129,7 @@ bool SdlWindow::Capture() {
 }
 
 void SdlWindow::DrawFrame() {
+  if (suspended() && captureFile_.empty()) return;
   render::RenderModel::Build(list_);
   drawer_->Draw(list_, viewport_);
   if (!captureFile_.empty()) {

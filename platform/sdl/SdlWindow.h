@@ -38,6 +38,9 @@ class SdlWindow {
   bool captured() const { return captured_; }
   const std::string& captureError() const { return captureError_; }
 
+  // Minimised, hidden or sent to the background: the program stops its frames, as a phone
+  // suspends an app, and draws nothing.
+  bool suspended() const;
   bool software() const { return software_; }
   bool vsync() const { return vsync_; }
   const std::string& rendererName() const { return rendererName_; }
@@ -64,6 +67,8 @@ class SdlWindow {
   std::filesystem::path captureFile_;
   bool captured_ = false;
   std::string captureError_;
+  int hook_ = 0;
+  bool background_ = false;
 };
 
 }  // namespace sdl

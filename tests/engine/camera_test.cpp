@@ -13,6 +13,7 @@ using namespace engine;
 class CameraTest : public quince::test::EngineTest {
  protected:
   void SetUp() override { Screen::SetResolution(540, 960); }
+  void TearDown() override { Screen::SetResolution(540, 960); }
   Camera* MakeCamera(const char* name, Vec3 at, float size, bool main = true) {
     GameObject* go = GameObject::Create(name);
     if (main) go->SetTag("MainCamera");

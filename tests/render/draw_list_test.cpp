@@ -43,6 +43,7 @@ class DrawListTest : public quince::test::EngineTest {
     r->sortingLayerName = layer;
     return r;
   }
+  void TearDown() override { Screen::SetResolution(540, 960); }
   std::vector<std::string> Names() {
     RenderModel::Build(list);
     std::vector<std::string> out;

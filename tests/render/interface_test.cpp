@@ -26,6 +26,7 @@ class InterfaceTest : public quince::test::EngineTest {
     canvasObj = GameObject::Create("CanvasGlobal");
     canvas = canvasObj->AddComponent<Canvas>();  // 540 × 960 reference: a canvas unit is a pixel
   }
+  void TearDown() override { Screen::SetResolution(540, 960); }
   // A button centred at `at` (screen pixels), size 100 × 50.
   Button* MakeButton(const std::string& name, Vec2 at, GameObject* parent = nullptr, int* clicks = nullptr) {
     GameObject* go = GameObject::Create(name, &(parent ? parent : canvasObj)->transform());

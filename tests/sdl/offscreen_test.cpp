@@ -15,6 +15,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/engine/Screen.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -50,6 +51,7 @@ class OffscreenTest : public quince::test::EngineTest {
     Paths::SetResourceRoot(savedRoot);
     Sprites::ClearCache();
     fs::remove_all(root);
+    Screen::SetResolution(540, 960);
   }
   SpriteRenderer* Put(SpritePtr s, Vec3 at, float scale = 1) {
     GameObject* go = GameObject::Create(s ? s->name : "none");

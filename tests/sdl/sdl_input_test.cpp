@@ -60,6 +60,7 @@ class SdlInputTest : public quince::test::EngineTest {
     input.SetView(SDL_Rect{230, 0, 540, 960}, 2, 2);
     input.SetDrawableSize(1000, 960);
   }
+  void TearDown() override { Screen::SetResolution(540, 960); }
   void Frame() {
     input.BeginFrame();
     backend.RunFrame();
