@@ -7,7 +7,9 @@
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/sound/AudioSource.h"
 #include "progress/InitScript.h"
+#include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
@@ -37,8 +39,9 @@ class SessionTest : public CloudTest {
   }
 
   // Builds the scene and runs its first frame (the session enters Map).
-  LevelManager& Build(bool testRecord = true) {
-    lm = BuildLevelScene({testRecord, false});
+  LevelManager& Build(bool testRecord = true, bool withAudio = false) {
+    sound::Audio::recorder().Clear();
+    lm = BuildLevelScene({testRecord, withAudio});
     StepFrames(1);
     return *lm;
   }
@@ -84,6 +87,11 @@ class SessionTest : public CloudTest {
   engine::Vec2 ScreenOf(int col, int row) const {
     Square* sq = lm->GetSquare(col, row);
     return engine::Camera::main()->WorldToScreenPoint(sq->transform().position()).xy();
+  }
+
+  // One-shot plays of a sound-bank clip so far.
+  static int Plays(sound::AudioClipPtr SoundBase::*clip) {
+    return SoundBase::Instance ? sound::Audio::recorder().PlayCount((SoundBase::Instance->*clip)->name()) : 0;
   }
 
   LevelManager* lm = nullptr;
