@@ -166,7 +166,7 @@ void RegisterBoardTemplates() {
   using engine::Resources;
   Resources::RegisterTemplate("Prefabs/Square", [](Transform* parent) {
     GameObject* go = GameObject::Create("Square", parent);
-    AddPicture(go, Picture("cell_light"), BoardOrder::kCell);
+    AddPicture(go, Picture("cell_dark"), BoardOrder::kCell);
     go->AddComponent<Square>();
     return go;
   });
@@ -206,7 +206,7 @@ void AssignBoardEditorValues(LevelManager& lm) {
   lm.solidBlockPrefab = Resources::Load("Prefabs/SolidBlock");
   lm.undesroyableBlockPrefab = Resources::Load("Prefabs/UndestroyableBlock");
   lm.thrivingBlockPrefab = Resources::Load("Prefabs/ThrivingBlock");
-  lm.squareSprite1 = Picture("cell_dark");
+  lm.squareSprite1 = Picture("cell_light");
   lm.doubleBlock = Picture("jelly_2");
   lm.outline1 = Picture("outline_straight");
   lm.outline2 = Picture("outline_corner_inner");

@@ -51,10 +51,12 @@ std::vector<OutlinePiece> OutlinePiecesFor(int col, int row, float zRot, int max
   if (!rightOpen && !upOpen) out.push_back({OutlinePicture::InnerCorner, 270, {}});
   if (!leftOpen && !downOpen) out.push_back({OutlinePicture::InnerCorner, 90, {}});
   if (!out.empty()) return out;
-  if (!upOpen) out.push_back({OutlinePicture::Straight, 90, kUp * kHoleEdge});
+  // The straight picture draws its line left of its centre, so it is turned with that side toward
+  // the cell it borders, as on the board's edges: below 90°, above 270°, left 0°, right 180°.
+  if (!upOpen) out.push_back({OutlinePicture::Straight, 270, kUp * kHoleEdge});
   if (!downOpen) out.push_back({OutlinePicture::Straight, 90, kDown * kHoleEdge});
   if (!leftOpen) out.push_back({OutlinePicture::Straight, 0, kLeft * kHoleEdge});
-  if (!rightOpen) out.push_back({OutlinePicture::Straight, 0, kRight * kHoleEdge});
+  if (!rightOpen) out.push_back({OutlinePicture::Straight, 180, kRight * kHoleEdge});
   return out;
 }
 
