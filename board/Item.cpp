@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundBase.h"
 #include "board/Square.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -164,14 +165,20 @@ void Item::ChangeType() {
 }
 
 engine::Routine Item::ChangeTypeCor() {
+  SoundBase* sounds = SoundBase::Instance;
   switch (nextType) {
     case ItemsTypes::VERTICAL_STRIPPED:
     case ItemsTypes::HORIZONTAL_STRIPPED:
+      if (anim) anim->SetTrigger("appear");
+      if (sounds) SoundBase::Play(sounds->appearStipedColorBomb);
+      break;
     case ItemsTypes::PACKAGE:
       if (anim) anim->SetTrigger("appear");
+      if (sounds) SoundBase::Play(sounds->appearPackage);
       break;
     case ItemsTypes::BOMB:
       if (anim) anim->SetTrigger("appear");
+      if (sounds) SoundBase::Play(sounds->appearStipedColorBomb);
       COLOR = kBombColor;
       break;
     default:
@@ -297,7 +304,10 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
     }
   }
   if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
-  if (distance > 0.5f && animate && anim) anim->SetTrigger("stop");
+  if (distance > 0.5f && animate) {
+    if (anim) anim->SetTrigger("stop");
+    if (SoundBase::Instance) SoundBase::PlayRandom(SoundBase::Instance->drop);
+  }
   falling = false;
   justCreatedItem = false;
 }
