@@ -192,7 +192,9 @@ int Run(const AppOptions& o) {
   }
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   RegisterScenes();
-  return o.headless ? RunHeadless(o) : RunWindow(o);
+  const int status = o.headless ? RunHeadless(o) : RunWindow(o);
+  engine::Engine::Reset();  // the scene goes while everything it uses is still there
+  return status;
 }
 
 }  // namespace quince::app

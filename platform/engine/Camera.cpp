@@ -10,8 +10,9 @@
 namespace engine {
 namespace {
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cams;
-  return cams;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* cams = new std::vector<Camera*>();
+  return *cams;
 }
 }  // namespace
 

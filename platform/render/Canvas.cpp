@@ -16,8 +16,9 @@ using engine::Vec3;
 
 namespace {
 std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> c;
-  return c;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* c = new std::vector<Canvas*>();
+  return *c;
 }
 
 void LayoutTree(engine::GameObject* obj) {

@@ -11,8 +11,9 @@ namespace render {
 
 namespace {
 std::vector<Graphic*>& Graphics() {
-  static std::vector<Graphic*> g;
-  return g;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* g = new std::vector<Graphic*>();
+  return *g;
 }
 }  // namespace
 

@@ -11,8 +11,9 @@ using engine::Vec3;
 
 namespace {
 std::vector<ParticleSystem*>& Systems() {
-  static std::vector<ParticleSystem*> s;
-  return s;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* s = new std::vector<ParticleSystem*>();
+  return *s;
 }
 void InstallOnce() {
   static bool installed = false;

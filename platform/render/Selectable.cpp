@@ -12,8 +12,9 @@ namespace render {
 
 namespace {
 std::vector<Selectable*>& Selectables() {
-  static std::vector<Selectable*> s;
-  return s;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* s = new std::vector<Selectable*>();
+  return *s;
 }
 
 // Decodes one code point; advances i. Bad bytes read as U+FFFD.

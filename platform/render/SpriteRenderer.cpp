@@ -13,8 +13,9 @@ std::vector<std::string>& Layers() {
   return layers;
 }
 std::vector<SpriteRenderer*>& Renderers() {
-  static std::vector<SpriteRenderer*> r;
-  return r;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* r = new std::vector<SpriteRenderer*>();
+  return *r;
 }
 }  // namespace
 

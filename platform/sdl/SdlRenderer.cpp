@@ -55,29 +55,49 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : textures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
 SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* surface,
                                           std::shared_ptr<const void> keepAlive) {
   if (!surface) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
-  std::shared_ptr<SpanImage> spans = target_ && tex ? SpanImage::From(surface) : nullptr;
+  // Drawing into our own surface, the pixels are kept for the fast path and the SDL texture
+  // waits until something needs it (a tint, a stretch, a turn).
+  std::shared_ptr<SpanImage> spans = target_ ? SpanImage::From(surface) : nullptr;
+  SDL_Texture* tex = spans ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
-  if (!tex) {
+  if (!tex && !spans) {
     engine::Debug::LogError("Cannot make a texture for \"" + key + "\": " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  }
   Texture& t = textures_[key];
   if (t.texture) SDL_DestroyTexture(t.texture);
-  t = Texture{tex, w, h, frame_, std::size_t(w) * std::size_t(h) * 4 * (spans ? 2 : 1), std::move(keepAlive)};
+  stats_.textureBytes -= std::min(stats_.textureBytes, t.bytes);
+  t = Texture{tex, w, h, frame_, std::size_t(w) * std::size_t(h) * 4, std::move(keepAlive)};
   t.spans = std::move(spans);
   stats_.textureBytes += t.bytes;
   return &t;
+}
+
+bool SdlRenderer::EnsureTexture(Texture& t) {
+  if (t.texture) return true;
+  if (!t.spans) return false;
+  SDL_Surface* view = t.spans->View();
+  t.texture = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;
+  if (view) SDL_FreeSurface(view);
+  if (!t.texture) return false;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  stats_.textureBytes += t.bytes;
+  t.bytes *= 2;
+  return true;
 }
 
 SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 size) {
@@ -145,7 +165,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
     for (auto it = textures_.begin(); it != textures_.end();)
       if (it->second.text) {
         stats_.textureBytes -= it->second.bytes;
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = textures_.erase(it);
       } else {
         ++it;
@@ -251,8 +271,6 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
 void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   Texture* t = PictureTexture(*c.sprite, c.texturePixels);
   if (!t) return;
-  SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-  SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
   if (c.axisAligned) {
     SDL_Rect src{static_cast<int>(std::lround(c.uvRect.x * t->w)), static_cast<int>(std::lround(c.uvRect.y * t->h)),
                  static_cast<int>(std::lround(c.uvRect.width * t->w)),
@@ -265,6 +283,9 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     if (!c.flipX && !c.flipY && dst.w == src.w && dst.h == src.h &&
         DirectBlit(*t, src, vp.x + static_cast<int>(dst.x), vp.y + static_cast<int>(dst.y), c.color))
       return;
+    if (!EnsureTexture(*t)) return;
+    SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
     sdlPending_ = true;
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip)
@@ -278,6 +299,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   const SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
   const int n = std::min<int>(c.vertexCount, 10);
   if (n < 3) return;
+  if (!EnsureTexture(*t)) return;
   // Colour comes from the vertices here; the texture's own modulation stays neutral.
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t->texture, 255);
@@ -316,8 +338,6 @@ void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   Texture* t = TextTexture(c, px);
   if (!t) return;
   t->lastUsed = frame_;
-  SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
   const render::Text& text = *c.text;
   const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
   float x = c.dest.x - o;
@@ -335,6 +355,9 @@ void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   }
   SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
   if (DirectBlit(*t, SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y, engine::Color{1, 1, 1, c.color.a})) return;
+  if (!EnsureTexture(*t)) return;
+  SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
   sdlPending_ = true;
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
@@ -358,7 +381,7 @@ void SdlRenderer::Evict() {
       auto& sizes = vectorSizes_[t.vectorSource];
       sizes.erase(std::remove(sizes.begin(), sizes.end(), std::make_pair(t.w, t.h)), sizes.end());
     }
-    SDL_DestroyTexture(t.texture);
+    if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.erase(it);
   }
 }

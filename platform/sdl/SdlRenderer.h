@@ -75,6 +75,8 @@ class SdlRenderer {
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
   void Evict();
 
+  // The SDL texture, made on first need when the fast path holds the pixels. False if it cannot be.
+  bool EnsureTexture(Texture& t);
   // Draws 1:1 without colour change straight into the target; false when it cannot.
   bool DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c);
 

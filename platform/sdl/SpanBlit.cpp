@@ -40,6 +40,11 @@ std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
   return img;
 }
 
+SDL_Surface* SpanImage::View() const {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels_.data()), w_, h_, 32, w_ * 4,
+                                            SDL_PIXELFORMAT_ARGB8888);
+}
+
 void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, std::uint8_t alphaMod) const {
   if (alphaMod == 0) return;
   SDL_Rect src = src0;

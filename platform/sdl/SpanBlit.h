@@ -21,6 +21,8 @@ class SpanImage {
   // Draws the part src of the image with its top-left at (x, y) of an ARGB8888 target,
   // clipped to it, with every alpha scaled by alphaMod.
   void Draw(SDL_Surface* target, const SDL_Rect& src, int x, int y, std::uint8_t alphaMod) const;
+  // A surface over the pixels (no copy), valid while the image lives; free it with SDL_FreeSurface.
+  SDL_Surface* View() const;
 
  private:
   struct Run {

@@ -10,16 +10,17 @@ namespace sound {
 
 namespace {
 std::vector<AudioSource*>& Sources() {
-  static std::vector<AudioSource*> s;
-  return s;
+  // Never freed: components still unregister from it while the program exits.
+  static auto* s = new std::vector<AudioSource*>();
+  return *s;
 }
 std::shared_ptr<RecordingAudioOutput>& Recorder() {
-  static auto r = std::make_shared<RecordingAudioOutput>();
-  return r;
+  static auto* r = new std::shared_ptr<RecordingAudioOutput>(std::make_shared<RecordingAudioOutput>());
+  return *r;
 }
 std::shared_ptr<AudioOutput>& Output() {
-  static std::shared_ptr<AudioOutput> out = Recorder();
-  return out;
+  static auto* out = new std::shared_ptr<AudioOutput>(Recorder());  // outlives every source
+  return *out;
 }
 float g_listenerVolume = 1.0f;
 VoiceId g_nextVoice = 1;
