@@ -71,6 +71,7 @@ void Item::Update() {
     nextType = debugType;
     ChangeType();
   }
+  UpdateDrag();
 }
 
 void Item::GenColor(int exceptColor, bool onlyNONEType) {

@@ -77,6 +77,27 @@ class Item : public engine::Behaviour {
   void StartFalling();
   void CheckNeedToFall(Square* target);
 
+  // ---- match engine: drag and swap, clearing and special effects, diagonal slide (match/) ----
+  void ResetDrag();
+  // The per-frame drag step: once the pointer has moved far enough, picks the partner and swaps.
+  void UpdateDrag();
+  void SwitchDirection(engine::Vec3 delta);
+  engine::Routine Switching();
+  void SetStrippedExtra(engine::Vec3 dir);
+  engine::Vec3 GetMousePosition() const;
+  void DestroyItem(bool showScore = false, const std::string& anim_name = "", bool explEffect = false);
+  engine::Routine DestroyCor(bool showScore, std::string anim_name, bool explEffect);
+  void SmoothDestroy();
+  engine::Routine SmoothDestroyCor();
+  void DestroyHorizontal();
+  void DestroyVertical();
+  void DestroyPackage();
+  void DestroyColor(int p);
+  void CheckChocoBomb(Item* item1, Item* item2);
+  void CheckPackageAndStripped(Item* item1, Item* item2);
+  void CheckPackageAndPackage(Item* item1, Item* item2);
+  bool GetNearEmptySquares();
+
   // The picture shown now (null without one).
   render::SpritePtr sprite() const;
 

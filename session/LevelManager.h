@@ -8,6 +8,7 @@
 //   LevelManagerBoosts.cpp    the active boost, the boost bar, boosts placed before a level
 //   LevelManagerLevel.cpp     choosing and loading a level
 //   LevelManagerBoard.cpp     building the board, the outline, the slide-in, grid look-ups, camera zoom
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 class Square;
 class Item;
 class BoostIcon;
+class CombineManager;
 
 enum class GameState {
   Map = 0, PrepareGame = 1, Playing = 2, Highscore = 3, GameOver = 4, Pause = 5, PreWinAnimations = 6, Win = 7,
@@ -212,6 +214,37 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   void LockBoosts();
   void UnLockBoosts();
   void SetPreBoosts();
+
+  // ---- match engine: line search, clearing, cascade, reshuffle (match/) ----
+  engine::Ref<Item> lastDraggedItem, lastSwitchedItem;
+  std::vector<Item*> countedSquares;             // pieces met by the current board search
+  std::vector<std::vector<Item*>> newCombines;   // the runs of the last board search
+  std::vector<std::vector<engine::Ref<Item>>> combinedItems;  // the groups of the current cascade step
+  bool onlyFalling = false;                      // the line search counts only new pieces
+  std::shared_ptr<CombineManager> combineManager;
+  std::vector<engine::Ref<Item>> destroyAnyway;  // cleared at the next cascade step whatever their runs
+  const engine::Template* stripesEffect = nullptr;
+  // The combine search (made on first use when the first frame has not made it).
+  CombineManager& Combines();
+  std::vector<std::vector<Item*>> GetMatches(FindSeparating separating = FindSeparating::NONE, int matches = 3);
+  void FindMatches();
+  engine::Routine FindMatchDelay();
+  engine::Routine FallingDown();
+  void CheckIngredient();
+  void CheckItemsPositions();
+  bool IsAllDestoyFinished() const;
+  std::vector<Item*> GetItemsAround(Square* square) const;
+  void SetTypeByColor(int p, ItemsTypes kind);
+  void DestroyDoubleBomb(int col);
+  engine::Routine DestroyDoubleBombCor(int col);
+  engine::Routine DestroyDoubleBombCorBack(int col);
+  void StrippedShow(engine::GameObject* obj, bool horrizontal);
+  engine::GameObject* GetExplFromPool();
+  void DestroyItems(bool withoutEffects = false);
+  void NoMatches();
+  engine::Routine NoMatchesCor();
+  void ReGenLevel();
+  engine::Routine RegenMatches(bool onlyFallingItems = false);
 
   void Awake() override;
   void Start() override;

@@ -25,8 +25,7 @@ render::SpriteRenderer* RendererOf(GameObject* go) {
 void LevelManager::InitLevel() {
   GenerateLevel();
   GenerateOutline();
-  // Until the match engine's regeneration exists, the board starts with pieces placed on every cell.
-  GenerateNewItems(false);
+  ReGenLevel();
   if (GameField) GameField->SetActive(true);
 }
 

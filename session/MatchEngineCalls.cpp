@@ -1,16 +1,17 @@
 #include "session/MatchEngineCalls.h"
 
+#include "board/Item.h"
+#include "match/AI.h"
 #include "session/LevelManager.h"
 
-// Until the match engine is in the tree these forward to nothing: no search, no clearing, no cascade.
 namespace match_calls {
 
-void StartPossibleMoveSearch() {}
-void NoMatches(LevelManager&) {}
-void DestroyItem(Item&) {}
-void FindMatches(LevelManager& lm) { lm.DragBlocked(false); }
-void FindMatchDelay(LevelManager& lm) { lm.DragBlocked(false); }
-bool AnyMatches(LevelManager&) { return false; }
-std::vector<Item*> GetItemsAround(LevelManager&, Square&) { return {}; }
+void StartPossibleMoveSearch() { AI::StartSearch(); }
+void NoMatches(LevelManager& lm) { lm.NoMatches(); }
+void DestroyItem(Item& piece) { piece.DestroyItem(); }
+void FindMatches(LevelManager& lm) { lm.FindMatches(); }
+void FindMatchDelay(LevelManager& lm) { lm.StartCoroutine(lm.FindMatchDelay()); }
+bool AnyMatches(LevelManager& lm) { return !lm.GetMatches(FindSeparating::NONE, 3).empty(); }
+std::vector<Item*> GetItemsAround(LevelManager& lm, Square& square) { return lm.GetItemsAround(&square); }
 
 }  // namespace match_calls

@@ -1,0 +1,178 @@
+#include "match/AI.h"
+
+#include <climits>
+
+#include "board/Item.h"
+#include "board/Square.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "session/LevelManager.h"
+
+using engine::GameObject;
+using engine::WaitForEndOfFrame;
+using engine::WaitForSeconds;
+
+namespace {
+constexpr int kNoPiece = INT_MIN;
+
+struct Offset {
+  int dc, dr;
+};
+// The swaps that bring the mover into the target cell T to finish a line with the two partners.
+struct Pattern {
+  Offset mover, partner1, partner2;
+};
+constexpr Pattern kPatterns[12] = {
+    {{0, 1}, {-1, 0}, {-2, 0}},   // 1: from below, T at the right end of a row
+    {{0, -1}, {-1, 0}, {-2, 0}},  // 2: from above
+    {{0, 1}, {1, 0}, {2, 0}},     // 3: from below, T at the left end
+    {{0, -1}, {1, 0}, {2, 0}},    // 4: from above
+    {{1, 0}, {0, -1}, {0, -2}},   // 5: from the right, T at the bottom of a column
+    {{1, 0}, {0, 1}, {0, 2}},     // 6: from the right, T at the top
+    {{-1, 0}, {0, -1}, {0, -2}},  // 7: from the left, T at the bottom
+    {{-1, 0}, {0, 1}, {0, 2}},    // 8: from the left, T at the top
+    {{-1, 0}, {1, 0}, {2, 0}},    // 9: along the row from the left, T at the left end
+    {{1, 0}, {-1, 0}, {-2, 0}},   // 10: along the row from the right, T at the right end
+    {{0, -1}, {0, 1}, {0, 2}},    // 11: down the column, T at the top
+    {{0, 1}, {0, -1}, {0, -2}},   // 12: up the column, T at the bottom
+};
+}  // namespace
+
+void AI::Start() { THIS = this; }
+
+void AI::OnDestroy() {
+  if (THIS == this) THIS.Reset();
+}
+
+void AI::StartSearch() {
+  if (AI* ai = THIS.get(); ai && ai->gameObject() && ai->isActiveAndEnabled()) ai->StartCoroutine(ai->CheckPossibleCombines());
+}
+
+Square* AI::GetSquare(int row, int col) const {
+  LevelManager* lm = LevelManager::THIS.get();
+  return lm ? lm->GetSquare(col, row) : nullptr;
+}
+
+void AI::CheckSquare(Square* square, int COLOR, bool moveThis) {
+  if (!square || !square->item || square->item->COLOR != COLOR) return;
+  if (moveThis && square->type == SquareTypes::WIREBLOCK) return;
+  nextMoveItems.emplace_back(square->item.get());
+}
+
+bool AI::FindPossibleMove() {
+  nextMoveItems.clear();
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return false;
+  const int cols = lm->maxCols, rows = lm->maxRows;
+  // K is the number of piece pictures, as every piece carries one per colour.
+  int colours = 0;
+  if (GameObject* first = GameObject::FindWithTag("Item"))
+    if (const Item* piece = first->GetComponent<Item>()) colours = static_cast<int>(piece->items.size());
+
+  view_.assign(static_cast<std::size_t>(cols * rows), CellView{kNoPiece, false, false});
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      CellView& v = view_[static_cast<std::size_t>(r * cols + c)];
+      Square* s = lm->GetSquare(c, r);
+      if (!s) continue;
+      const Item* piece = s->item.get();
+      v.color = piece ? piece->COLOR : kNoPiece;
+      v.wire = s->type == SquareTypes::WIREBLOCK;
+      v.receives = s->CanGoInto();
+    }
+  auto onBoard = [&](int c, int r) { return c >= 0 && r >= 0 && c < cols && r < rows; };
+  auto at = [&](int c, int r) -> const CellView& { return view_[static_cast<std::size_t>(r * cols + c)]; };
+  auto take = [&](int c, int r) {
+    if (Square* s = lm->GetSquare(c, r)) nextMoveItems.emplace_back(s->item.get());
+  };
+
+  for (int colour = 0; colour < colours; ++colour)
+    for (int c = 0; c < cols; ++c)
+      for (int r = 0; r < rows; ++r) {
+        const CellView& t = at(c, r);
+        if (t.wire || t.color == kNoPiece || !t.receives) continue;
+        for (const Pattern& p : kPatterns) {
+          const int mc = c + p.mover.dc, mr = r + p.mover.dr;
+          const int ac = c + p.partner1.dc, ar = r + p.partner1.dr;
+          const int bc = c + p.partner2.dc, br = r + p.partner2.dr;
+          if (!onBoard(mc, mr) || !onBoard(ac, ar) || !onBoard(bc, br)) continue;
+          const CellView& mover = at(mc, mr);
+          if (mover.color != colour || mover.wire || at(ac, ar).color != colour || at(bc, br).color != colour) continue;
+          take(mc, mr);
+          take(ac, ar);
+          take(bc, br);
+          return true;
+        }
+        // T in the middle: three of its four neighbours match; the odd one out is the mover.
+        auto matches = [&](int dc, int dr) { return onBoard(c + dc, r + dr) && at(c + dc, r + dr).color == colour; };
+        const bool below = matches(0, 1), above = matches(0, -1), left = matches(-1, 0), right = matches(1, 0);
+        if (below + above + left + right != 3) continue;
+        Offset mover{0, 0};
+        if (above && below)
+          mover = left ? Offset{-1, 0} : Offset{1, 0};
+        else
+          mover = above ? Offset{0, -1} : Offset{0, 1};
+        if (at(c + mover.dc, r + mover.dr).wire) continue;
+        if (below) take(c, r + 1);
+        if (above) take(c, r - 1);
+        if (left) take(c - 1, r);
+        if (right) take(c + 1, r);
+        return true;
+      }
+  nextMoveItems.clear();
+  return false;
+}
+
+engine::Routine AI::CheckPossibleCombines() {
+  co_await WaitForSeconds(kSearchDelay);
+  allowShowTip = true;
+  gotTip = false;
+  while (!LevelManager::THIS) co_await WaitForEndOfFrame();
+  for (;;) {
+    LevelManager* lm = LevelManager::THIS.get();
+    if (!lm || lm->GameStatus != GameState::Playing) co_return;
+    if (!lm->dragBlocked) break;
+    co_await WaitForEndOfFrame();
+  }
+  if (FindPossibleMove()) {
+    showTip(nextMoveItems);
+    co_return;
+  }
+  if (LevelManager* lm = LevelManager::THIS.get(); lm && !lm->dragBlocked && !gotTip) lm->NoMatches();
+  co_await WaitForEndOfFrame();
+  if (LevelManager* lm = LevelManager::THIS.get(); lm && !lm->dragBlocked) StartSearch();
+}
+
+void AI::showTip(const std::vector<engine::Ref<Item>>& items) { StartCoroutine(showTipCor(items)); }
+
+engine::Routine AI::showTipCor(std::vector<engine::Ref<Item>> items) {
+  gotTip = true;
+  ++corCount;
+  const bool first = myvalue == 0;
+  ++myvalue;
+  LevelManager* lm = LevelManager::THIS.get();
+  if (corCount > 1 || !lm || (lm->dragBlocked && !allowShowTip)) {
+    --corCount;
+    co_return;
+  }
+  tipID = lm->moveID;
+  co_await WaitForSeconds(first ? kFirstTipDelay : kTipDelay);
+  lm = LevelManager::THIS.get();
+  // A move made meanwhile makes the hint stale: drop it, and look again once the board is still
+  // (the search of that move's cascade was refused while this routine ran).
+  if (!lm || lm->moveID != tipID) {
+    --corCount;
+    if (lm && !lm->dragBlocked) StartSearch();
+    co_return;
+  }
+  for (const engine::Ref<Item>& piece : items)
+    if (!piece) {
+      --corCount;
+      co_return;
+    }
+  for (const engine::Ref<Item>& piece : items)
+    if (piece->anim) piece->anim->SetTrigger("tip");
+  co_await WaitForSeconds(kTipRepeat);
+  StartSearch();
+  --corCount;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The hint finder: when the board is still during play it looks for one swap that makes a line of
+// three, and after a few idle seconds makes those three pieces nod. With no swap left it asks the
+// session to reshuffle the board.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+class Item;
+class Square;
+
+class AI : public engine::Behaviour {
+ public:
+  static inline engine::Ref<AI> THIS;
+
+  std::vector<engine::Ref<Item>> nextMoveItems;
+  bool gotTip = false;        // a hint routine started since the current search began
+  bool allowShowTip = false;  // a search runs; the cascade clears it when a move begins
+  int tipID = 0;              // the move counter when the hint routine started
+  int corCount = 0;           // running hint routines (0 or 1)
+  int myvalue = 0;            // hint routines started by this instance
+
+  // Seconds of the search and the hint.
+  static constexpr float kSearchDelay = 1.0f;
+  static constexpr float kFirstTipDelay = 7.0f;
+  static constexpr float kTipDelay = 4.0f;
+  static constexpr float kTipRepeat = 12.0f;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  engine::Routine CheckPossibleCombines();
+  void showTip(const std::vector<engine::Ref<Item>>& items);
+  // The unchecked grid look-up.
+  Square* GetSquare(int row, int col) const;
+  void CheckSquare(Square* square, int COLOR, bool moveThis = false);
+
+  // Starts a search on the live instance; nothing while there is none.
+  static void StartSearch();
+
+  // One scan of the board for colours 0 .. K - 1, without waiting: fills nextMoveItems with the
+  // mover and the two partners of the first swap found, and says whether one was found.
+  bool FindPossibleMove();
+
+ private:
+  engine::Routine showTipCor(std::vector<engine::Ref<Item>> items);
+  // The board as plain numbers for one scan, kept between scans so a scan allocates nothing.
+  struct CellView {
+    int color = 0;         // colour of the piece, or a value no colour has when there is none
+    bool wire = false;     // a caged cell: its piece cannot be moved
+    bool receives = false; // a piece may be swapped into it
+  };
+  std::vector<CellView> view_;
+};

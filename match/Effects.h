@@ -1,0 +1,45 @@
+#pragma once
+// The match engine's effects and its part of the game view, wired as the editor would:
+//   "Prefabs/Effects/ItemExpl"  explosion of a cleared plain piece (the session pools 20 of them)
+//   "Prefabs/Effects/Replace"   colour-bomb swirl over each piece it clears
+//   "Prefabs/Effects/Firework"  sparks of an exploding package, tinted by the code
+//   "Prefabs/Effects/Stripes"   the beam of a striped piece clearing its line
+// and, under the game view's canvas, the "NoMoreMatches" banner and the praise words.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Sprite.h"
+
+class AI;
+class LevelManager;
+
+namespace match_effects {
+
+// Registers the templates above (again after Resources::ClearTemplates).
+void RegisterTemplates();
+// Points the session's effect fields at them; score colours per piece colour when none are set.
+void AssignEditorValues(LevelManager& lm);
+// The banner and the praise words under `canvas`, hidden; the praise words go into gratzWords.
+void BuildHud(engine::GameObject* canvas, LevelManager& lm);
+// Everything above at once, plus the hint finder on its own object.
+AI* Install(LevelManager& lm, engine::GameObject* canvas);
+
+// A time bonus leaving its piece: it floats up, grows and fades in one second.
+void PlayTimeBonusFlight(engine::GameObject* bonus);
+
+// On a pooled explosion: shows the picture of the colour its animator was given.
+class ExplosionPicture : public engine::Behaviour {
+ public:
+  std::vector<render::SpritePtr> pictures;  // per piece colour
+  void LateUpdate() override;
+};
+
+// On a banner or a praise word: plays its clip when shown and hides itself when the clip ends.
+class SelfHidingBanner : public engine::Behaviour {
+ public:
+  SelfHidingBanner();
+  void OnEnable() override;
+};
+
+}  // namespace match_effects

@@ -1,0 +1,213 @@
+// Clearing a piece and the effects of special pieces and of special pieces swapped together.
+#include "board/Item.h"
+#include "board/ItemAnimEvents.h"
+#include "board/Square.h"
+#include "match/Effects.h"
+#include "match/MatchSound.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/ParticleSystem.h"
+#include "session/LevelManager.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+bool Striped(ItemsTypes t) { return t == ItemsTypes::VERTICAL_STRIPPED || t == ItemsTypes::HORIZONTAL_STRIPPED; }
+// Colour bombs and ingredients survive lines and explosions.
+bool Sturdy(const Item* p) { return p->currentType == ItemsTypes::BOMB || p->currentType == ItemsTypes::INGREDIENT; }
+
+void EffectFor(const char* templatePath, Vec3 at, float seconds) {
+  if (GameObject* fx = engine::Instantiate(engine::Resources::Load(templatePath), at)) engine::Destroy(fx, seconds);
+}
+}  // namespace
+
+void Item::DestroyItem(bool showScore, const std::string& anim_name, bool explEffect) {
+  if (destroying || !gameObject() || gameObject()->destroyPending()) return;
+  StopCoroutine(idleRoutine_);
+  destroying = true;
+  // The piece leaves its cell at once (it keeps `square` for its hit and its special piece).
+  if (Square* s = square.get(); s && s->item == this) s->item = nullptr;
+  if (auto* hit = GetComponent<engine::Collider2D>()) hit->SetEnabled(false);
+  StartCoroutine(DestroyCor(showScore, anim_name, explEffect));
+}
+
+engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool explEffect) {
+  engine::Ref<LevelManager> session = LevelManager::THIS;
+  switch (currentType) {
+    case ItemsTypes::NONE:
+      if (anim) anim->SetTrigger("destroy");
+      if (LevelManager* lm = session.get())
+        if (GameObject* expl = lm->GetExplFromPool()) {
+          if (auto* events = expl->GetComponent<ItemAnimEvents>()) events->item = this;
+          expl->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+          expl->transform().SetPosition(transform().position());
+          if (auto* a = expl->GetComponent<engine::Animator>()) a->SetInteger("color", COLOR);
+          match_sound::PlayRandom(&SoundBase::destroy, "destroy");
+        }
+      if (explEffect) EffectFor("Prefabs/Effects/Replace", transform().position(), 1.0f);
+      break;
+    case ItemsTypes::VERTICAL_STRIPPED:
+    case ItemsTypes::HORIZONTAL_STRIPPED:
+      if (anim) anim->SetTrigger("destroy");
+      break;
+    case ItemsTypes::PACKAGE:
+      if (anim) anim->SetTrigger("destroy");
+      co_await engine::WaitForSeconds(0.1f);
+      if (GameObject* fw = engine::Instantiate(engine::Resources::Load("Prefabs/Effects/Firework"), transform().position())) {
+        LevelManager* lm = session.get();
+        if (auto* ps = fw->GetComponentInChildren<render::ParticleSystem>(true);
+            ps && lm && COLOR >= 0 && static_cast<std::size_t>(COLOR) < lm->scoresColors.size())
+          ps->startColor = lm->scoresColors[static_cast<std::size_t>(COLOR)];
+        engine::Destroy(fw, 1.0f);
+      }
+      break;
+    default:
+      break;
+  }
+
+  LevelManager* lm = session.get();
+  if (!lm) co_return;
+  // A time bonus flies off and, during play, gives five more seconds.
+  if (lm->limitType == LIMIT::TIME)
+    if (engine::Transform* bonus = transform().Find("5sec")) {
+      bonus->SetParent(transform().parent(), true);
+      match_effects::PlayTimeBonusFlight(bonus->gameObject());
+      engine::Destroy(bonus->gameObject(), 1.0f);
+      if (lm->GameStatus == GameState::Playing) lm->Limit += 5;
+    }
+  if (showScore) lm->PopupScore(lm->scoreForItem, transform().position(), COLOR);
+  lm->CheckCollectedTarget(gameObject());
+
+  // A plain piece waits for its destroy animation; a kind written meanwhile ends the wait too.
+  while (!animationFinished && currentType == ItemsTypes::NONE) co_await engine::WaitForFixedUpdate();
+  lm = session.get();
+  if (!lm) co_return;
+
+  if (Square* s = square.get()) s->DestroyBlock();
+  switch (currentType) {
+    case ItemsTypes::VERTICAL_STRIPPED: DestroyVertical(); break;
+    case ItemsTypes::HORIZONTAL_STRIPPED: DestroyHorizontal(); break;
+    case ItemsTypes::PACKAGE: DestroyPackage(); break;
+    case ItemsTypes::BOMB:
+      // During the completion sequence a colour bomb takes a random colour with it.
+      if (lm->GameStatus == GameState::PreWinAnimations) {
+        std::vector<Item*> picked = lm->GetRandomItems(1);
+        if (!picked.empty()) CheckChocoBomb(this, picked.front());
+      }
+      break;
+    default:
+      break;
+  }
+
+  // A pending kind leaves its special piece, of this piece's colour, in the same cell.
+  if (nextType != ItemsTypes::NONE)
+    if (Square* s = square.get(); s && !s->item)
+      if (Item* special = s->GenItem(true)) {
+        special->nextType = nextType;
+        special->SetColor(COLOR);
+        // It is placed on its cell at once, so it is no refill piece.
+        special->justCreatedItem = false;
+        special->ChangeType();
+      }
+  engine::Destroy(gameObject());
+}
+
+void Item::SmoothDestroy() { StartCoroutine(SmoothDestroyCor()); }
+
+engine::Routine Item::SmoothDestroyCor() {
+  if (Square* s = square.get(); s && s->item == this) s->item = nullptr;
+  if (auto* hit = GetComponent<engine::Collider2D>()) hit->SetEnabled(false);
+  if (anim) anim->SetTrigger("disAppear");
+  co_await engine::WaitForSeconds(1.0f);
+  engine::Destroy(gameObject());
+}
+
+void Item::DestroyHorizontal() {
+  LevelManager* lm = LevelManager::THIS.get();
+  Square* s = square.get();
+  if (!lm || !s) return;
+  match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
+  lm->StrippedShow(gameObject(), true);
+  for (Item* p : lm->GetRow(s->row))
+    if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
+  for (Square* obstacle : lm->GetRowSquaresObstacles(s->row)) obstacle->DestroyBlock();
+}
+
+void Item::DestroyVertical() {
+  LevelManager* lm = LevelManager::THIS.get();
+  Square* s = square.get();
+  if (!lm || !s) return;
+  match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
+  lm->StrippedShow(gameObject(), false);
+  for (Item* p : lm->GetColumn(s->col))
+    if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
+  for (Square* obstacle : lm->GetColumnSquaresObstacles(s->col)) obstacle->DestroyBlock();
+}
+
+void Item::DestroyPackage() {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return;
+  match_sound::Play(&SoundBase::destroyPackage, "destroyPackage");
+  for (Item* p : lm->GetItemsAround(square.get()))
+    if (p && !Sturdy(p)) p->DestroyItem(true, "destroy_package", false);
+  match_sound::Play(&SoundBase::explosion, "explosion");
+  // Written directly: while the package still exists the every-frame check makes it a package again.
+  currentType = ItemsTypes::NONE;
+  DestroyItem(true);
+}
+
+void Item::DestroyColor(int p) {
+  match_sound::Play(&SoundBase::colorBombExpl, "colorBombExpl");
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
+    if (Item* piece = go->GetComponent<Item>(); piece && piece->COLOR == p) piece->DestroyItem(true, "", true);
+}
+
+void Item::CheckChocoBomb(Item* item1, Item* item2) {
+  if (!item1 || !item2 || item1->currentType != ItemsTypes::BOMB || item2->currentType == ItemsTypes::INGREDIENT) return;
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return;
+  switch (item2->currentType) {
+    case ItemsTypes::NONE: DestroyColor(item2->COLOR); break;
+    case ItemsTypes::VERTICAL_STRIPPED:
+    case ItemsTypes::HORIZONTAL_STRIPPED: lm->SetTypeByColor(item2->COLOR, ItemsTypes::HORIZONTAL_STRIPPED); break;
+    case ItemsTypes::PACKAGE: lm->SetTypeByColor(item2->COLOR, ItemsTypes::PACKAGE); break;
+    case ItemsTypes::BOMB:
+      if (Square* s = square.get()) lm->DestroyDoubleBomb(s->col);
+      break;
+    default: break;
+  }
+  item1->DestroyItem(false);
+}
+
+void Item::CheckPackageAndStripped(Item* item1, Item* item2) {
+  if (!item1 || !item2 || !Striped(item1->currentType) || item2->currentType != ItemsTypes::PACKAGE) return;
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return;
+  // Alternating kinds over the 3 × 3 block clear all three rows and all three columns through it.
+  int sign = 1;
+  for (Item* p : lm->GetItemsAround(item2->square.get()))
+    if (p && !Sturdy(p)) {
+      p->currentType = sign > 0 ? ItemsTypes::HORIZONTAL_STRIPPED : ItemsTypes::VERTICAL_STRIPPED;
+      sign = -sign;
+    }
+  item2->DestroyPackage();
+}
+
+void Item::CheckPackageAndPackage(Item* item1, Item* item2) {
+  if (!item1 || !item2 || item1->currentType != ItemsTypes::PACKAGE || item2->currentType != ItemsTypes::PACKAGE) return;
+  LevelManager* lm = LevelManager::THIS.get();
+  if (!lm) return;
+  std::vector<Item*> area;
+  for (Item* p : lm->GetItemsAround(item2->square.get()))
+    if (p) {
+      std::vector<Item*> around = lm->GetItemsAround(p->square.get());
+      area.insert(area.end(), around.begin(), around.end());
+    }
+  for (Item* p : area)
+    if (p && !Sturdy(p)) p->DestroyItem(true, "destroy_package", false);
+  item1->DestroyPackage();
+  item2->DestroyPackage();
+}

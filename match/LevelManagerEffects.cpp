@@ -1,0 +1,109 @@
+// The session's side of clearing: areas, colour conversion, the double colour bomb sweep, the line
+// effect, the pool of explosion effects and removing every plain piece.
+#include "board/Item.h"
+#include "board/Square.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/SpriteRenderer.h"
+#include "session/LevelManager.h"
+
+using engine::GameObject;
+
+namespace {
+constexpr float kExplPoolReturn = 1.0f;
+constexpr float kDoubleBombColumnWait = 0.3f;
+
+render::SpriteRenderer* PictureOf(GameObject* go) {
+  return go ? go->GetComponentInChildren<render::SpriteRenderer>(true) : nullptr;
+}
+
+engine::Routine ReturnToPool(engine::Ref<GameObject> expl) {
+  co_await engine::WaitForSeconds(kExplPoolReturn);
+  if (!expl) co_return;
+  if (auto* a = expl->GetComponent<engine::Animator>()) {
+    a->SetTrigger("stop");
+    a->SetInteger("color", 10);
+  }
+  if (auto* r = PictureOf(expl.get())) r->SetEnabled(false);
+}
+
+void ClearColumn(LevelManager& lm, int col) {
+  for (Item* p : lm.GetColumn(col))
+    if (p) p->DestroyItem(true, "", true);
+}
+}  // namespace
+
+std::vector<Item*> LevelManager::GetItemsAround(Square* square) const {
+  std::vector<Item*> out;
+  if (!square) return out;
+  for (int row = square->row - 1; row <= square->row + 1; ++row)
+    for (int col = square->col - 1; col <= square->col + 1; ++col) {
+      Square* s = GetSquare(col, row, true);
+      out.push_back(s ? s->item.get() : nullptr);
+    }
+  return out;
+}
+
+void LevelManager::SetTypeByColor(int p, ItemsTypes kind) {
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
+    Item* piece = go->GetComponent<Item>();
+    if (!piece || piece->COLOR != p) continue;
+    if (kind == ItemsTypes::VERTICAL_STRIPPED || kind == ItemsTypes::HORIZONTAL_STRIPPED)
+      piece->nextType = static_cast<ItemsTypes>(engine::Random::Range(1, 3));  // vertical or horizontal
+    else
+      piece->nextType = kind;
+    piece->ChangeType();
+    if (kind == ItemsTypes::NONE) destroyAnyway.emplace_back(piece);
+  }
+}
+
+void LevelManager::DestroyDoubleBomb(int col) {
+  StartCoroutine(DestroyDoubleBombCor(col));
+  StartCoroutine(DestroyDoubleBombCorBack(col));
+}
+
+engine::Routine LevelManager::DestroyDoubleBombCor(int col) {
+  for (int i = col; i < maxCols; ++i) {
+    ClearColumn(*this, i);
+    co_await engine::WaitForSeconds(kDoubleBombColumnWait);
+  }
+  // The sweep that covers more columns starts the cascade; on a tie the leftward one does.
+  if (maxCols - col - 1 >= col) FindMatches();
+}
+
+engine::Routine LevelManager::DestroyDoubleBombCorBack(int col) {
+  for (int i = col - 1; i >= 0; --i) {
+    ClearColumn(*this, i);
+    co_await engine::WaitForSeconds(kDoubleBombColumnWait);
+  }
+  if (maxCols - col - 1 < col) FindMatches();
+}
+
+void LevelManager::StrippedShow(GameObject* obj, bool horrizontal) {
+  if (!obj || !stripesEffect) return;
+  GameObject* beam = engine::Instantiate(stripesEffect, obj->transform().position(), horrizontal ? 0.0f : 90.0f);
+  if (beam) engine::Destroy(beam, 1.0f);
+}
+
+GameObject* LevelManager::GetExplFromPool() {
+  for (const engine::Ref<GameObject>& entry : itemExplPool) {
+    auto* r = PictureOf(entry.get());
+    if (!r || r->enabled()) continue;
+    r->SetEnabled(true);
+    StartCoroutine(ReturnToPool(entry));
+    return entry.get();
+  }
+  return nullptr;
+}
+
+void LevelManager::DestroyItems(bool withoutEffects) {
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
+    Item* piece = go->GetComponent<Item>();
+    if (!piece || piece->currentType != ItemsTypes::NONE) continue;
+    if (withoutEffects)
+      piece->SmoothDestroy();
+    else
+      piece->DestroyItem();
+  }
+}
