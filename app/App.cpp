@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -95,7 +96,7 @@ int RunHeadless(const AppOptions& o) {
     }
   }
   engine::HeadlessBackend backend;
-  engine::SceneManager::LoadScene(0);
+  engine::SceneManager::LoadScene(o.level ? 2 : 0);
   bool drawn = false;
   // The first frame always runs, so even --seconds 0 loads the scene and draws it.
   do {
@@ -136,7 +137,7 @@ int RunWindow(const AppOptions& o) {
     engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
 
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-  engine::SceneManager::LoadScene(0);
+  engine::SceneManager::LoadScene(o.level ? 2 : 0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool captureAsked = false;
@@ -192,6 +193,14 @@ int Run(const AppOptions& o) {
   }
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   RegisterScenes();
+  if (o.level) {
+    std::string why;
+    if (!CheckLevel(*o.level, why)) {
+      std::cerr << "quince: level " << *o.level << " cannot be played: " << why << "\n";
+      return 2;
+    }
+  }
+  RegisterGameScene(o.level);
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   return status;

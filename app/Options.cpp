@@ -41,6 +41,10 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
         return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
       });
   app.add_option("--font", o.font, "TrueType font for labels")->type_name("FILE");
+  int level = 0;
+  auto* levelOpt = app.add_option("--level", level, "Start straight into level N")->check(CLI::Range(1, 999))->type_name("N");
+  auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
+  sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -52,6 +56,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   }
   if (seconds >= 0) o.seconds = seconds;
   if (*seedOpt) o.seed = seed;
+  if (*levelOpt) o.level = level;
+  o.sim = sim->parsed();
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }

@@ -15,6 +15,9 @@ struct AppOptions {
   std::string dataDir;            // empty: SDL's per-user preference folder
   int width = 540, height = 960;
   std::string font;               // empty: the default font setting
+  std::optional<int> level;       // start straight into this level
+  bool sim = false;               // `quince sim SCENARIO.json`
+  std::string simScenario;
 };
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after

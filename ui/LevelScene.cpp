@@ -6,6 +6,7 @@
 #include "audio/SoundBase.h"
 #include "board/BoardTemplates.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/Canvas.h"
@@ -133,7 +134,22 @@ void BoostProducts(BoostShop& shop) {
     shop.boostProducts.push_back({nullptr, text[i], {1, 3, 5}, {base[i], base[i] * 5 / 2, base[i] * 4}});
 }
 
+class LevelRequest : public engine::Behaviour {
+ public:
+  int level = 0;
+  void Awake() override {
+    RequestLevel(level);
+    engine::Destroy(gameObject());
+  }
+};
+
 }  // namespace
+
+void AddLevelRequest(int level) {
+  engine::Engine::ConstructionScope wakeWithTheLevelSet;
+  engine::GameObject* go = GameObject::Create("LevelRequest");
+  go->AddComponent<LevelRequest>()->level = level;
+}
 
 void RequestLevel(int level) {
   engine::PlayerPrefs::SetInt("OpenLevel", level);

@@ -17,4 +17,9 @@ struct LevelSceneOptions {
 LevelManager* BuildLevelScene(const LevelSceneOptions& options = {});
 
 // Asks the session to skip the map and prepare `level` on its first frame (what `--level N` does).
+// Call it once the record holder is awake.
 void RequestLevel(int level);
+
+// For scene builders, whose behaviours wake after the builder: an object that makes the request
+// when it wakes, after the record holder built before it.
+void AddLevelRequest(int level);

@@ -113,7 +113,7 @@ TEST_F(SessionTest, PreparationResetsAndOpensThePrePlayBanner) {
   LevelManager::OnLevelLoaded.Add([&] { ++loaded; });
   ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::WaitForPopup; }, 3));
   EXPECT_FALSE(Shown("PrePlay"));
-  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(loaded, 3);  // the entry action, and twice by the board's regeneration
   EXPECT_NE(lm->GetSquare(0, 0), nullptr);
   ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Playing; }, 3));
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The game scene (build index 2, "game") and the command-line ways into it.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace quince::app {
+
+// Registers the scene; with a level, its first frame goes straight into that level.
+void RegisterGameScene(std::optional<int> startLevel);
+
+// Whether level n can be played: its text and goal list load. Otherwise the reason.
+bool CheckLevel(int n, std::string& why);
+
+// `quince sim SCENARIO.json`: runs the scenario and prints the result; 0 done, 2 a scenario that is
+// malformed or does not fit its level, 1 the game could not play it.
+int RunSim(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace quince::app

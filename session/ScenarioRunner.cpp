@@ -1,0 +1,555 @@
+#include "session/ScenarioRunner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "board/Item.h"
+#include "board/Square.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Time.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/CloudDatabase.h"
+#include "progress/InitScript.h"
+#include "services/FirebaseDB.h"
+#include "session/BoostIcon.h"
+#include "session/LevelManager.h"
+#include "ui/LevelScene.h"
+#include "ui/PlaceholderPopup.h"
+
+using engine::Json;
+using engine::KeyCode;
+
+namespace {
+
+const char* const kBoostNames[] = {"ExtraMoves", "Packages", "Stripes", "ExtraTime",
+                                   "Bomb",       "Colorful_bomb", "Hand", "Random_color"};
+
+const char* const kStateNames[] = {"Map",     "PrepareGame", "Playing",  "Highscore", "GameOver", "Pause",
+                                   "PreWinAnimations", "Win", "WaitForPopup", "WaitAfterClose", "BlockedGame",
+                                   "Tutorial", "PreTutorial", "WaitForPotion", "PreFailed", "RegenLevel"};
+
+const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
+
+struct Bad {
+  std::string what;
+};
+
+std::string List(std::initializer_list<const char*> names) {
+  std::string s;
+  for (const char* n : names) s += (s.empty() ? "" : ", ") + std::string(n);
+  return s;
+}
+
+void OnlyFields(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
+  for (const auto& [key, value] : obj.items()) {
+    bool ok = false;
+    for (const char* k : known) ok |= key == k;
+    if (!ok) throw Bad{where + "unknown field \"" + key + "\" (fields: " + List(known) + ")"};
+  }
+}
+
+int Int(const Json& v, const std::string& where, long long min, long long max) {
+  if (!v.is_number_integer()) throw Bad{where + "must be a whole number, found " + v.dump()};
+  const long long n = v.get<long long>();
+  if (n < min || n > max)
+    throw Bad{where + "is " + std::to_string(n) + ", outside " + std::to_string(min) + ".." + std::to_string(max)};
+  return static_cast<int>(n);
+}
+
+BoostType Boost(const Json& v, const std::string& where) {
+  if (v.is_string())
+    for (int i = 0; i < 8; ++i)
+      if (v.get<std::string>() == kBoostNames[i]) return static_cast<BoostType>(i);
+  throw Bad{where + "must be a boost name (ExtraMoves, Packages, Stripes, ExtraTime, Bomb, Colorful_bomb, Hand, "
+                    "Random_color), found " + v.dump()};
+}
+
+KeyCode Key(const Json& v, const std::string& where) {
+  static const std::map<std::string, KeyCode> keys = {{"Space", KeyCode::Space}, {"W", KeyCode::W},
+                                                      {"L", KeyCode::L},         {"F2", KeyCode::F2},
+                                                      {"F3", KeyCode::F3},       {"Escape", KeyCode::Escape}};
+  if (v.is_string())
+    if (auto it = keys.find(v.get<std::string>()); it != keys.end()) return it->second;
+  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, found " + v.dump()};
+}
+
+ScenarioAction ReadAction(const Json& a, const std::string& where) {
+  if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
+  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "settle", "offer"};
+  std::string verb;
+  for (const char* v : verbs)
+    if (a.contains(v)) {
+      if (!verb.empty()) throw Bad{where + ": one action per object (found \"" + verb + "\" and \"" + v + "\")"};
+      verb = v;
+    }
+  if (verb.empty())
+    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer)"};
+  ScenarioAction act;
+  act.where = where;
+  const std::string at = where + "." + verb + " ";
+  const Json& v = a[verb];
+  if (verb == "drag" || verb == "tap") {
+    OnlyFields(a, where + ": ", {verb.c_str(), "settle"});
+    const std::size_t n = verb == "drag" ? 3 : 2;
+    if (!v.is_array() || v.size() != n)
+      throw Bad{at + (verb == "drag" ? "must be [col, row, direction]" : "must be [col, row]") + ", found " + v.dump()};
+    act.kind = verb == "drag" ? ScenarioAction::Kind::Drag : ScenarioAction::Kind::Tap;
+    act.col = Int(v[0], at + "col ", 0, 99);
+    act.row = Int(v[1], at + "row ", 0, 99);
+    if (n == 3) {
+      const std::string d = v[2].is_string() ? v[2].get<std::string>() : "";
+      if (d != "left" && d != "right" && d != "up" && d != "down")
+        throw Bad{at + "direction must be left, right, up or down, found " + v[2].dump()};
+      act.direction = d;
+    }
+    if (a.contains("settle")) {
+      if (!a["settle"].is_boolean()) throw Bad{where + ".settle must be true or false, found " + a["settle"].dump()};
+      act.settle = a["settle"].get<bool>();
+    }
+    return act;
+  }
+  OnlyFields(a, where + ": ", {verb.c_str()});
+  if (verb == "boost") {
+    act.kind = ScenarioAction::Kind::Boost;
+    act.boost = Boost(v, at);
+  } else if (verb == "choose") {
+    act.kind = ScenarioAction::Kind::Choose;
+    if (!v.is_array()) throw Bad{at + "must be a list of boost names, found " + v.dump()};
+    for (const Json& b : v) act.boosts.push_back(Boost(b, at));
+  } else if (verb == "key") {
+    act.kind = ScenarioAction::Kind::Key;
+    act.key = Key(v, at);
+    act.keyName = v.get<std::string>();
+  } else if (verb == "wait") {
+    act.kind = ScenarioAction::Kind::Wait;
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
+      throw Bad{at + "must be game seconds from 0 to 3600, found " + v.dump()};
+    act.seconds = v.get<double>();
+  } else if (verb == "settle") {
+    act.kind = ScenarioAction::Kind::Settle;
+    if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
+  } else {
+    act.kind = ScenarioAction::Kind::Offer;
+    if (v != Json("continue") && v != Json("decline")) throw Bad{at + "must be \"continue\" or \"decline\", found " + v.dump()};
+    act.continueOffer = v == Json("continue");
+  }
+  return act;
+}
+
+}  // namespace
+
+std::optional<Scenario> ParseScenario(std::string_view text, const std::string& file, std::string& error) {
+  std::string syntax;
+  auto json = engine::ParseJson(text, &syntax);
+  if (!json) {
+    error = file + ": not JSON: " + syntax;
+    return std::nullopt;
+  }
+  Scenario s;
+  s.file = file;
+  try {
+    if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
+    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions"});
+    const Json& j = *json;
+    if (j.contains("level") == j.contains("levelText"))
+      throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
+    if (j.contains("level")) {
+      if (j.contains("goals")) throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
+      s.level = Int(j["level"], "level ", 1, 999);
+    } else {
+      if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + j["levelText"].dump()};
+      s.levelText = j["levelText"].get<std::string>();
+      if (!j.contains("goals") || !j["goals"].is_array()) throw Bad{"\"goals\" (a list of goal records) is missing"};
+      s.goalsJson = engine::DumpCompact(Json{{"targets", j["goals"]}});
+    }
+    if (j.contains("seed")) {
+      const Json& seed = j["seed"];
+      if (!seed.is_number_unsigned() || seed.get<unsigned long long>() > 0xffffffffull)
+        throw Bad{"seed must be a whole number from 0 to 4294967295, found " + seed.dump()};
+      s.seed = static_cast<std::uint32_t>(seed.get<unsigned long long>());
+    }
+    if (j.contains("player")) {
+      const Json& p = j["player"];
+      if (!p.is_object()) throw Bad{"player must be an object, found " + p.dump()};
+      OnlyFields(p, "player: ", {"lives", "gems", "boosts"});
+      if (p.contains("lives")) s.lives = Int(p["lives"], "player.lives ", 0, 99);
+      if (p.contains("gems")) s.gems = Int(p["gems"], "player.gems ", 0, 1000000);
+      if (p.contains("boosts")) {
+        if (!p["boosts"].is_object()) throw Bad{"player.boosts must map boost names to counts"};
+        for (const auto& [name, count] : p["boosts"].items())
+          s.stock.emplace_back(Boost(Json(name), "player.boosts key "), Int(count, "player.boosts." + name + " ", 0, 9999));
+      }
+    }
+    if (j.contains("board")) {
+      if (!j["board"].is_array()) throw Bad{"board must be a list of rows of piece tokens"};
+      for (const Json& row : j["board"]) {
+        if (!row.is_string()) throw Bad{"board rows must be strings of tokens, found " + row.dump()};
+        s.board.push_back(row.get<std::string>());
+      }
+    }
+    if (j.contains("actions")) {
+      if (!j["actions"].is_array()) throw Bad{"actions must be a list"};
+      bool played = false;
+      for (std::size_t i = 0; i < j["actions"].size(); ++i) {
+        ScenarioAction a = ReadAction(j["actions"][i], "actions[" + std::to_string(i) + "]");
+        if (a.kind == ScenarioAction::Kind::Choose && played)
+          throw Bad{a.where + ": before-level boosts are chosen before any other action"};
+        played |= a.kind != ScenarioAction::Kind::Choose;
+        s.actions.push_back(std::move(a));
+      }
+    }
+  } catch (const Bad& b) {
+    error = file + ": " + b.what;
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::string PieceToken(const Item* piece) {
+  if (!piece) return ".";
+  switch (piece->currentType) {
+    case ItemsTypes::BOMB: return "B";
+    case ItemsTypes::INGREDIENT: {
+      const auto s = piece->sprite();
+      return s && s->name.find("ingredient_2") != std::string::npos ? "I2" : "I1";
+    }
+    case ItemsTypes::HORIZONTAL_STRIPPED: return std::to_string(piece->COLOR) + "h";
+    case ItemsTypes::VERTICAL_STRIPPED: return std::to_string(piece->COLOR) + "v";
+    case ItemsTypes::PACKAGE: return std::to_string(piece->COLOR) + "p";
+    case ItemsTypes::NONE: break;
+  }
+  return std::to_string(piece->COLOR);
+}
+
+namespace {
+
+// One run of a scenario on the live world.
+class Runner {
+ public:
+  explicit Runner(const Scenario& s) : s_(s) {}
+
+  ScenarioOutcome Run();
+
+ private:
+  struct Fail {
+    int status;
+    std::string what;
+  };
+
+  void Frames(int n) { backend_.RunFrames(n); }
+  void Seconds(double s) { backend_.RunSeconds(s); }
+  bool Until(const std::function<bool()>& done, double maxSeconds) { return backend_.RunUntil(done, maxSeconds); }
+
+  void OpenLevelPopup();
+  void Choose(const ScenarioAction& a);
+  void PressPlay();
+  void LayBoard();
+  void Do(const ScenarioAction& a);
+  void Settle(const std::string& where);
+  Square* CellAt(const ScenarioAction& a);
+  engine::Vec2 Screen(engine::Vec3 world) const {
+    return engine::Camera::main()->WorldToScreenPoint(world).xy();
+  }
+  Json Result() const;
+
+  const Scenario& s_;
+  engine::HeadlessBackend backend_;
+  LevelManager* lm_ = nullptr;
+  bool playing_ = false;
+};
+
+void Runner::OpenLevelPopup() {
+  // As a click on the level's map node: the level is read and its popup opens.
+  engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
+  if (!lm_->LoadLevel()) throw Fail{2, lm_->levelLoadError ? lm_->levelLoadError->Message() : "the level cannot be loaded"};
+  LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+  Seconds(0.5);  // its show ends and clears earlier selections
+}
+
+void Runner::Choose(const ScenarioAction& a) {
+  engine::GameObject* menu = LevelManager::GlobalPopup("MenuPlay");
+  for (BoostType type : a.boosts) {
+    BoostIcon* button = nullptr;
+    for (const char* path : {"Image/Boost1", "Image/Boost2", "Image/Boost3"})
+      if (engine::Transform* t = menu->transform().Find(path))
+        if (auto* b = t->gameObject()->GetComponent<BoostIcon>(); b && b->type == type) button = b;
+    if (!button)
+      throw Fail{2, a.where + ": " + kBoostNames[static_cast<int>(type)] +
+                        " is not a before-level boost (Packages, Stripes, Colorful_bomb)"};
+    button->ActivateBoost();
+    Frames(1);
+    if (!button->check) engine::Debug::Log(std::string("Scenario: ") + kBoostNames[static_cast<int>(type)] + " not selected.");
+  }
+}
+
+void Runner::PressPlay() {
+  auto* menu = LevelManager::GlobalPopup("MenuPlay")->GetComponent<PlaceholderPopup>();
+  menu->Play();
+  if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
+  if (!Until([&] { return lm_->GameStatus == GameState::Playing; }, 15))
+    throw Fail{1, std::string("the level did not get to play; the session is in ") +
+                      kStateNames[static_cast<int>(lm_->GameStatus)]};
+  Frames(2);
+  playing_ = true;
+  LayBoard();
+}
+
+void Runner::LayBoard() {
+  if (s_.board.empty()) return;
+  if (static_cast<int>(s_.board.size()) != lm_->maxRows)
+    throw Fail{2, "board has " + std::to_string(s_.board.size()) + " rows, the level " + std::to_string(lm_->maxRows)};
+  for (int row = 0; row < lm_->maxRows; ++row) {
+    std::vector<std::string> tokens;
+    std::string t;
+    for (char c : s_.board[static_cast<std::size_t>(row)] + " ")
+      if (c == ' ' || c == '\t') {
+        if (!t.empty()) tokens.push_back(t);
+        t.clear();
+      } else {
+        t += c;
+      }
+    const std::string where = "board row " + std::to_string(row) + ": ";
+    if (static_cast<int>(tokens.size()) != lm_->maxCols)
+      throw Fail{2, where + std::to_string(tokens.size()) + " tokens, the level has " + std::to_string(lm_->maxCols) +
+                        " columns"};
+    for (int col = 0; col < lm_->maxCols; ++col) {
+      const std::string& tok = tokens[static_cast<std::size_t>(col)];
+      if (tok == ".") continue;
+      Square* sq = lm_->GetSquare(col, row);
+      Item* piece = sq ? sq->item.get() : nullptr;
+      if (!piece) throw Fail{2, where + "column " + std::to_string(col) + " holds no piece to set to \"" + tok + "\""};
+      const bool colour = tok.size() <= 2 && tok[0] >= '0' && tok[0] < '0' + kMaxPieceColors;
+      if (tok == "B") {
+        piece->nextType = ItemsTypes::BOMB;
+        piece->ChangeType();
+      } else if (tok == "I1" || tok == "I2") {
+        const std::size_t i = tok == "I1" ? 0 : 1;
+        piece->COLOR = kIngredientColor;
+        piece->currentType = piece->debugType = ItemsTypes::INGREDIENT;
+        if (i < piece->ingredientItems.size() && piece->sprRenderer) piece->sprRenderer->sprite = piece->ingredientItems[i];
+      } else if (colour && tok.size() == 1) {
+        piece->currentType = piece->debugType = ItemsTypes::NONE;
+        piece->SetColor(tok[0] - '0');
+      } else if (colour && (tok[1] == 'h' || tok[1] == 'v' || tok[1] == 'p')) {
+        piece->currentType = piece->debugType = ItemsTypes::NONE;
+        piece->SetColor(tok[0] - '0');
+        piece->nextType = tok[1] == 'h'   ? ItemsTypes::HORIZONTAL_STRIPPED
+                          : tok[1] == 'v' ? ItemsTypes::VERTICAL_STRIPPED
+                                          : ItemsTypes::PACKAGE;
+        piece->ChangeType();
+      } else {
+        throw Fail{2, where + "column " + std::to_string(col) + ": unknown token \"" + tok +
+                          "\" (a colour 0.." + std::to_string(kMaxPieceColors - 1) +
+                          ", that colour with h, v or p, B, I1, I2 or .)"};
+      }
+    }
+  }
+  Frames(2);
+}
+
+Square* Runner::CellAt(const ScenarioAction& a) {
+  Square* sq = lm_->GetSquare(a.col, a.row);
+  if (!sq || !sq->item)
+    throw Fail{2, a.where + ": no piece at column " + std::to_string(a.col) + ", row " + std::to_string(a.row)};
+  return sq;
+}
+
+void Runner::Settle(const std::string& where) {
+  // Still: no swap, cascade or boost effect running, nothing falling and no completion sequence, for
+  // half a second in a row.
+  double stillSince = -1;
+  const bool settled = Until(
+      [&] {
+        const bool still = !lm_->DragBlocked() && lm_->IsAllItemsFallDown() && !lm_->ingredientFly &&
+                           lm_->GameStatus != GameState::PreWinAnimations && lm_->GameStatus != GameState::RegenLevel;
+        if (!still) {
+          stillSince = -1;
+          return false;
+        }
+        if (stillSince < 0) stillSince = engine::Time::unscaledTime();
+        return engine::Time::unscaledTime() - stillSince >= 0.5;
+      },
+      120);
+  if (!settled) engine::Debug::LogError("Scenario: " + where + ": the board was not still after 120 seconds.");
+}
+
+void Runner::Do(const ScenarioAction& a) {
+  using K = ScenarioAction::Kind;
+  switch (a.kind) {
+    case K::Choose:
+      Choose(a);
+      return;
+    case K::Drag: {
+      Square* sq = CellAt(a);
+      const engine::Vec3 from = sq->item->transform().position();
+      const engine::Vec3 step = a.direction == "left"    ? engine::Vec3(-0.6f, 0)
+                                : a.direction == "right" ? engine::Vec3(0.6f, 0)
+                                : a.direction == "up"    ? engine::Vec3(0, 0.6f)
+                                                         : engine::Vec3(0, -0.6f);
+      engine::Input::SetMousePosition(Screen(from));
+      engine::Input::SetMouseButton(0, true);
+      Frames(1);
+      engine::Input::SetMousePosition(Screen(from + step));
+      Frames(1);
+      engine::Input::SetMouseButton(0, false);
+      Frames(1);
+      if (a.settle) Settle(a.where);
+      return;
+    }
+    case K::Tap: {
+      Square* sq = CellAt(a);
+      engine::Input::SetMousePosition(Screen(sq->item->transform().position()));
+      engine::Input::SetMouseButton(0, true);
+      Frames(1);
+      engine::Input::SetMouseButton(0, false);
+      Frames(1);
+      if (a.settle) Settle(a.where);
+      return;
+    }
+    case K::Boost: {
+      BoostIcon* button = nullptr;
+      for (const auto& b : lm_->InGameBoosts)
+        if (b && b->type == a.boost && b->gameObject()->activeInHierarchy()) button = b.get();
+      if (!button)
+        throw Fail{2, a.where + ": there is no " + kBoostNames[static_cast<int>(a.boost)] + " button on this level's bar"};
+      button->ActivateBoost();
+      Frames(1);
+      return;
+    }
+    case K::Key:
+      engine::Input::SetKey(a.key, true);
+      Frames(1);
+      engine::Input::SetKey(a.key, false);
+      Frames(1);
+      return;
+    case K::Wait:
+      Seconds(a.seconds);
+      return;
+    case K::Settle:
+      Settle(a.where);
+      return;
+    case K::Offer: {
+      auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
+      if (!Until([&] { return offer->waitingForDecision(); }, 5))
+        throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
+                          kStateNames[static_cast<int>(lm_->GameStatus)] + ")"};
+      if (a.continueOffer)
+        offer->BuyFailed();
+      else
+        offer->GiveUp();
+      Seconds(1.5);
+      return;
+    }
+  }
+}
+
+Json Runner::Result() const {
+  Json r;
+  r["state"] = kStateNames[static_cast<int>(lm_->GameStatus)];
+  r["score"] = LevelManager::Score;
+  r["stars"] = lm_->stars;
+  r["limitKind"] = lm_->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
+  r["limit"] = lm_->Limit;
+  r["moves"] = lm_->moveID;
+  r["jellyLeft"] = lm_->TargetBlocks();
+  Json goals = Json::array();
+  for (const auto& g : lm_->targetObject)
+    goals.push_back({{"type", kTargetNames[static_cast<int>(g.type)]},
+                     {"color", g.color},
+                     {"target", g.targetCount},
+                     {"collected", g.countCollected},
+                     {"done", g.Done()}});
+  r["goals"] = goals;
+  Json cells = Json::array(), pieces = Json::array();
+  for (int row = 0; row < lm_->maxRows; ++row) {
+    std::string c, p;
+    for (int col = 0; col < lm_->maxCols; ++col) {
+      const Square* sq = lm_->GetSquare(col, row);
+      std::size_t layers = 0;
+      if (sq)
+        for (const auto& layer : sq->block) layers += static_cast<bool>(layer);
+      c += (col ? " " : "") + std::to_string(sq ? static_cast<int>(sq->type) : 0) + "/" + std::to_string(layers);
+      p += (col ? " " : "") + PieceToken(sq ? sq->item.get() : nullptr);
+    }
+    cells.push_back(c);
+    pieces.push_back(p);
+  }
+  r["board"] = {{"cells", cells}, {"pieces", pieces}};
+  Json boosts = Json::object();
+  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
+  r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  Json log = Json::array();
+  for (const auto& line : engine::Debug::Lines()) log.push_back((line.error ? "error: " : "") + line.text);
+  r["log"] = log;
+  return r;
+}
+
+ScenarioOutcome Runner::Run() {
+  ScenarioOutcome out;
+  try {
+    engine::Random::InitState(s_.seed);
+    lm_ = BuildLevelScene({true, false});
+    if (!s_.level) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
+    GameData& record = FirebaseDB::instance->data;
+    if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
+    if (s_.gems) InitScript::Gems = *s_.gems, record.UGems = std::to_string(*s_.gems);
+    for (const auto& [type, count] : s_.stock)
+      for (auto& b : record.UBoosters)
+        if (b.type == type) b.quantity = count;
+    Frames(1);
+    OpenLevelPopup();
+    for (const ScenarioAction& a : s_.actions) {
+      if (!playing_ && a.kind != ScenarioAction::Kind::Choose) PressPlay();
+      Do(a);
+    }
+    if (!playing_) PressPlay();
+    out.result = Result();
+  } catch (const Fail& f) {
+    out.status = f.status;
+    out.error = s_.file + ": " + f.what;
+    if (lm_) out.result = Result();
+  }
+  return out;
+}
+
+}  // namespace
+
+ScenarioOutcome RunScenario(const Scenario& scenario) {
+  namespace fs = std::filesystem;
+  // The scenario's own data folder: the player's real progress is never read or touched.
+  const fs::path savedDataDir = engine::Paths::DataDir();
+  std::string pattern = (fs::temp_directory_path() / "quince-sim-XXXXXX").string();
+  const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
+  engine::Paths::SetDataDir(dir);
+  engine::PlayerPrefs::Reload();
+  sdk::CloudDatabase::SetDefaultInstance(nullptr);
+  engine::Engine::Reset();
+  engine::Debug::Clear();
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  engine::Screen::SetResolution(540, 960);
+
+  ScenarioOutcome out = Runner(scenario).Run();
+
+  engine::Engine::Reset();
+  engine::WaitForBackgroundWork();
+  sdk::CloudDatabase::SetDefaultInstance(nullptr);
+  engine::WaitForBackgroundWork();
+  engine::Screen::SetResolution(width, height);
+  engine::Paths::SetDataDir(savedDataDir);
+  engine::PlayerPrefs::Reload();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return out;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Headless scenarios for level designers, testers and bug reports: a level (by number, or a level
+// text and a goal list), a seed, the player's stock, pieces to lay on the filled board and a list
+// of actions; the result is one JSON object with the session, the board and the player. The
+// format is described in docs/sim.md.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Json.h"
+#include "services/GameData.h"
+
+struct ScenarioAction {
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer };
+  Kind kind = Kind::Wait;
+  std::string where;  // "actions[3]", for messages
+  int col = 0, row = 0;
+  std::string direction;  // drag: left, right, up, down
+  bool settle = true;     // drag, tap: wait until the board is still afterwards
+  BoostType boost = BoostType::None;
+  std::vector<BoostType> boosts;  // choose
+  engine::KeyCode key = engine::KeyCode::None;
+  std::string keyName;
+  double seconds = 0;
+  bool continueOffer = false;  // offer: continue (pay) or decline
+};
+
+struct Scenario {
+  std::string file;  // for messages
+  std::optional<int> level;
+  std::string levelText;
+  std::string goalsJson;
+  std::uint32_t seed = 0;
+  std::optional<int> lives, gems;
+  std::vector<std::pair<BoostType, int>> stock;
+  std::vector<std::string> board;  // rows of piece tokens
+  std::vector<ScenarioAction> actions;
+};
+
+// Reads and checks a scenario. nullopt, with a message naming the file and the field, for anything
+// that is not in the format (unknown fields, wrong types, values out of range).
+std::optional<Scenario> ParseScenario(std::string_view text, const std::string& file, std::string& error);
+
+struct ScenarioOutcome {
+  // 0 done, 2 the scenario does not fit its level (an error names the action), 1 the game did not
+  // get to play the level.
+  int status = 0;
+  std::string error;
+  engine::Json result;
+};
+
+// Runs the scenario in a fresh world, on a data folder of its own that is removed afterwards.
+ScenarioOutcome RunScenario(const Scenario& scenario);
+
+// The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
+class Item;
+std::string PieceToken(const Item* piece);

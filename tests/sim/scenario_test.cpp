@@ -1,0 +1,115 @@
+// Scenarios: the format's checks and a run's result.
+#include <gtest/gtest.h>
+
+#include "session/ScenarioRunner.h"
+#include "support/EngineTest.h"
+
+namespace quince::test {
+namespace {
+
+const char* kLevel = R"("levelText": "MODE 0\nSIZE 4/3\nLIMIT 0/10\nCOLOR LIMIT 5\nSTARS 100/200/300\n11 21 11 11\n11 11 00 13\n11 11 11 11\n",
+  "goals": [{"type": "COLLECT", "color": 2, "targetCount": 4}])";
+
+std::string With(const std::string& rest) { return std::string("{") + kLevel + (rest.empty() ? "" : ", " + rest) + "}"; }
+
+struct BadCase {
+  const char* text;
+  const char* message;  // part of the error
+};
+
+class ScenarioFormatTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ScenarioFormatTest, RefusesWithAClearMessage) {
+  std::string error;
+  EXPECT_FALSE(ParseScenario(GetParam().text, "s.json", error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("s.json: ", 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioFormatTest,
+    ::testing::Values(
+        BadCase{"{\"level\": 1,", "not JSON"},
+        BadCase{"[1]", "must be a JSON object"},
+        BadCase{R"({"level": 1, "acions": []})", "unknown field \"acions\""},
+        BadCase{R"({"seed": 1})", "give either \"level\""},
+        BadCase{R"({"level": 0})", "level is 0, outside 1..999"},
+        BadCase{R"({"level": "3"})", "level must be a whole number"},
+        BadCase{R"({"levelText": "MODE 0"})", "\"goals\""},
+        BadCase{R"({"level": 1, "seed": -4})", "seed must be"},
+        BadCase{R"({"level": 1, "player": {"gem": 3}})", "unknown field \"gem\""},
+        BadCase{R"({"level": 1, "player": {"boosts": {"Bombs": 1}}})", "must be a boost name"},
+        BadCase{R"({"level": 1, "actions": [{"dragg": [1, 1, "left"]}]})", "actions[0]: no action"},
+        BadCase{R"({"level": 1, "actions": [{"drag": [1, 1, "sideways"]}]})", "direction must be left, right, up or down"},
+        BadCase{R"({"level": 1, "actions": [{"drag": [1, 1]}]})", "must be [col, row, direction]"},
+        BadCase{R"({"level": 1, "actions": [{"tap": [1, 1], "wait": 2}]})", "one action per object"},
+        BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape"},
+        BadCase{R"({"level": 1, "actions": [{"wait": -1}]})", "game seconds"},
+        BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before any other action"},
+        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""}));
+
+class ScenarioRunTest : public EngineTest {};
+
+TEST_F(ScenarioRunTest, LaysTheBoardAndReportsSessionBoardAndPlayer) {
+  std::string error;
+  auto s = ParseScenario(With(R"("seed": 3, "player": {"lives": 3, "gems": 40, "boosts": {"Bomb": 2}},
+                                  "board": ["0 1h 2v 3p", "B I1 . 4", "2 2 0 1"],
+                                  "actions": [{"boost": "ExtraMoves"}, {"wait": 0.5}])"),
+                         "s.json", error);
+  ASSERT_TRUE(s) << error;
+  const ScenarioOutcome out = RunScenario(*s);
+  ASSERT_EQ(out.status, 0) << out.error;
+  const engine::Json& r = out.result;
+  EXPECT_EQ(r["state"], "Playing");
+  EXPECT_EQ(r["limitKind"], "MOVES");
+  EXPECT_EQ(r["limit"], 10) << "no ExtraMoves stock: the shop opens instead";
+  EXPECT_EQ(r["moves"], 0);
+  EXPECT_EQ(r["jellyLeft"], 1);
+  EXPECT_EQ(r["goals"][0], (engine::Json{{"type", "COLLECT"}, {"color", 2}, {"target", 4}, {"collected", 0}, {"done", false}}));
+  EXPECT_EQ(r["board"]["cells"][0], "1/0 2/1 1/0 1/0");
+  EXPECT_EQ(r["board"]["cells"][1], "1/0 1/0 0/0 3/1");
+  EXPECT_EQ(r["board"]["pieces"][0], "0 1h 2v 3p");
+  const std::string row1 = r["board"]["pieces"][1];
+  EXPECT_EQ(row1.substr(0, 7), "B I1 . ");
+  EXPECT_EQ(r["board"]["pieces"][2], "2 2 0 1");
+  EXPECT_EQ(r["player"]["lives"], 2) << "starting the level spent one";
+  EXPECT_EQ(r["player"]["gems"], 40);
+  EXPECT_EQ(r["player"]["boosts"]["Bomb"], 2);
+  EXPECT_TRUE(r["log"].is_array());
+}
+
+TEST_F(ScenarioRunTest, AScenarioThatDoesNotFitItsLevelNamesTheAction) {
+  std::string error;
+  auto s = ParseScenario(With(R"("actions": [{"wait": 0.1}, {"tap": [2, 1]}])"), "s.json", error);
+  ASSERT_TRUE(s) << error;
+  ScenarioOutcome out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("actions[1]: no piece at column 2, row 1"), std::string::npos) << out.error;
+
+  s = ParseScenario(With(R"("board": ["0 1 2 3", "0 1 . 3"])"), "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("board has 2 rows, the level 3"), std::string::npos) << out.error;
+
+  s = ParseScenario(With(R"("board": ["0 1 2 3", "0 1 . 9", "0 0 0 0"])"), "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("unknown token \"9\""), std::string::npos) << out.error;
+
+  s = ParseScenario(R"({"level": 998})", "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("998"), std::string::npos) << out.error;
+}
+
+TEST_F(ScenarioRunTest, SameSeedSameResult) {
+  std::string error;
+  auto s = ParseScenario(R"({"level": 2, "seed": 11, "actions": [{"wait": 1}]})", "s.json", error);
+  ASSERT_TRUE(s) << error;
+  const auto a = RunScenario(*s), b = RunScenario(*s);
+  ASSERT_EQ(a.status, 0) << a.error;
+  EXPECT_EQ(a.result["board"], b.result["board"]);
+}
+
+}  // namespace
+}  // namespace quince::test
