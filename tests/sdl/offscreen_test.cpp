@@ -84,6 +84,27 @@ TEST_F(OffscreenTest, PicturesAndVectorArtLandWhereTheyShould) {
   EXPECT_TRUE(Near(shot.PixelAt(135, 390), 5, 138, 15, 10));  // half green over the background
 }
 
+TEST_F(OffscreenTest, TurnedPicturesTurnAboutTheirPivot) {
+  std::vector<std::uint8_t> px(200 * 100 * 4, 255);  // 2 × 1 units of white
+  struct Case {
+    float degrees;
+    bool tall;
+  } cases[] = {{0, false}, {90, true}, {180, false}, {270, true}, {-90, true}};
+  SpriteRenderer* r = Put(Sprites::FromPixels("bar", 200, 100, px), {0, 0, 0});
+  for (const Case& c : cases) {
+    r->transform().SetLocalRotation(c.degrees);
+    shot.Render();
+    EXPECT_TRUE(Near(shot.PixelAt(135, 240), 255, 255, 255)) << c.degrees;
+    EXPECT_EQ(Near(shot.PixelAt(135, 240 + 80), 255, 255, 255), c.tall) << c.degrees;
+    EXPECT_EQ(Near(shot.PixelAt(135 + 80, 240), 255, 255, 255), !c.tall) << c.degrees;
+  }
+  // 45°: the corners of the upright box are background, the centre line's ends are not.
+  r->transform().SetLocalRotation(45);
+  shot.Render();
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 60, 240 - 60), 255, 255, 255));  // up-right along the bar (screen y down)
+  EXPECT_TRUE(Near(shot.PixelAt(135 + 60, 240 + 60), 10, 20, 30));
+}
+
 TEST_F(OffscreenTest, VectorsRasteriseOncePerSizeAndLabelsOncePerText) {
   SpriteRenderer* disc = Put(Sprites::Load("Sprites/disc"), {0, 0, 0});
   GameObject* canvas = GameObject::Create("Canvas");
