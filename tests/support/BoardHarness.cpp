@@ -243,6 +243,11 @@ void BoardTest::Swap(int col, int row, Dir d) {
   p->SwitchDirection(delta);
 }
 
+void BoardTest::StartCascade() {
+  lm->DragBlocked(true);
+  lm->FindMatches();
+}
+
 bool BoardTest::Still() const {
   if (lm->dragBlocked || !lm->IsAllDestoyFinished()) return false;
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))

@@ -52,6 +52,8 @@ class BoardTest : public EngineTest {
 
   // Starts the swap of the piece at (col, row) with its neighbour in that direction, as a drag does.
   void Swap(int col, int row, Dir d);
+  // Starts the cascade on the board as it stands, as boosts do.
+  void StartCascade();
   // Steps frames until the board is still (no swap, cascade, clearing or fall under way); false if
   // it is not still after maxSeconds of game time.
   bool Settle(double maxSeconds = 60);
