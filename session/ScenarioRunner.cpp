@@ -297,12 +297,18 @@ void Runner::PressPlay() {
   auto* menu = LevelManager::GlobalPopup("MenuPlay")->GetComponent<PlaceholderPopup>();
   menu->Play();
   if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
-  if (!Until([&] { return lm_->GameStatus == GameState::Playing; }, 15))
-    throw Fail{1, std::string("the level did not get to play; the session is in ") +
-                      kStateNames[static_cast<int>(lm_->GameStatus)]};
+  auto notPlayed = [&] {
+    return Fail{1, std::string("the level did not get to play; the session is in ") +
+                       kStateNames[static_cast<int>(lm_->GameStatus)]};
+  };
+  // The board is filled as the pre-play banner closes; the pieces are laid before the slide-in
+  // ends, so the first search for a possible move already sees them.
+  if (!Until([&] { return lm_->GameStatus == GameState::WaitForPopup; }, 15)) throw notPlayed();
+  Seconds(0.25);
+  LayBoard();
+  if (!Until([&] { return lm_->GameStatus == GameState::Playing; }, 15)) throw notPlayed();
   Frames(2);
   playing_ = true;
-  LayBoard();
 }
 
 void Runner::LayBoard() {

@@ -5,6 +5,7 @@
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
 #include "board/BoardTemplates.h"
+#include "match/Effects.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -174,6 +175,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   cam->backgroundColor = Color::FromRGBA8(24, 34, 58);
   LevelManager* lm = CreateLevelSession(camObj);
   AssignSessionEditorValues(*lm);
+  // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
+  lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
   lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
 
   if (options.withAudio) {
@@ -220,13 +223,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   Popup(canvas, "PrePlay", {460, 200}, 34)->showSeconds = 1.2f;
   Popup(canvas, "CompleteLabel", {460, 120}, 40, "Level complete!")->showSeconds = 1000;
   Popup(canvas, "PreCompleteBanner", {460, 160}, 40, "Well done!")->showSeconds = 1000;
-  Popup(canvas, "NoMoreMatches", {460, 120}, 32, "No more matches")->showSeconds = 1.5f;
-  for (const char* word : {"Sweet!", "Great!", "Superb!"}) {
-    auto* praise = Popup(canvas, std::string("gratzWord") + word, {300, 90}, 40, word);
-    praise->showSeconds = 1.0f;
-    lm->gratzWords.emplace_back(praise->gameObject());
-  }
-  // Text of the pre-play banner: the goals of the level.
+  // The match engine's effects, its no-more-matches banner and praise words, and the hint finder.
+  match_effects::Install(*lm, canvas);
   level->SetActive(false);
 
   // The map stand-in.

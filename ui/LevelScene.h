@@ -2,7 +2,8 @@
 // The game scene as far as a level needs it, wired as the editor would: the camera with the
 // session and its board root, the player record holder, the sound and music banks, the
 // player-state object, the game view "Level" with its "Canvas" (HUD line, boost bar, pre-play
-// banner, completion labels, praise words), the popups under "CanvasGlobal" and a map stand-in.
+// banner, completion labels, the match engine's banner and praise words), the hint finder, the
+// popups under "CanvasGlobal" and a map stand-in.
 class LevelManager;
 
 struct LevelSceneOptions {

@@ -53,8 +53,8 @@ class ScenarioRunTest : public EngineTest {};
 TEST_F(ScenarioRunTest, LaysTheBoardAndReportsSessionBoardAndPlayer) {
   std::string error;
   auto s = ParseScenario(With(R"("seed": 3, "player": {"lives": 3, "gems": 40, "boosts": {"Bomb": 2}},
-                                  "board": ["0 1h 2v 3p", "B I1 . 4", "2 2 0 1"],
-                                  "actions": [{"boost": "ExtraMoves"}, {"wait": 0.5}])"),
+                                  "board": ["0 1h 2v 3p", "B I1 . 4", "2 2 0 2"],
+                                  "actions": [{"boost": "ExtraMoves"}, {"wait": 1.5}])"),
                          "s.json", error);
   ASSERT_TRUE(s) << error;
   const ScenarioOutcome out = RunScenario(*s);
@@ -71,7 +71,7 @@ TEST_F(ScenarioRunTest, LaysTheBoardAndReportsSessionBoardAndPlayer) {
   EXPECT_EQ(r["board"]["pieces"][0], "0 1h 2v 3p");
   const std::string row1 = r["board"]["pieces"][1];
   EXPECT_EQ(row1.substr(0, 7), "B I1 . ");
-  EXPECT_EQ(r["board"]["pieces"][2], "2 2 0 1");
+  EXPECT_EQ(r["board"]["pieces"][2], "2 2 0 2");
   EXPECT_EQ(r["player"]["lives"], 2) << "starting the level spent one";
   EXPECT_EQ(r["player"]["gems"], 40);
   EXPECT_EQ(r["player"]["boosts"]["Bomb"], 2);
