@@ -312,7 +312,9 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   int k = 0;
   for (int i = 1; i + 1 < n; ++i) idx[k++] = 0, idx[k++] = i, idx[k++] = i + 1;
   sdlPending_ = true;
-  SDL_RenderGeometry(renderer_, t->texture, v, n, idx, k);
+  // One triangle a call: SDL's software renderer draws a textured four-corner shape that it takes for
+  // a rectangle as an upright copy, which leaves a quarter-turned picture's content unturned.
+  for (int j = 0; j < k; j += 3) SDL_RenderGeometry(renderer_, t->texture, v, n, idx + j, 3);
 }
 
 bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
