@@ -113,8 +113,9 @@ BoardTest::BoardTest() {
   canvas->AddComponent<render::Canvas>();
   lm = CreateLevelSession();
   ai = match_effects::Install(*lm, canvas);
-  ai->SetEnabled(false);
   StepFrames(1);
+  // Its first frame has made it the live hint finder; it searches only when a test asks.
+  ai->SetEnabled(false);
 }
 
 void BoardTest::Build(std::string_view picture, const BoardOptions& o) {
