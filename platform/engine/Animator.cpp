@@ -183,19 +183,19 @@ const AnimatorTransition* Animator::PickTransition(bool exitPhase, double prevNo
   if (!exitPhase) {
     // Without a condition a transition would fire every frame; such entries are ignored.
     for (const auto& t : all)
-      if (t.from.empty() && !t.hasExitTime && !t.conditions.empty() && (t.canTransitionToSelf || t.to != current_) &&
-          usable(t) && ConditionsHold(t))
+      if (t.from.empty() && !t.hasExitTime && !t.conditions.empty() && ConditionsHold(t) &&
+          (t.canTransitionToSelf || t.to != current_) && usable(t))
         return &t;
     for (const auto& t : all)
-      if (t.from == current_ && !t.hasExitTime && !t.conditions.empty() && usable(t) && ConditionsHold(t)) return &t;
+      if (!t.hasExitTime && !t.conditions.empty() && t.from == current_ && ConditionsHold(t) && usable(t)) return &t;
     return nullptr;
   }
   for (const auto& t : all) {
-    if (t.from != current_ || !t.hasExitTime || !usable(t)) continue;
+    if (!t.hasExitTime || t.from != current_) continue;
     const double at = t.exitTime;
     // A held (non-looping) state stays past its exit point; a looping one passes it once per loop.
     const bool reached = stateLoop_ ? std::floor(prevNorm - at) < std::floor(norm - at + 1e-6) : norm >= at - 1e-6;
-    if (reached && ConditionsHold(t)) return &t;
+    if (reached && ConditionsHold(t) && usable(t)) return &t;
   }
   return nullptr;
 }
