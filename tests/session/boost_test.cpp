@@ -209,3 +209,94 @@ TEST_F(BoostTest, FewerPlainPiecesThanAskedConvertsAllOfThem) {
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+// A 5 × 5 board without lines whose only move is in the bottom row.
+void LayNoLineBoard(LevelManager& lm) {
+  const int colours[5][5] = {{0, 1, 2, 3, 4}, {2, 3, 4, 0, 1}, {4, 0, 1, 2, 3}, {1, 2, 3, 4, 0}, {3, 3, 0, 3, 2}};
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) lm.GetSquare(c, r)->item->SetColor(colours[r][c]);
+}
+
+class BoostPlayTest : public SessionTest {
+ protected:
+  void Play() {
+    Build();
+    UseLevel(SmallLevel());
+    StartLevel();
+    StepFrames(1);
+  }
+  bool Settled() { return StepUntil([&] { return !lm->DragBlocked() && lm->IsAllItemsFallDown(); }, 10); }
+};
+
+TEST_F(BoostPlayTest, BombDestroysTheTappedPieceAndTheBoardRefills) {
+  Play();
+  SetStock(BoostType::Bomb, 1);
+  StepFrames(1);
+  engine::Ref<Item> target = lm->GetSquare(2, 2)->item;
+  InPlayButton(BoostType::Bomb)->ActivateBoost();
+  PointerDown(ScreenOf(2, 2));
+  PointerUp(ScreenOf(2, 2));
+  ASSERT_TRUE(lm->DragBlocked());
+  StepSeconds(1.0);
+  ASSERT_TRUE(Settled());
+  EXPECT_FALSE(target) << "the tapped piece is gone";
+  EXPECT_NE(lm->GetSquare(2, 2)->item.get(), nullptr) << "refilled";
+  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
+  EXPECT_EQ(lm->GameStatus, GameState::Playing);
+}
+
+TEST_F(BoostPlayTest, ColourChangeRecoloursAroundTheTappedPiece) {
+  Play();
+  // One colour everywhere but in the middle: the boost has to pick other colours around it.
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) lm->GetSquare(c, r)->item->SetColor((r + c) % 2 ? 1 : 2);
+  SetStock(BoostType::Random_color, 1);
+  StepFrames(1);
+  std::vector<engine::Ref<Item>> around;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) around.emplace_back(lm->GetSquare(c, r)->item);
+  std::vector<int> before;
+  for (const auto& p : around) before.push_back(p->COLOR);
+  InPlayButton(BoostType::Random_color)->ActivateBoost();
+  PointerDown(ScreenOf(2, 2));
+  PointerUp(ScreenOf(2, 2));
+  StepSeconds(0.85);  // the effect has ended; lines it made are not cleared yet
+  int changed = 0;
+  for (std::size_t i = 0; i < around.size(); ++i) changed += around[i] && around[i]->COLOR != before[i];
+  EXPECT_GT(changed, 0);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(InitScript::BoostStock(BoostType::Random_color), 0);
+}
+
+TEST_F(BoostPlayTest, HandMakesTheNextSwapFreeAndIsSpent) {
+  Play();
+  // A small random board may have no move and be reshuffled first; lay ours once play is steady.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Playing && !lm->DragBlocked(); }, 10));
+    LayNoLineBoard(*lm);
+    StepSeconds(1.2);
+    if (lm->GameStatus == GameState::Playing && !lm->DragBlocked()) break;
+  }
+  SetStock(BoostType::Hand, 1);
+  StepFrames(1);
+  const int moves = lm->Limit;
+  InPlayButton(BoostType::Hand)->ActivateBoost();
+  ASSERT_EQ(lm->ActiveBoostType(), BoostType::Hand);
+  Item* moved = lm->GetSquare(1, 1)->item.get();
+  const engine::Vec2 from = ScreenOf(1, 1), to = ScreenOf(2, 1);
+  PointerDown(from);
+  PointerMove(from + (to - from) * 0.5f);
+  PointerUp(from + (to - from) * 0.5f);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(lm->GetSquare(2, 1)->item.get(), moved) << "the swap stood without a line";
+  EXPECT_EQ(lm->Limit, moves);
+  EXPECT_EQ(lm->moveID, 0);
+  EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
+  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), 0);
+}
+
+}  // namespace
+}  // namespace quince::test

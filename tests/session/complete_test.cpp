@@ -202,3 +202,21 @@ TEST_F(OfferTest, GivingUpEndsInGameOverWithoutTheLifeBack) {
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+TEST_F(SessionTest, CompletionSetsOffTheBonusPiecesAndEndsInWin) {
+  Build();
+  UseLevel(SmallLevel());
+  StartLevel();
+  lm->Limit = 3;
+  lm->gameStatus(GameState::PreWinAnimations);
+  ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Win; }, 90)) << StateName();
+  EXPECT_TRUE(lm->GetAllExtaItems().empty()) << "every special piece was set off";
+  EXPECT_GT(LevelManager::Score, 0) << "the set-off pieces scored";
+  EXPECT_EQ(lm->Limit, 0);
+}
+
+}  // namespace
+}  // namespace quince::test

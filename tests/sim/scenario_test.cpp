@@ -1,6 +1,8 @@
 // Scenarios: the format's checks and a run's result.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Files.h"
+#include "platform/engine/Paths.h"
 #include "session/ScenarioRunner.h"
 #include "support/EngineTest.h"
 
@@ -110,6 +112,39 @@ TEST_F(ScenarioRunTest, SameSeedSameResult) {
   ASSERT_EQ(a.status, 0) << a.error;
   EXPECT_EQ(a.result["board"], b.result["board"]);
 }
+
+}  // namespace
+}  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+struct Example {
+  const char* file;
+  const char* state;
+};
+
+class DocumentedScenarioTest : public EngineTest, public ::testing::WithParamInterface<Example> {};
+
+// The examples in docs/sim.md run and end where the documentation says.
+TEST_P(DocumentedScenarioTest, RunsAsDocumented) {
+  const auto path = engine::Paths::ResourceRoot().parent_path() / "docs" / "scenarios" / GetParam().file;
+  const auto text = engine::ReadFile(path);
+  ASSERT_TRUE(text) << path;
+  std::string error;
+  auto s = ParseScenario(*text, GetParam().file, error);
+  ASSERT_TRUE(s) << error;
+  const ScenarioOutcome out = RunScenario(*s);
+  ASSERT_EQ(out.status, 0) << out.error;
+  EXPECT_EQ(out.result["state"], GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, DocumentedScenarioTest,
+                         ::testing::Values(Example{"first-move.json", "Playing"}, Example{"jelly.json", "Win"},
+                                           Example{"bomb-boost.json", "Playing"},
+                                           Example{"before-level-boosts.json", "Playing"},
+                                           Example{"out-of-moves.json", "GameOver"},
+                                           Example{"quick-win.json", "Win"}));
 
 }  // namespace
 }  // namespace quince::test
