@@ -66,12 +66,14 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   current_.clear();
   playback_ = {};
   needsDefault_ = true;
+  ++paramsVersion_;
   if (!controller_) return;
   for (const auto& [name, p] : controller_->parameters())
     if (params_.find(name) == params_.end()) params_.emplace(name, p);
 }
 
 AnimatorParameter& Animator::Param(std::string_view name, AnimatorParameterType type) {
+  ++paramsVersion_;
   auto it = params_.find(name);
   if (it == params_.end()) {
     it = params_.emplace(std::string(name), AnimatorParameter{}).first;
@@ -83,7 +85,10 @@ AnimatorParameter& Animator::Param(std::string_view name, AnimatorParameterType 
 void Animator::SetTrigger(std::string_view name) { Param(name, AnimatorParameterType::Trigger).boolValue = true; }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto it = params_.find(name); it != params_.end()) it->second.boolValue = false;
+  if (auto it = params_.find(name); it != params_.end()) {
+    it->second.boolValue = false;
+    ++paramsVersion_;
+  }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -131,6 +136,7 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Enter(const AnimatorStateDef& s, float normalizedTime) {
+  ++paramsVersion_;
   current_ = s.name;
   stateSpeed_ = s.speed;
   stateLoop_ = s.loop;
@@ -209,7 +215,12 @@ void Animator::Advance(float dt, std::vector<PendingEvent>& events) {
   }
   if (current_.empty()) return;
 
-  if (const AnimatorTransition* t = PickTransition(false, 0, 0)) {
+  const AnimatorTransition* byCondition = nullptr;
+  if (testedVersion_ != paramsVersion_) {
+    testedVersion_ = paramsVersion_;
+    byCondition = PickTransition(false, 0, 0);
+  }
+  if (const AnimatorTransition* t = byCondition) {
     Consume(*t);
     Enter(*controller_->FindState(t->to), 0);
     SampleAndCollect(playback_, events);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // A small state machine over clips. A controller (shared by every object built from one template)
 // lists states, transitions and parameter defaults; each Animator keeps its own parameter values
 // and current state. Transitions are instant (no blending). Each frame, before advancing, the first
@@ -149,6 +150,10 @@ class Animator : public AnimationPlayer {
   float stateSpeed_ = 1;
   bool stateLoop_ = false;
   bool needsDefault_ = true;
+  // Condition transitions can only start firing after a parameter or the state changed, so they
+  // are tested again only then (the board's pieces would otherwise test theirs every frame).
+  std::uint64_t paramsVersion_ = 0;
+  std::uint64_t testedVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ void Behaviour::SetEnabled(bool value) {
   if (value && !enableCalled_) {
     enableCalled_ = true;
     OnEnable();
+    Engine::Get().QueueStart(this);
   } else if (!value && enableCalled_) {
     enableCalled_ = false;
     OnDisable();

@@ -36,9 +36,11 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame loop stops calling an every-frame callback that a behaviour does not override (these
+  // defaults mark themselves unused), so an override must not call the base version.
+  virtual void FixedUpdate() { unusedCallbacks_ |= kFixedUpdate; }
+  virtual void Update() { unusedCallbacks_ |= kUpdate; }
+  virtual void LateUpdate() { unusedCallbacks_ |= kLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -72,6 +74,8 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  enum : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  unsigned char unusedCallbacks_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ void Engine::Reset() {
   e.objects_.clear();
   e.routines_.clear();
   e.behaviours_.clear();
+  for (auto& list : e.callbackLists_) list.clear();
   e.pendingStart_.clear();
   e.delayed_.clear();
   e.destroyQueue_.clear();
@@ -74,7 +75,8 @@ void Engine::Adopt(std::unique_ptr<GameObject> obj) {
 }
 
 void Engine::RegisterBehaviour(Behaviour* b) {
-  behaviours_.push_back(b);
+  behaviours_.emplace_back(b);
+  for (auto& list : callbackLists_) list.emplace_back(b);
   if (constructionDepth_ > 0)
     pendingAwake_.push_back(b->id());
   else
@@ -93,12 +95,17 @@ void Engine::Awaken(Behaviour* b) {
   if (!b->awoken_) {
     b->awoken_ = true;
     b->Awake();
-    pendingStart_.push_back(b->id());
   }
   if (ref && b->enabled_ && !b->enableCalled_ && go->activeInHierarchy()) {
     b->enableCalled_ = true;
     b->OnEnable();
   }
+  if (ref) QueueStart(b);
+}
+
+// Start waits for the first frame in which the behaviour is enabled on an active object.
+void Engine::QueueStart(Behaviour* b) {
+  if (b->awoken_ && !b->started_ && b->isActiveAndEnabled()) pendingStart_.push_back(b->id());
 }
 
 void Engine::RunPendingStarts() {
@@ -107,23 +114,22 @@ void Engine::RunPendingStarts() {
   batch.swap(pendingStart_);
   for (ObjectId id : batch) {
     auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
-    if (!b || b->started_) continue;
-    if (!b->isActiveAndEnabled()) {
-      pendingStart_.push_back(id);  // starts when it is first shown
-      continue;
-    }
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;  // queued again when shown
     b->started_ = true;
     b->Start();
   }
 }
 
-void Engine::ForEachBehaviour(void (Behaviour::*fn)()) {
+void Engine::ForEachBehaviour(void (Behaviour::*fn)(), int list) {
+  const unsigned char bit = static_cast<unsigned char>(1u << list);
+  auto& entries = callbackLists_[list];
   // New behaviours added during the walk wait for the next frame.
-  const std::size_t n = behaviours_.size();
+  const std::size_t n = entries.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = entries[i].get();
     if (!b || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
     (b->*fn)();
+    if (b->unusedCallbacks_ & bit) entries[i].Reset();  // the default ran: nothing to call there
   }
 }
 
@@ -170,8 +176,9 @@ void Engine::StopRoutines(ObjectId owner) {
 void Engine::ResumeRoutines(WaitKind kind) {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = routines_[i];
-    if (s->stopped || s->done || s->running || s->wait.kind != kind) continue;
+    RoutineState* raw = routines_[i].get();
+    if (raw->wait.kind != kind || raw->stopped || raw->done || raw->running) continue;
+    std::shared_ptr<RoutineState> s = routines_[i];  // resuming may start routines and grow the list
     const WaitRequest& w = s->wait;
     bool ready = false;
     switch (kind) {
@@ -223,7 +230,7 @@ void Engine::Step(float unscaledSeconds) {
     Time::fixedTime_ += Time::fixedDeltaTime_;
     ++Time::fixedStepCount_;
     Time::inFixedStep_ = true;
-    ForEachBehaviour(&Behaviour::FixedUpdate);
+    ForEachBehaviour(&Behaviour::FixedUpdate, 0);
     RunSystems(Phase::Physics);
     ResumeRoutines(WaitKind::FixedStep);
     Time::inFixedStep_ = false;
@@ -233,14 +240,14 @@ void Engine::Step(float unscaledSeconds) {
   Input::BeginFrame();
   RunSystems(Phase::Input);
   RunPendingStarts();
-  ForEachBehaviour(&Behaviour::Update);
+  ForEachBehaviour(&Behaviour::Update, 1);
   ResumeRoutines(WaitKind::NextFrame);
   ResumeRoutines(WaitKind::Seconds);
   ResumeRoutines(WaitKind::RealtimeSeconds);
   ResumeRoutines(WaitKind::Until);
   ResumeRoutines(WaitKind::Routine);
   RunSystems(Phase::Animation);
-  ForEachBehaviour(&Behaviour::LateUpdate);
+  ForEachBehaviour(&Behaviour::LateUpdate, 2);
   RunSystems(Phase::Draw);
   ResumeRoutines(WaitKind::EndOfFrame);
   RunSystems(Phase::EndOfFrame);
@@ -262,12 +269,12 @@ void Engine::Step(float unscaledSeconds) {
 
 void Engine::SendApplicationPause(bool paused) {
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->awoken_) b->OnApplicationPause(paused);
+    if (Behaviour* b = behaviours_[i].get(); b && b->awoken_) b->OnApplicationPause(paused);
 }
 
 void Engine::SendApplicationQuit() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->awoken_) b->OnApplicationQuit();
+    if (Behaviour* b = behaviours_[i].get(); b && b->awoken_) b->OnApplicationQuit();
 }
 
 void Engine::MarkDestroy(Object* obj) {
@@ -320,7 +327,6 @@ void Engine::DestroyComponentNow(Component* c) {
       b->OnDisable();
     }
     if (b->awoken_) b->OnDestroy();
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
   }
   auto& comps = go->components_;
   comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
@@ -360,7 +366,6 @@ void Engine::DestroyTreeNow(GameObject* root) {
           b->awoken_ = false;
           b->OnDestroy();
         }
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
       }
   }
   if (GameObject* p = root->transform_.parent_) {
@@ -379,7 +384,9 @@ void Engine::DestroyTreeNow(GameObject* root) {
 
 void Engine::Compact() {
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  auto gone = [](const Ref<Behaviour>& r) { return !r; };
+  std::erase_if(behaviours_, gone);
+  for (auto& list : callbackLists_) std::erase_if(list, gone);
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const auto& r) { return (r->done || r->stopped) && !r->running; }),
                   routines_.end());

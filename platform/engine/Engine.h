@@ -65,7 +65,8 @@ class Engine {
   void RegisterBehaviour(Behaviour* b);
   void Awaken(Behaviour* b);
   void RunPendingStarts();
-  void ForEachBehaviour(void (Behaviour::*fn)());
+  void ForEachBehaviour(void (Behaviour::*fn)(), int list);
+  void QueueStart(Behaviour* b);
   void RunSystems(Phase phase);
   void ResumeRoutines(WaitKind kind);
   void ResumeRoutine(RoutineState& state);
@@ -79,7 +80,10 @@ class Engine {
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
+  // Who gets FixedUpdate, Update and LateUpdate: a behaviour leaves a list when it turns out not to
+  // override that callback, and every list drops destroyed ones at the end of the frame.
+  std::vector<Ref<Behaviour>> callbackLists_[3];
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> pendingAwake_;
   int constructionDepth_ = 0;

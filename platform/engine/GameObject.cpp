@@ -133,12 +133,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform_.parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool wasActive = activeInHierarchy();
@@ -147,15 +141,18 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivation(bool wasActive) {
-  bool nowActive = activeInHierarchy();
+  const GameObject* parent = transform_.parent_;
+  bool nowActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
   if (wasActive == nowActive) return;
-  // Children first collected: callbacks may reparent things.
+  // The subtree whose state changes: this object and its self-active descendants, parents first.
+  // Collected first: callbacks may reparent things.
   std::vector<GameObject*> tree;
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     if (o != this && !o->activeSelf_) continue;  // its subtree did not change
+    o->activeInHierarchy_ = nowActive;
     tree.push_back(o);
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
       stack.push_back(*it);

@@ -72,7 +72,8 @@ class GameObject final : public Object {
   int layer = 0;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every SetActive and SetParent: the frame loop asks it for every behaviour.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
 
   Transform& transform() { return transform_; }
@@ -154,6 +155,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool persistent_ = false;  // kept across scene loads
   std::uint64_t serial_ = 0;
   Transform transform_;

@@ -2,19 +2,12 @@
 
 namespace engine {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
-  static std::vector<Slot> s(1);  // slot 0 stays unused
-  return s;
-}
-
-std::vector<std::uint32_t>& ObjectRegistry::freeList() {
-  static std::vector<std::uint32_t> f;
-  return f;
-}
+std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_(1);
+std::vector<std::uint32_t> ObjectRegistry::freeList_;
 
 ObjectId ObjectRegistry::Register(Object* obj) {
-  auto& s = slots();
-  auto& f = freeList();
+  auto& s = slots_;
+  auto& f = freeList_;
   std::uint32_t index;
   if (!f.empty()) {
     index = f.back();
@@ -28,16 +21,16 @@ ObjectId ObjectRegistry::Register(Object* obj) {
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-  auto& s = slots();
+  auto& s = slots_;
   if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return;
   s[id.index].object = nullptr;
   if (++s[id.index].generation == 0) s[id.index].generation = 1;
-  freeList().push_back(id.index);
+  freeList_.push_back(id.index);
 }
 
 std::size_t ObjectRegistry::LiveCount() {
   std::size_t n = 0;
-  for (const auto& slot : slots())
+  for (const auto& slot : slots_)
     if (slot.object) ++n;
   return n;
 }

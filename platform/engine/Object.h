@@ -22,9 +22,8 @@ class ObjectRegistry {
   static ObjectId Register(Object* obj);
   static void Unregister(ObjectId id);
   static Object* Resolve(ObjectId id) {
-    auto& s = slots();
-    if (id.index >= s.size()) return nullptr;
-    const Slot& slot = s[id.index];
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
   static std::size_t LiveCount();
@@ -34,8 +33,8 @@ class ObjectRegistry {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Slot>& slots();
-  static std::vector<std::uint32_t>& freeList();
+  static std::vector<Slot> slots_;  // slot 0 stays unused
+  static std::vector<std::uint32_t> freeList_;
 };
 
 class Object {
