@@ -11,10 +11,6 @@ const std::string& Component::name() const { return gameObject_->name(); }
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

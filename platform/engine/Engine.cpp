@@ -129,7 +129,10 @@ void Engine::ForEachBehaviour(void (Behaviour::*fn)(), int list) {
     Behaviour* b = entries[i].get();
     if (!b || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
     (b->*fn)();
-    if (b->unusedCallbacks_ & bit) entries[i].Reset();  // the default ran: nothing to call there
+    if (b->unusedCallbacks_ & bit) {  // the default ran: nothing to call there
+      entries[i].Reset();
+      behaviourListsDirty_ = true;
+    }
   }
 }
 
@@ -320,6 +323,7 @@ void Engine::SweepDestroyed() {
 
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* go = c->gameObject();
+  behaviourListsDirty_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     StopRoutines(b->id());
     if (b->enableCalled_) {
@@ -335,6 +339,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyTreeNow(GameObject* root) {
   if (!ObjectRegistry::Resolve(root->id())) return;
+  behaviourListsDirty_ = true;
   // Whole subtree, parents before children.
   std::vector<Ref<GameObject>> tree;
   std::vector<GameObject*> stack{root};
@@ -384,9 +389,12 @@ void Engine::DestroyTreeNow(GameObject* root) {
 
 void Engine::Compact() {
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  auto gone = [](const Ref<Behaviour>& r) { return !r; };
-  std::erase_if(behaviours_, gone);
-  for (auto& list : callbackLists_) std::erase_if(list, gone);
+  if (behaviourListsDirty_) {
+    behaviourListsDirty_ = false;
+    auto gone = [](const Ref<Behaviour>& r) { return !r; };
+    std::erase_if(behaviours_, gone);
+    for (auto& list : callbackLists_) std::erase_if(list, gone);
+  }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const auto& r) { return (r->done || r->stopped) && !r->running; }),
                   routines_.end());

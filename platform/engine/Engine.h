@@ -84,6 +84,7 @@ class Engine {
   // Who gets FixedUpdate, Update and LateUpdate: a behaviour leaves a list when it turns out not to
   // override that callback, and every list drops destroyed ones at the end of the frame.
   std::vector<Ref<Behaviour>> callbackLists_[3];
+  bool behaviourListsDirty_ = false;  // something left the lists this frame
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> pendingAwake_;
   int constructionDepth_ = 0;

@@ -171,6 +171,10 @@ void Destroy(const Ref<T>& ref, float delay = 0.0f) {
 void DestroyImmediate(Object* obj);
 void DontDestroyOnLoad(GameObject* obj);
 
+inline bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
