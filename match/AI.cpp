@@ -14,6 +14,8 @@ using engine::WaitForSeconds;
 
 namespace {
 constexpr int kNoPiece = INT_MIN;
+// The farthest a pattern reaches from its target cell.
+constexpr int kBorder = 2;
 
 struct Offset {
   int dc, dr;
@@ -69,54 +71,64 @@ bool AI::FindPossibleMove() {
   if (GameObject* first = GameObject::FindWithTag("Item"))
     if (const Item* piece = first->GetComponent<Item>()) colours = static_cast<int>(piece->items.size());
 
-  view_.assign(static_cast<std::size_t>(cols * rows), CellView{kNoPiece, false, false});
+  // The board with a border two cells wide of positions that hold nothing, so a pattern reaching
+  // past the edge simply fails to match, without bounds tests.
+  const int width = cols + 2 * kBorder;
+  view_.assign(static_cast<std::size_t>(width * (rows + 2 * kBorder)), CellView{kNoPiece, false, false});
+  auto index = [width](int c, int r) { return (r + kBorder) * width + c + kBorder; };
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
-      CellView& v = view_[static_cast<std::size_t>(r * cols + c)];
       Square* s = lm->GetSquare(c, r);
       if (!s) continue;
+      CellView& v = view_[static_cast<std::size_t>(index(c, r))];
       const Item* piece = s->item.get();
       v.color = piece ? piece->COLOR : kNoPiece;
       v.wire = s->type == SquareTypes::WIREBLOCK;
       v.receives = s->CanGoInto();
     }
-  auto onBoard = [&](int c, int r) { return c >= 0 && r >= 0 && c < cols && r < rows; };
-  auto at = [&](int c, int r) -> const CellView& { return view_[static_cast<std::size_t>(r * cols + c)]; };
-  auto take = [&](int c, int r) {
+  auto delta = [width](Offset o) { return o.dr * width + o.dc; };
+  int moverAt[12], partner1At[12], partner2At[12];
+  for (int i = 0; i < 12; ++i) {
+    moverAt[i] = delta(kPatterns[i].mover);
+    partner1At[i] = delta(kPatterns[i].partner1);
+    partner2At[i] = delta(kPatterns[i].partner2);
+  }
+  const CellView* cells = view_.data();
+  auto take = [&](int at) {
+    const int r = at / width - kBorder, c = at % width - kBorder;
     if (Square* s = lm->GetSquare(c, r)) nextMoveItems.emplace_back(s->item.get());
   };
 
   for (int colour = 0; colour < colours; ++colour)
     for (int c = 0; c < cols; ++c)
       for (int r = 0; r < rows; ++r) {
-        const CellView& t = at(c, r);
-        if (t.wire || t.color == kNoPiece || !t.receives) continue;
-        for (const Pattern& p : kPatterns) {
-          const int mc = c + p.mover.dc, mr = r + p.mover.dr;
-          const int ac = c + p.partner1.dc, ar = r + p.partner1.dr;
-          const int bc = c + p.partner2.dc, br = r + p.partner2.dr;
-          if (!onBoard(mc, mr) || !onBoard(ac, ar) || !onBoard(bc, br)) continue;
-          const CellView& mover = at(mc, mr);
-          if (mover.color != colour || mover.wire || at(ac, ar).color != colour || at(bc, br).color != colour) continue;
-          take(mc, mr);
-          take(ac, ar);
-          take(bc, br);
+        const int t = index(c, r);
+        const CellView& target = cells[t];
+        if (target.wire || target.color == kNoPiece || !target.receives) continue;
+        for (int i = 0; i < 12; ++i) {
+          const CellView& mover = cells[t + moverAt[i]];
+          if (mover.color != colour || mover.wire || cells[t + partner1At[i]].color != colour ||
+              cells[t + partner2At[i]].color != colour)
+            continue;
+          take(t + moverAt[i]);
+          take(t + partner1At[i]);
+          take(t + partner2At[i]);
           return true;
         }
         // T in the middle: three of its four neighbours match; the odd one out is the mover.
-        auto matches = [&](int dc, int dr) { return onBoard(c + dc, r + dr) && at(c + dc, r + dr).color == colour; };
-        const bool below = matches(0, 1), above = matches(0, -1), left = matches(-1, 0), right = matches(1, 0);
+        const bool below = cells[t + width].color == colour, above = cells[t - width].color == colour;
+        const bool left = cells[t - 1].color == colour, right = cells[t + 1].color == colour;
         if (below + above + left + right != 3) continue;
-        Offset mover{0, 0};
+        int mover = 0;
         if (above && below)
-          mover = left ? Offset{-1, 0} : Offset{1, 0};
+          mover = left ? t - 1 : t + 1;
         else
-          mover = above ? Offset{0, -1} : Offset{0, 1};
-        if (at(c + mover.dc, r + mover.dr).wire) continue;
-        if (below) take(c, r + 1);
-        if (above) take(c, r - 1);
-        if (left) take(c - 1, r);
-        if (right) take(c + 1, r);
+          mover = above ? t - width : t + width;
+        if (cells[mover].wire) continue;
+        if (below) take(t + width);
+        if (above) take(t - width);
+        if (left) take(t - 1);
+        if (right) take(t + 1);
         return true;
       }
   nextMoveItems.clear();

@@ -189,10 +189,16 @@ GameObject* Banner(GameObject* canvas, const std::string& name, const char* pict
 
 }  // namespace
 
+void ExplosionPicture::Awake() {
+  anim_ = GetComponent<engine::Animator>();
+  renderer_ = gameObject()->GetComponentInChildren<render::SpriteRenderer>(true);
+}
+
 void ExplosionPicture::LateUpdate() {
-  auto* a = GetComponent<engine::Animator>();
-  auto* r = gameObject()->GetComponentInChildren<render::SpriteRenderer>(true);
-  if (!a || !r) return;
+  engine::Animator* a = anim_.get();
+  render::SpriteRenderer* r = renderer_.get();
+  // A pooled entry is idle while its picture is off.
+  if (!a || !r || !r->enabled()) return;
   const int c = a->GetInteger("color");
   if (c >= 0 && static_cast<std::size_t>(c) < pictures.size()) r->sprite = pictures[static_cast<std::size_t>(c)];
 }

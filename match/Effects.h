@@ -7,9 +7,11 @@
 // and, under the game view's canvas, the "NoMoreMatches" banner and the praise words.
 #include <vector>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 class AI;
 class LevelManager;
@@ -32,7 +34,12 @@ void PlayTimeBonusFlight(engine::GameObject* bonus);
 class ExplosionPicture : public engine::Behaviour {
  public:
   std::vector<render::SpritePtr> pictures;  // per piece colour
+  void Awake() override;
   void LateUpdate() override;
+
+ private:
+  engine::Ref<engine::Animator> anim_;
+  engine::Ref<render::SpriteRenderer> renderer_;
 };
 
 // On a banner or a praise word: plays its clip when shown and hides itself when the clip ends.
