@@ -24,9 +24,14 @@ CombineManager& LevelManager::Combines() {
 engine::Routine LevelManager::FallingDown() {
   bool nearEmptySquareDetected = false;
   int combo = 0;
+  // A level left while this cascade waited (its board torn down, perhaps a new one built) is no
+  // longer this cascade's business.
+  const engine::Ref<Square> origin = GetSquare(0, 0);
+  auto boardGone = [&] { return !origin || GetSquare(0, 0) != origin.get(); };
   if (AI* ai = AI::THIS.get()) ai->allowShowTip = false;
   for (;;) {
     co_await WaitForSeconds(0.1f);
+    if (boardGone()) co_return;
     combinedItems.clear();
     for (const std::vector<Item*>& group : Combines().GetCombine())
       combinedItems.emplace_back(group.begin(), group.end());
@@ -37,6 +42,7 @@ engine::Routine LevelManager::FallingDown() {
         if (!piece) continue;
         // Special pieces go one by one, so their effects can be told apart.
         if (piece->currentType != ItemsTypes::NONE) co_await WaitForSeconds(0.1f);
+        if (boardGone()) co_return;
         if (piece) piece->DestroyItem(true, "", false);
       }
     for (std::size_t i = 0; i < destroyAnyway.size(); ++i)
@@ -48,21 +54,25 @@ engine::Routine LevelManager::FallingDown() {
     // Only the first step places special pieces on the swapped pieces.
     lastDraggedItem = nullptr;
     while (!IsAllDestoyFinished()) co_await WaitForSeconds(0.1f);
+    if (boardGone()) co_return;
 
     for (int sweep = 0; sweep < kGravitySweeps; ++sweep)
       for (int col = 0; col < maxCols; ++col)
         for (int row = maxRows - 1; row >= 0; --row)
           if (Square* s = GetSquare(col, row)) s->FallOut();
     if (!nearEmptySquareDetected) co_await WaitForSeconds(0.2f);
+    if (boardGone()) co_return;
     CheckIngredient();
     for (int col = 0; col < maxCols; ++col)
       for (int row = maxRows - 1; row >= 0; --row)
         if (Square* s = GetSquare(col, row); s && !s->IsNone() && s->item) s->item->StartFalling();
     co_await WaitForSeconds(0.2f);
+    if (boardGone()) co_return;
     GenerateNewItems(true);
     StartCoroutine(RegenMatches(true));
     co_await WaitForSeconds(0.1f);
     while (!IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    if (boardGone()) co_return;
 
     nearEmptySquareDetected = false;
     for (int col = 0; col < maxCols; ++col)
@@ -70,6 +80,7 @@ engine::Routine LevelManager::FallingDown() {
         if (Square* s = GetSquare(col, row); s && !s->IsNone() && s->item && s->item->GetNearEmptySquares())
           nearEmptySquareDetected = true;
     while (!IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    if (boardGone()) co_return;
     if (!destroyAnyway.empty()) nearEmptySquareDetected = true;
     if (GetMatches(FindSeparating::NONE, 3).empty() && !nearEmptySquareDetected) break;
   }

@@ -178,3 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+TEST_F(CascadeTest, ACascadeOfABoardTornDownLeavesTheNextBoardAlone) {
+  Build("R R R\nG B Y\nB O G");
+  StartCascade();
+  StepGame(0.05);
+  // The level is left and another one built while the cascade waits.
+  Build("R G B\nO . Y\nB O G");
+  StepGame(3);
+  EXPECT_EQ(TokenAt(1, 1), ".") << "no gravity or refill from the old cascade";
+}
+
+}  // namespace
+}  // namespace quince::test
