@@ -194,3 +194,29 @@ TEST_F(CascadeTest, ACascadeOfABoardTornDownLeavesTheNextBoardAlone) {
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+TEST_F(CascadeTest, EndOfCascadeDropsCellEntriesThatDisagreeWithTheirPiece) {
+  Build("R G B\nO P Y\nB O G");
+  // (0,0) lists a piece that names another cell holding another piece: the piece is a leftover.
+  Item* stray = PieceAt(0, 0);
+  stray->square = CellAt(1, 1);
+  engine::Ref<Item> strayRef(stray);
+  // (2,0) lists the piece of (2,1) as well: only the cell the piece names keeps it.
+  Item* shared = PieceAt(2, 1);
+  engine::DestroyImmediate(PieceAt(2, 0)->gameObject());
+  CellAt(2, 0)->item = shared;
+  StartCascade();
+  ASSERT_TRUE(Settle());
+  StepFrames(1);
+  EXPECT_FALSE(strayRef);
+  EXPECT_EQ(PieceAt(0, 0), nullptr);
+  EXPECT_EQ(PieceAt(2, 0), nullptr);
+  EXPECT_EQ(PieceAt(2, 1), shared);
+  EXPECT_EQ(PieceAt(1, 1)->square.get(), CellAt(1, 1));
+}
+
+}  // namespace
+}  // namespace quince::test
