@@ -50,9 +50,12 @@ engine::Routine LevelManager::RegenMatches(bool onlyFallingItems) {
                               " recolourings; it is left as it is.");
       break;
     }
+    // Special pieces kept by a reshuffle keep their colour and picture: the plain pieces of the
+    // line change instead.
     for (const std::vector<Item*>& line : lines)
       for (std::size_t i = 0; i < line.size(); ++i)
-        if (Item* piece = line[i]) piece->GenColor(piece->COLOR + static_cast<int>(i));
+        if (Item* piece = line[i]; piece && piece->currentType == ItemsTypes::NONE)
+          piece->GenColor(piece->COLOR + static_cast<int>(i));
   }
   co_await engine::WaitForFixedUpdate();
   SetPreBoosts();

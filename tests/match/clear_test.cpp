@@ -60,6 +60,7 @@ TEST_F(ClearTest, PackageInTheCornerClearsItsClampedBlock) {
   StepGame(0.6);
   EXPECT_EQ(Picture(), ". . B Y\n. . Y G\nB Y G O");
   EXPECT_EQ(Count("destroyPackage"), 1);
+  EXPECT_EQ(Count("destroy"), 3) << "one for each cleared plain piece";
   EXPECT_EQ(Count("explosion"), 1);
   EXPECT_EQ(Score(), 4 * 10);
 }

@@ -140,3 +140,19 @@ TEST_F(HintTest, LevelStartsOnABoardWithoutLines) {
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+TEST_F(HintTest, RegenerationRecoloursPlainPiecesOfALineAndLeavesSpecialOnesAlone) {
+  Build("Rh R R\nG B Y\nB O G");
+  Item* striped = PieceAt(0, 0);
+  lm->StartCoroutine(lm->RegenMatches(false));
+  StepGame(0.2);
+  EXPECT_TRUE(lm->GetMatches().empty()) << Picture();
+  EXPECT_EQ(TokenAt(0, 0), "Rh");
+  EXPECT_EQ(striped->sprite(), striped->stripedItems[0].horizontal);
+}
+
+}  // namespace
+}  // namespace quince::test
