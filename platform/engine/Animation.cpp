@@ -32,6 +32,7 @@ void ClipPlayback::Start(std::shared_ptr<AnimationClip> c, WrapMode w, float sta
   eventsUpTo = time - kEventSlack;  // events at the start point fire too
   playing = true;
   startFrame = Time::frameCount();
+  heldPoseApplied = false;
 }
 
 float ClipPlayback::localTime() const {
@@ -125,7 +126,14 @@ void AnimationPlayer::Step(ClipPlayback& p, float dt, std::vector<PendingEvent>&
   if (p.startFrame == Time::frameCount()) dt = 0;  // started this frame: show its first pose
   p.time += static_cast<double>(dt) * std::max(0.0f, p.speed);
   const double len = p.clip ? p.clip->length() : 0.0;
-  if (p.wrap != WrapMode::Loop || len <= 0) p.time = std::min(p.time, len);
+  if (p.wrap != WrapMode::Loop || len <= 0) {
+    p.time = std::min(p.time, len);
+    // A held last pose does not change: write it (and fire its events) once, not every frame.
+    if (p.time >= len) {
+      if (p.heldPoseApplied) return;
+      p.heldPoseApplied = true;
+    }
+  }
   SampleAndCollect(p, events);
   if (p.wrap == WrapMode::Once && p.time >= len) p.playing = false;
 }

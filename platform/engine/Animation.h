@@ -30,6 +30,7 @@ struct ClipPlayback {
   WrapMode wrap = WrapMode::Once;
   bool playing = false;
   long startFrame = -1;     // frame of the last (re)start
+  bool heldPoseApplied = false;  // a clamped clip at its end has written its last pose already
 
   void Start(std::shared_ptr<AnimationClip> c, WrapMode w, float startTime = 0);
   // Time inside the clip for the current pass.

@@ -138,6 +138,10 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 void Animator::Enter(const AnimatorStateDef& s, float normalizedTime) {
   ++paramsVersion_;
   current_ = s.name;
+  exitFromCurrent_.clear();
+  const auto& all = controller_->transitions();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].hasExitTime && all[i].from == current_) exitFromCurrent_.push_back(i);
   stateSpeed_ = s.speed;
   stateLoop_ = s.loop;
   const float len = s.clip ? s.clip->length() : 0.0f;
@@ -196,7 +200,9 @@ const AnimatorTransition* Animator::PickTransition(bool exitPhase, double prevNo
       if (!t.hasExitTime && !t.conditions.empty() && t.from == current_ && ConditionsHold(t) && usable(t)) return &t;
     return nullptr;
   }
-  for (const auto& t : all) {
+  for (std::size_t i : exitFromCurrent_) {
+    if (i >= all.size()) continue;  // the controller lost transitions since the state was entered
+    const AnimatorTransition& t = all[i];
     if (!t.hasExitTime || t.from != current_) continue;
     const double at = t.exitTime;
     // A held (non-looping) state stays past its exit point; a looping one passes it once per loop.

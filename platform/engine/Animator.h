@@ -152,6 +152,7 @@ class Animator : public AnimationPlayer {
   bool needsDefault_ = true;
   // Condition transitions can only start firing after a parameter or the state changed, so they
   // are tested again only then (the board's pieces would otherwise test theirs every frame).
+  std::vector<std::size_t> exitFromCurrent_;  // indices of the current state's exit transitions
   std::uint64_t paramsVersion_ = 0;
   std::uint64_t testedVersion_ = ~std::uint64_t{0};
 };
