@@ -96,7 +96,7 @@ int RunHeadless(const AppOptions& o) {
     }
   }
   engine::HeadlessBackend backend;
-  engine::SceneManager::LoadScene(o.level ? 2 : 0);
+  engine::SceneManager::LoadScene(FirstScene(o));
   bool drawn = false;
   // The first frame always runs, so even --seconds 0 loads the scene and draws it.
   do {
@@ -137,7 +137,7 @@ int RunWindow(const AppOptions& o) {
     engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
 
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-  engine::SceneManager::LoadScene(o.level ? 2 : 0);
+  engine::SceneManager::LoadScene(FirstScene(o));
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool captureAsked = false;

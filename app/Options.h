@@ -16,9 +16,13 @@ struct AppOptions {
   int width = 540, height = 960;
   std::string font;               // empty: the default font setting
   std::optional<int> level;       // start straight into this level
+  bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
 };
+
+// The scene the program opens: the game (map, or straight into --level), or the check scene.
+inline int FirstScene(const AppOptions& o) { return o.demo && !o.level ? 0 : 2; }
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
 // a bad option (with the reason and the usage on `err`).
