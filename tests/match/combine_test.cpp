@@ -32,6 +32,9 @@ struct Shape {
   std::vector<ItemsTypes> kinds;   // the special kind of each group
 };
 
+// Names the case in test listings (the default would print the raw bytes, pointers included).
+[[maybe_unused]] void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 class CombineShapes : public CombineTest, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(CombineShapes, GroupsAndTheirSpecialPieces) {
