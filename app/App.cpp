@@ -181,7 +181,7 @@ int RunWindow(const AppOptions& o) {
 }  // namespace
 
 int Run(const AppOptions& o) {
-  engine::Debug::SetEcho(true);
+  engine::Debug::SetEcho(true, !o.verbose);
   if (!PrepareDataDir(o)) return 1;
   if (!o.font.empty()) {
     std::error_code ec;

@@ -16,6 +16,7 @@ struct AppOptions {
   int width = 540, height = 960;
   std::string font;               // empty: the default font setting
   std::optional<int> level;       // start straight into this level
+  bool verbose = false;           // echo every log line, not only errors
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;

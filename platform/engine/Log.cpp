@@ -8,11 +8,12 @@ namespace {
 std::mutex g_mutex;
 std::deque<LogLine> g_lines;
 bool g_echo = false;
+bool g_echoErrorsOnly = false;
 std::size_t g_capacity = 10000;
 
 void Write(bool error, std::string text) {
   std::lock_guard lock(g_mutex);
-  if (g_echo) std::fprintf(stderr, "%s%s\n", error ? "error: " : "", text.c_str());
+  if (g_echo && (error || !g_echoErrorsOnly)) std::fprintf(stderr, "%s%s\n", error ? "error: " : "", text.c_str());
   g_lines.push_back({error, std::move(text)});
   while (g_lines.size() > g_capacity) g_lines.pop_front();
 }
@@ -38,9 +39,10 @@ void Debug::Clear() {
   g_lines.clear();
 }
 
-void Debug::SetEcho(bool echo) {
+void Debug::SetEcho(bool echo, bool errorsOnly) {
   std::lock_guard lock(g_mutex);
   g_echo = echo;
+  g_echoErrorsOnly = errorsOnly;
 }
 
 void Debug::SetCapacity(std::size_t maxLines) {

@@ -20,7 +20,8 @@ class Debug {
   static std::vector<LogLine> Lines();
   static bool Contains(const std::string& text);
   static void Clear();
-  static void SetEcho(bool echo);
+  // Echo to stderr: every line, or (errorsOnly) error lines only.
+  static void SetEcho(bool echo, bool errorsOnly = false);
   static void SetCapacity(std::size_t maxLines);
 };
 
