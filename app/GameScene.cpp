@@ -2,7 +2,10 @@
 
 #include <ostream>
 
+#include <memory>
+
 #include "levels/LevelFile.h"
+#include "platform/sdl/Offscreen.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Resources.h"
@@ -38,7 +41,7 @@ bool CheckLevel(int n, std::string& why) {
   return true;
 }
 
-int RunSim(const std::string& path, std::ostream& out, std::ostream& err) {
+int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err) {
   const auto text = engine::ReadFile(path);
   if (!text) {
     err << "quince sim: cannot read " << path << "\n";
@@ -50,10 +53,28 @@ int RunSim(const std::string& path, std::ostream& out, std::ostream& err) {
     err << "quince sim: " << error << "\n";
     return 2;
   }
-  const ScenarioOutcome outcome = RunScenario(*scenario);
+  std::unique_ptr<sdl::OffscreenRenderer> shot;
+  std::string shotError;
+  bool shotWritten = false;
+  if (!screenshot.empty()) {
+    shot = std::make_unique<sdl::OffscreenRenderer>(540, 960);
+    if (!shot->ok()) {
+      err << "quince sim: cannot make an off-screen picture: " << shot->error() << "\n";
+      return 1;
+    }
+  }
+  const ScenarioOutcome outcome = RunScenario(*scenario, [&] {
+    if (!shot) return;
+    shot->Render();
+    shotWritten = shot->SavePng(screenshot, shotError);
+  });
   if (outcome.status != 0) {
     err << "quince sim: " << outcome.error << "\n";
     return outcome.status;
+  }
+  if (shot && !shotWritten) {
+    err << "quince sim: " << screenshot << " was not written: " << shotError << "\n";
+    return 1;
   }
   out << outcome.result.dump(2) << "\n";
   return 0;

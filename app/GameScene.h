@@ -14,6 +14,7 @@ bool CheckLevel(int n, std::string& why);
 
 // `quince sim SCENARIO.json`: runs the scenario and prints the result; 0 done, 2 a scenario that is
 // malformed or does not fit its level, 1 the game could not play it.
-int RunSim(const std::string& path, std::ostream& out, std::ostream& err);
+// screenshot: empty, or a PNG to write of the scene as the scenario ends.
+int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err);
 
 }  // namespace quince::app

@@ -47,6 +47,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
+  sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -20,6 +20,7 @@ struct AppOptions {
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
+  std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
 };
 
 // The scene the program opens: the game (map, or straight into --level), or the check scene.

@@ -86,13 +86,15 @@ KeyCode Key(const Json& v, const std::string& where) {
 
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
-  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "settle", "offer"};
+  // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
+  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
       if (!verb.empty()) throw Bad{where + ": one action per object (found \"" + verb + "\" and \"" + v + "\")"};
       verb = v;
     }
+  if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
     throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer)"};
   ScenarioAction act;
@@ -531,7 +533,7 @@ ScenarioOutcome Runner::Run() {
 
 }  // namespace
 
-ScenarioOutcome RunScenario(const Scenario& scenario) {
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd) {
   namespace fs = std::filesystem;
   // The scenario's own data folder: the player's real progress is never read or touched.
   const fs::path savedDataDir = engine::Paths::DataDir();
@@ -547,6 +549,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario) {
   engine::Screen::SetResolution(540, 960);
 
   ScenarioOutcome out = Runner(scenario).Run();
+  if (atEnd) atEnd();
 
   engine::Engine::Reset();
   engine::WaitForBackgroundWork();

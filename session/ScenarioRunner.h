@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Headless scenarios for level designers, testers and bug reports: a level (by number, or a level
 // text and a goal list), a seed, the player's stock, pieces to lay on the filled board and a list
 // of actions; the result is one JSON object with the session, the board and the player. The
@@ -52,7 +53,8 @@ struct ScenarioOutcome {
 };
 
 // Runs the scenario in a fresh world, on a data folder of its own that is removed afterwards.
-ScenarioOutcome RunScenario(const Scenario& scenario);
+// atEnd, if given, runs after the last action while the scene still stands (a picture of it).
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd = {});
 
 // The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
 class Item;

@@ -104,6 +104,19 @@ TEST_F(ScenarioRunTest, AScenarioThatDoesNotFitItsLevelNamesTheAction) {
   EXPECT_NE(out.error.find("998"), std::string::npos) << out.error;
 }
 
+TEST_F(ScenarioRunTest, DragAndTapTakeASettleOptionAndSettleIsAnActionOfItsOwn) {
+  std::string error;
+  auto s = ParseScenario(R"({"level": 1, "actions": [{"drag": [2, 0, "right"], "settle": false}, {"settle": true},
+                                                      {"tap": [0, 0], "settle": false}]})",
+                         "s.json", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->actions.size(), 3u);
+  EXPECT_FALSE(s->actions[0].settle);
+  EXPECT_EQ(s->actions[1].kind, ScenarioAction::Kind::Settle);
+  EXPECT_FALSE(s->actions[2].settle);
+  EXPECT_FALSE(ParseScenario(R"({"level": 1, "actions": [{"wait": 1, "settle": true}]})", "s.json", error));
+}
+
 TEST_F(ScenarioRunTest, SameSeedSameResult) {
   std::string error;
   auto s = ParseScenario(R"({"level": 2, "seed": 11, "actions": [{"wait": 1}]})", "s.json", error);
