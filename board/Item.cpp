@@ -41,6 +41,28 @@ void Item::SetSprite(const render::SpritePtr& s) {
   if (sprRenderer) sprRenderer->sprite = s;
 }
 
+bool Item::SetSpecialSprite(ItemsTypes kind) {
+  const render::SpritePtr* picture = nullptr;
+  switch (kind) {
+    case ItemsTypes::VERTICAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) picture = &s->vertical;
+      break;
+    case ItemsTypes::HORIZONTAL_STRIPPED:
+      if (const auto* s = At(stripedItems, COLOR)) picture = &s->horizontal;
+      break;
+    case ItemsTypes::PACKAGE:
+      picture = At(packageItems, COLOR);
+      break;
+    case ItemsTypes::BOMB:
+      picture = At(bombItems, 0);
+      break;
+    default:
+      return false;
+  }
+  if (picture) SetSprite(*picture);
+  return true;
+}
+
 void Item::Start() {
   gameObject()->SetName("item " + std::to_string(gameObject()->creationSerial()));
   falling = true;
@@ -98,51 +120,36 @@ void Item::GenColor(int exceptColor, bool onlyNONEType) {
   lm->lastRandColor = r;
   if (const auto* p = At(items, r)) SetSprite(*p);
 
-  switch (nextType) {
-    case ItemsTypes::VERTICAL_STRIPPED:
-      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->vertical);
-      break;
-    case ItemsTypes::HORIZONTAL_STRIPPED:
-      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->horizontal);
-      break;
-    case ItemsTypes::PACKAGE:
-      if (const auto* s = At(packageItems, COLOR)) SetSprite(*s);
-      break;
-    case ItemsTypes::BOMB:
-      if (const auto* s = At(bombItems, 0)) SetSprite(*s);
-      break;
-    case ItemsTypes::NONE:
-    case ItemsTypes::INGREDIENT: {
-      auto plainColor = [&] {
-        auto it = std::find(items.begin(), items.end(), sprite());
-        return it == items.end() ? r : static_cast<int>(it - items.begin());
-      };
-      bool anyIngredientGoal = false;
-      for (const auto& goal : lm->targetObject) {
-        if (goal.type != Target::INGREDIENT) continue;
-        anyIngredientGoal = true;
-        StartFallRoutine();
-        // The draw comes first, as every goal makes one whatever the other tests say.
-        const bool chance = Random::Range(0, lm->Limit) == 0;
-        if (chance && row + 1 < lm->maxRows && !onlyNONEType && !goal.Done() && goal.icon &&
-            lm->GetIngredientsCount(goal.icon->name) < goal.GetCount()) {
-          COLOR = kIngredientColor;
-          currentType = ItemsTypes::INGREDIENT;
-          // The piece's own copy of the picture has the goal icon's name and the board's scale.
-          render::SpritePtr picture = goal.icon;
-          for (const auto& own : ingredientItems)
-            if (own && own->name == goal.icon->name) picture = own;
-          SetSprite(picture);
-          gameObject()->SetName("ingredient_" + std::to_string(COLOR));
-        } else if (currentType != ItemsTypes::INGREDIENT) {
-          COLOR = plainColor();
-        }
-      }
-      if (!anyIngredientGoal) {
-        StartFallRoutine();
+  // A special kind shows its picture; a plain piece may still become an ingredient.
+  if (!SetSpecialSprite(nextType)) {
+    auto plainColor = [&] {
+      auto it = std::find(items.begin(), items.end(), sprite());
+      return it == items.end() ? r : static_cast<int>(it - items.begin());
+    };
+    bool anyIngredientGoal = false;
+    for (const auto& goal : lm->targetObject) {
+      if (goal.type != Target::INGREDIENT) continue;
+      anyIngredientGoal = true;
+      StartFallRoutine();
+      // The draw comes first, as every goal makes one whatever the other tests say.
+      const bool chance = Random::Range(0, lm->Limit) == 0;
+      if (chance && row + 1 < lm->maxRows && !onlyNONEType && !goal.Done() && goal.icon &&
+          lm->GetIngredientsCount(goal.icon->name) < goal.GetCount()) {
+        COLOR = kIngredientColor;
+        currentType = ItemsTypes::INGREDIENT;
+        // The piece's own copy of the picture has the goal icon's name and the board's scale.
+        render::SpritePtr picture = goal.icon;
+        for (const auto& own : ingredientItems)
+          if (own && own->name == goal.icon->name) picture = own;
+        SetSprite(picture);
+        gameObject()->SetName("ingredient_" + std::to_string(COLOR));
+      } else if (currentType != ItemsTypes::INGREDIENT) {
         COLOR = plainColor();
       }
-      break;
+    }
+    if (!anyIngredientGoal) {
+      StartFallRoutine();
+      COLOR = plainColor();
     }
   }
 
@@ -186,24 +193,8 @@ engine::Routine Item::ChangeTypeCor() {
       break;
   }
   while (!appeared) co_await engine::WaitForFixedUpdate();
-  switch (nextType) {
-    case ItemsTypes::NONE:
-      co_return;
-    case ItemsTypes::VERTICAL_STRIPPED:
-      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->vertical);
-      break;
-    case ItemsTypes::HORIZONTAL_STRIPPED:
-      if (const auto* s = At(stripedItems, COLOR)) SetSprite(s->horizontal);
-      break;
-    case ItemsTypes::PACKAGE:
-      if (const auto* s = At(packageItems, COLOR)) SetSprite(*s);
-      break;
-    case ItemsTypes::BOMB:
-      if (const auto* s = At(bombItems, 0)) SetSprite(*s);
-      break;
-    case ItemsTypes::INGREDIENT:
-      break;
-  }
+  if (nextType == ItemsTypes::NONE) co_return;
+  SetSpecialSprite(nextType);
   currentType = debugType = nextType;
   nextType = ItemsTypes::NONE;
 }

@@ -103,6 +103,9 @@ class Item : public engine::Behaviour {
 
  private:
   void SetSprite(const render::SpritePtr& s);
+  // Shows the picture of a striped piece, package or colour bomb of this colour; false for the
+  // other kinds (plain, ingredient), whose picture comes from elsewhere.
+  bool SetSpecialSprite(ItemsTypes kind);
   void StartFallRoutine();
   engine::Routine ChangeTypeCor();
   engine::Routine AnimIdleStart();
