@@ -220,7 +220,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     const float x = i < 2 ? -200.0f : -200.0f + 100.0f * static_cast<float>(i - 1);
     lm->InGameBoosts.emplace_back(BoostButton(bar, inPlay[i].name, inPlay[i].type, inPlay[i].caption, {0.5f, 0.5f}, {x, 0}));
   }
-  Popup(canvas, "PrePlay", {460, 200}, 34)->showSeconds = 1.2f;
+  // Short, so a picture at 1.5 s already shows the board in place.
+  Popup(canvas, "PrePlay", {460, 200}, 34)->showSeconds = 0.5f;
   Popup(canvas, "CompleteLabel", {460, 120}, 40, "Level complete!")->showSeconds = 1000;
   Popup(canvas, "PreCompleteBanner", {460, 160}, 40, "Well done!")->showSeconds = 1000;
   // The match engine's effects, its no-more-matches banner and praise words, and the hint finder.
