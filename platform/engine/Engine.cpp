@@ -76,7 +76,6 @@ void Engine::Adopt(std::unique_ptr<GameObject> obj) {
 
 void Engine::RegisterBehaviour(Behaviour* b) {
   behaviours_.emplace_back(b);
-  for (auto& list : callbackLists_) list.emplace_back(b);
   if (constructionDepth_ > 0)
     pendingAwake_.push_back(b->id());
   else
@@ -116,7 +115,11 @@ void Engine::RunPendingStarts() {
     auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
     if (!b || b->started_ || !b->isActiveAndEnabled()) continue;  // queued again when shown
     b->started_ = true;
+    Ref<Behaviour> ref(b);
     b->Start();
+    // Only started behaviours get every-frame calls, so hidden ones cost nothing per frame.
+    if (ref)
+      for (auto& list : callbackLists_) list.push_back(ref);
   }
 }
 

@@ -81,8 +81,9 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
-  // Who gets FixedUpdate, Update and LateUpdate: a behaviour leaves a list when it turns out not to
-  // override that callback, and every list drops destroyed ones at the end of the frame.
+  // Who gets FixedUpdate, Update and LateUpdate, in start order: a behaviour joins when it starts,
+  // leaves a list when it turns out not to override that callback, and every list drops destroyed
+  // ones at the end of the frame.
   std::vector<Ref<Behaviour>> callbackLists_[3];
   bool behaviourListsDirty_ = false;  // something left the lists this frame
   std::vector<ObjectId> pendingStart_;
