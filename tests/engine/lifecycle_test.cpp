@@ -129,6 +129,24 @@ TEST_F(LifecycleTest, InactiveObjectsAwakeWhenFirstShownAndSkipUpdates) {
   EXPECT_TRUE(g_trace.empty());
 }
 
+TEST_F(LifecycleTest, ADisabledBehaviourStartsAndUpdatesOnlyOnceEnabled) {
+  Recorder* rec;
+  {
+    Engine::ConstructionScope scope;
+    rec = GameObject::Create("off")->AddComponent<Recorder>();
+    rec->SetEnabled(false);
+  }
+  StepFrames(2);
+  EXPECT_EQ(g_trace, std::vector<std::string>{"r.Awake"});
+  g_trace.clear();
+  rec->SetEnabled(true);
+  StepFrames(1);
+  ASSERT_GE(g_trace.size(), 3u);
+  EXPECT_EQ(g_trace[0], "r.OnEnable");
+  EXPECT_EQ(g_trace[1], "r.Start");
+  EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "r.Update"), g_trace.end());
+}
+
 TEST_F(LifecycleTest, LookUpsByNamePathAndTagSeeActiveObjectsInCreationOrder) {
   auto* canvas = GameObject::Create("CanvasGlobal");
   auto* menu = GameObject::Create("MenuPlay", &canvas->transform());
