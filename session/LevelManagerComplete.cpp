@@ -60,10 +60,13 @@ engine::Routine LevelManager::PreWinAnimationsCor() {
   std::vector<engine::Ref<Item>> bonus;
   for (Item* piece : GetRandomItems(n)) bonus.emplace_back(piece);
   for (const engine::Ref<Item>& piece : bonus) {
-    if (!piece) continue;
+    // A chosen piece that left the board meanwhile still takes its move and its half second.
     if (!timed) --Limit;
-    piece->nextType = static_cast<ItemsTypes>(engine::Random::Range(1, 3));
-    piece->ChangeType();
+    const auto kind = static_cast<ItemsTypes>(engine::Random::Range(1, 3));
+    if (piece) {
+      piece->nextType = kind;
+      piece->ChangeType();
+    }
     co_await engine::WaitForSeconds(0.5f);
   }
   co_await engine::WaitForSeconds(0.3f);

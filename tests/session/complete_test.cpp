@@ -54,6 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BonusTest,
                          ::testing::Values(BonusCase{"0/30", 20, 15, 5}, BonusCase{"0/30", 4, 4, 0},
                                            BonusCase{"0/30", 0, 0, 0}, BonusCase{"1/60", 40, 8, 40}));
 
+TEST_F(SessionTest, BonusPieceGoneBeforeItsTurnStillCountsItsMove) {
+  Build();
+  UseLevel(SmallLevel());
+  StartLevel();
+  lm->Limit = 3;
+  lm->gameStatus(GameState::PreWinAnimations);
+  StepSeconds(1.1);
+  ASSERT_EQ(lm->Limit, 2) << "the first bonus piece is converted";
+  // The other chosen pieces leave the board before their turn.
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Item"))
+    if (Item* p = go->GetComponent<Item>(); p && p->currentType == ItemsTypes::NONE && p->nextType == ItemsTypes::NONE)
+      engine::Destroy(go);
+  StepSeconds(1.2);
+  EXPECT_EQ(lm->Limit, 0) << "every chosen piece takes one move, present or not";
+}
+
 TEST_F(SessionTest, NoSpecialPiecesLeftGoesOnToTheBannerAndWin) {
   Build();
   UseLevel(SmallLevel());
