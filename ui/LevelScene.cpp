@@ -97,8 +97,8 @@ BoostIcon* BoostButton(GameObject* parent, const std::string& name, BoostType ty
   GameObject* go = Ui(name, parent, anchor, offset, {96, 96});
   go->AddComponent<render::Image>()->color = Color::FromRGBA8(90, 120, 200);
   auto* button = go->AddComponent<render::Button>();
-  GameObject* captionObj = GameObject::Create("Caption", &go->transform());
-  captionObj->AddComponent<render::RectTransform>()->FillParent();
+  // The caption sits low, clear of the stock badge in the top corner.
+  GameObject* captionObj = Ui("Caption", go, {0.5f, 0}, {0, 16}, {92, 28});
   Label(captionObj, caption, 16);
   GameObject* indicator = Ui("Indicator", go, {1, 1}, {-12, -12}, {40, 40});
   GameObject* image = Ui("Image", indicator, {0.5f, 0.5f}, {0, 0}, {40, 40});
