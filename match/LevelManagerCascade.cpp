@@ -1,5 +1,8 @@
 // The cascade: clear the groups, let pieces fall, take ingredients out, refill from the top, slide
 // pieces around blocks, and repeat until the board is still.
+#include <utility>
+#include <vector>
+
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
@@ -36,12 +39,18 @@ engine::Routine LevelManager::FallingDown() {
     for (const std::vector<Item*>& group : Combines().GetCombine())
       combinedItems.emplace_back(group.begin(), group.end());
     if (!combinedItems.empty()) ++combo;
-    const auto groups = combinedItems;
+    // Kinds as the step found them: a special piece that an earlier effect has already cleared
+    // away still takes its turn (and its wait), so the step lasts the same however the effects fall.
+    std::vector<std::vector<std::pair<engine::Ref<Item>, ItemsTypes>>> groups;
+    for (const auto& group : combinedItems) {
+      auto& kinds = groups.emplace_back();
+      for (const engine::Ref<Item>& piece : group)
+        kinds.emplace_back(piece, piece ? piece->currentType : ItemsTypes::NONE);
+    }
     for (const auto& group : groups)
-      for (const engine::Ref<Item>& piece : group) {
-        if (!piece) continue;
+      for (const auto& [piece, foundKind] : group) {
         // Special pieces go one by one, so their effects can be told apart.
-        if (piece->currentType != ItemsTypes::NONE) co_await WaitForSeconds(0.1f);
+        if ((piece ? piece->currentType : foundKind) != ItemsTypes::NONE) co_await WaitForSeconds(0.1f);
         if (boardGone()) co_return;
         if (piece) piece->DestroyItem(true, "", false);
       }

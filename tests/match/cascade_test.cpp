@@ -220,3 +220,30 @@ TEST_F(CascadeTest, EndOfCascadeDropsCellEntriesThatDisagreeWithTheirPiece) {
 
 }  // namespace
 }  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+// Every special piece of a group costs its 0.1 s, also one that an earlier piece's line has
+// already cleared away: three horizontal stripes in a row (the first clears the other two) take as
+// long to clear as three vertical ones (each clearing only itself).
+TEST_F(CascadeTest, EachSpecialPieceOfAGroupWaitsEvenWhenAlreadyCleared) {
+  auto clearingTime = [&](const char* picture) {
+    Build(picture);
+    lm->DragBlocked(true);
+    // The step lets go of the dragged piece right after clearing its groups.
+    lm->lastDraggedItem = PieceAt(0, 1);
+    const double start = Time::time();
+    StartCascade();
+    EXPECT_TRUE(StepUntil([&] { return !lm->lastDraggedItem; }, 10));
+    const double took = Time::time() - start;
+    EXPECT_TRUE(Settle());
+    return took;
+  };
+  const double eachItsOwn = clearingTime("Rv Rv Rv\nG B Y");
+  EXPECT_NEAR(eachItsOwn, 0.1 + 3 * 0.1, 0.03);
+  EXPECT_NEAR(clearingTime("Rh Rh Rh\nG B Y"), eachItsOwn, 0.01);
+}
+
+}  // namespace
+}  // namespace quince::test
