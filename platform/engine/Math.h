@@ -2,6 +2,7 @@
 // Small value types shared by every layer: points, colours, rectangles.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -68,6 +69,18 @@ struct Rect {
   }
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding the points' x and y (Vec2 or Vec3); empty for no points.
+template <class Point>
+Rect BoundingRect(const Point* points, std::size_t count) {
+  if (count == 0) return {};
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (std::size_t i = 1; i < count; ++i) {
+    minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
+    minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979323846f;

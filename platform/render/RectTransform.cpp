@@ -147,12 +147,7 @@ bool RectTransform::GetScreenCorners(Vec2 out[4]) const {
 Rect RectTransform::screenRect() const {
   Vec2 q[4];
   if (!GetScreenCorners(q)) return {};
-  float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
-  for (const Vec2& p : q) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return engine::BoundingRect(q, 4);
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {

@@ -73,12 +73,7 @@ bool SpriteRenderer::WorldCorners(Vec3 out[4]) const {
 engine::Rect SpriteRenderer::bounds() const {
   Vec3 c[4];
   if (!WorldCorners(c)) return {};
-  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-  for (const Vec3& p : c) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return engine::BoundingRect(c, 4);
 }
 
 bool SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {
