@@ -1,9 +1,10 @@
 #include "app/GameScene.h"
 
-#include <ostream>
+#include <iostream>
 
 #include <memory>
 
+#include "bot/Runner.h"
 #include "levels/LevelFile.h"
 #include "platform/sdl/Offscreen.h"
 #include "levels/TargetObject.h"
@@ -40,6 +41,8 @@ bool CheckLevel(int n, std::string& why) {
   }
   return true;
 }
+
+int RunBot(const bot::BotOptions& options) { return bot::RunBot(options, CheckLevel, std::cout, std::cerr); }
 
 int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err) {
   const auto text = engine::ReadFile(path);

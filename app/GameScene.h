@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace bot {
+struct BotOptions;
+}
+
 namespace quince::app {
 
 // Registers the scene; with a level, its first frame goes straight into that level.
@@ -16,5 +20,8 @@ bool CheckLevel(int n, std::string& why);
 // malformed or does not fit its level, 1 the game could not play it.
 // screenshot: empty, or a PNG to write of the scene as the scenario ends.
 int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err);
+
+// `quince bot ...`: plays the levels and prints the table; the exit status of bot::RunBot.
+int RunBot(const bot::BotOptions& options);
 
 }  // namespace quince::app

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;
   if (options.sim) return quince::app::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  if (options.bot) return quince::app::RunBot(options.botOptions);
   return quince::app::Run(options);
 }

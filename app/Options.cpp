@@ -48,6 +48,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
+  std::string botLevels;
+  CLI::App* botCommand = bot::AddBotCommand(app, o.botOptions, botLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -61,6 +63,11 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
+  o.bot = botCommand->parsed();
+  if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
+    err << "quince bot: " << why << "\n\n" << botCommand->help();
+    return 2;
+  }
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }

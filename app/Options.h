@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "bot/Runner.h"
+
 namespace quince::app {
 
 struct AppOptions {
@@ -21,6 +23,8 @@ struct AppOptions {
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool bot = false;               // `quince bot --level N | --levels A-B ...`
+  bot::BotOptions botOptions;
 };
 
 // The scene the program opens: the game (map, or straight into --level), or the check scene.
