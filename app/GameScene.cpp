@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "app/GameSceneFlow.h"
 #include "levels/LevelFile.h"
+#include "session/LevelManager.h"
 #include "platform/sdl/Offscreen.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Files.h"
@@ -17,7 +19,8 @@ namespace quince::app {
 
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
-    BuildLevelScene();
+    LevelManager* session = BuildLevelScene();
+    AddSceneFlowObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }
