@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/GalleryCommand.h"
 #include "app/Options.h"
 #include "sim/SimCommand.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;
   if (options.sim) return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  if (options.gallery) return quince::app::RunGallery(options);
   return quince::app::Run(options);
 }
