@@ -38,24 +38,24 @@ void BuildMenuScene() {
 
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/menu_background");
-  kit::Picture(kit::Element("Logo", canvas, {0.5f, 1}, {0, -175}, {250, 250}), "Sprites/Menu/title_fruit");
-  kit::Label(kit::Element("Title", canvas, {0.5f, 1}, {0, -365}, {480, 110}), "Quince", 96)->fontStyle =
+  kit::Picture(kit::Element("Logo", canvas, {0.5f, 1}, {0, -150}, {230, 230}), "Sprites/Menu/title_fruit");
+  kit::Label(kit::Element("Title", canvas, {0.5f, 1}, {0, -325}, {480, 100}), "Quince", 96)->fontStyle =
       render::FontStyle::Bold;
 
   // Play: the game scene loads behind the bar that appears under the button.
-  GameObject* playObj = kit::Element("PlayHolder", canvas, {0.5f, 0.5f}, {0, -60}, {300, 110});
+  GameObject* playObj = kit::Element("PlayHolder", canvas, {0.5f, 0.5f}, {0, -40}, {300, 110});
   auto* events = playObj->AddComponent<GUIEvents>();
   kit::Button(playObj, "Play", "Play", {0.5f, 0.5f}, {0, 0}, {300, 110}, Call(events, &GUIEvents::Play),
               "Sprites/Menu/button_play");
-  kit::LoadingBar bar = kit::MakeLoadingBar(playObj, "Loading", {0.5f, 0}, {0, -50}, {360, 40});
+  kit::LoadingBar bar = kit::MakeLoadingBar(playObj, "Loading", {0.5f, 0}, {0, -45}, {360, 40});
   bar.root->SetActive(false);
   events->loadingImage = bar.fill;
   events->loadingText = bar.percent;
 
-  GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 250}, {480, 100});
+  GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 235}, {480, 100});
   kit::Button(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));
   kit::Button(row, "Account", "Account", {0.5f, 0.5f}, {125, 0}, {220, 84}, nullptr);
-  GameObject* links = kit::Element("Links", canvas, {0.5f, 0}, {0, 140}, {480, 80});
+  GameObject* links = kit::Element("Links", canvas, {0.5f, 0}, {0, 125}, {480, 80});
   kit::Button(links, "Rate", "Rate us", {0.5f, 0.5f}, {-125, 0}, {200, 70}, Call(events, &GUIEvents::RateUs),
               "Sprites/Menu/button_small");
   auto* policy = links->AddComponent<PrivacyPolicy>();
