@@ -155,3 +155,20 @@ bool LevelManager::IsIngredientFalling() const {
   }
   return false;
 }
+
+void LevelManager::LayerHit(SquareTypes kind, Vec3 where, GameObject* goalObject) {
+  switch (kind) {
+    case SquareTypes::BLOCK:
+      CheckCollectedTarget(goalObject);
+      PopupScore(scoreForBlock, where, 0);
+      TargetBlocks(TargetBlocks() - 1);
+      break;
+    case SquareTypes::WIREBLOCK: PopupScore(scoreForWireBlock, where, 0); break;
+    case SquareTypes::SOLIDBLOCK: PopupScore(scoreForSolidBlock, where, 0); break;
+    case SquareTypes::THRIVING:
+      PopupScore(scoreForThrivingBlock, where, 0);
+      thrivingBlockDestroyed = true;
+      break;
+    default: break;
+  }
+}
