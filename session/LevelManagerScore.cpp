@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/SpriteRenderer.h"
+#include "session/GoalOffer.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 
@@ -18,7 +19,7 @@ void LevelManager::PopupScore(int value, Vec3 pos, int color) {
   Score += value;
   for (TargetObject& t : targetObject)
     if (t.type == Target::SCORE) {
-      t.SetOff(nullptr, value);
+      t.SetOff(GoalOfferFor(nullptr), value);
       break;
     }
   UpdateBar();
@@ -68,7 +69,7 @@ Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
 void LevelManager::CheckCollectedTarget(GameObject* item) {
   if (!item) return;
   for (TargetObject& t : targetObject) {
-    if (t.Done() || !t.SetOff(item, 1)) continue;
+    if (t.Done() || !t.SetOff(GoalOfferFor(item), 1)) continue;
     // Each goal that counted the piece gets its own copy flying to its widget.
     GameObject* copy = GameObject::Create("collected");
     copy->transform().SetPosition(item->transform().position());
