@@ -9,7 +9,7 @@
 #include <set>
 
 #include "levels/LevelDebugger.h"
-#include "levels/MapTargetIcon.h"
+#include "progress/MapTargetIcon.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
