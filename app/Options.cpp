@@ -48,6 +48,17 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
+  auto* gallery = app.add_subcommand("gallery", "Write a PNG of every screen into DIR, listed in DIR/index.md (the screens, and adding one: docs/gallery.md)");
+  gallery->add_option("dir", o.galleryDir, "The folder for the pictures")->required()->type_name("DIR");
+  gallery->add_option("--only", o.galleryOnly, "Only these screens (names as in the index)")
+      ->delimiter(',')
+      ->type_name("NAME,...");
+  gallery->add_option("--size", size, "Picture size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check([](const std::string& s) {
+        int w, h;
+        return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -61,6 +72,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
+  o.gallery = gallery->parsed();
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }

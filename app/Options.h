@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quince::app {
 
@@ -21,6 +22,9 @@ struct AppOptions {
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool gallery = false;           // `quince gallery DIR`
+  std::string galleryDir;
+  std::vector<std::string> galleryOnly;  // --only: these screens
 };
 
 // The scene the program opens: the game (map, or straight into --level), or the check scene.
