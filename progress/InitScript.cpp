@@ -300,3 +300,13 @@ void InitScript::NOQUIT() {
 }
 
 bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activeSelf(); }
+
+void InitScript::OnBackOnMap() {
+  if (!QUITPANNEL) return QUIT();
+  if (quitPanelShown()) {
+    NOQUIT();
+    QUITPANNEL->SetActive(false);
+  } else {
+    Returnmain();
+  }
+}

@@ -65,6 +65,10 @@ MapLevel* LevelsMap::GetLevel(int number) {
 
 bool LevelsMap::IsLevelLocked(int number) {
   PlayerPrefs::SetInt("mystars", number);
+  return LockRule(number);
+}
+
+bool LevelsMap::LockRule(int number) {
   // A node whose level is not shipped yet cannot be opened.
   if (MapLevel* node = GetLevel(number); node && !node->playable) return true;
   if (PlayerPrefs::GetInt("UnlockLevel", 1) >= number) return false;
@@ -72,7 +76,10 @@ bool LevelsMap::IsLevelLocked(int number) {
 }
 
 void LevelsMap::UpdateMapLevels() {
-  for (MapLevel* n : GetMapLevels()) n->UpdateState(_mapProgressManager->LoadLevelStarsCount(n->Number), IsLevelLocked(n->Number));
+  // Every store write is a file written to disk: the whole refresh leaves "mystars" as one check would.
+  const auto nodes = GetMapLevels();
+  for (MapLevel* n : nodes) n->UpdateState(_mapProgressManager->LoadLevelStarsCount(n->Number), LockRule(n->Number));
+  if (!nodes.empty()) PlayerPrefs::SetInt("mystars", nodes.back()->Number);
 }
 
 void LevelsMap::Reset() {

@@ -71,6 +71,8 @@ class LevelsMap : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // IsLevelLocked without its write of "mystars".
+  static bool LockRule(int number);
   static void PlaceCharacterToLastUnlockedLevel();
   static void SetCameraToCharacter();
   void TeleportTo(MapLevel* node, bool quietly);

@@ -30,6 +30,10 @@ void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
   }
 }
 
+// The record is read before the key, so its entry is cleared too (in memory; the next save keeps it).
 void StoredMapProgressManager::ClearLevelProgress(int level) {
   engine::PlayerPrefs::DeleteKey(InitScript::GetLevelKey(level));
+  if (FirebaseDB::instance)
+    for (ULevelsStars& s : FirebaseDB::instance->data.ULevelStars)
+      if (s.levelNo == level) s.stars = 0;
 }

@@ -58,6 +58,7 @@ int NumberFromName(const std::string& name) {
 
 void MapTargetIcon::LoadLevel(int n) {
   const Kinds& k = ReadKinds(n);
+  known_ = k.tar || k.limitType;
   if (k.tar) tar = *k.tar;
   if (k.limitType) limitType = *k.limitType;
 }
@@ -71,6 +72,7 @@ void MapTargetIcon::OnEnable() {
 
 engine::Routine MapTargetIcon::ShowAfterLoad() {
   co_await engine::WaitForSeconds(0.1f);
+  if (!known_) co_return;
   const int i = SpriteIndex();
   if (auto* r = GetComponent<render::SpriteRenderer>(); r && i < static_cast<int>(targetSprite.size()))
     r->sprite = targetSprite[static_cast<std::size_t>(i)];

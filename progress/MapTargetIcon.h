@@ -25,5 +25,6 @@ class MapTargetIcon : public engine::Behaviour {
   void OnEnable() override;
 
  private:
+  bool known_ = false;
   engine::Routine ShowAfterLoad();
 };
