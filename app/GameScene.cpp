@@ -1,6 +1,11 @@
 #include "app/GameScene.h"
 
+#include <iostream>
+
+#include "app/GameSceneFlow.h"
+#include "bot/Runner.h"
 #include "levels/LevelFile.h"
+#include "session/LevelManager.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -10,7 +15,8 @@ namespace quince::app {
 
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
-    BuildLevelScene();
+    LevelManager* session = BuildLevelScene();
+    AddSceneFlowObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }
@@ -33,5 +39,7 @@ bool CheckLevel(int n, std::string& why) {
   }
   return true;
 }
+
+int RunBot(const bot::BotOptions& options) { return bot::RunBot(options, CheckLevel, std::cout, std::cerr); }
 
 }  // namespace quince::app

@@ -45,6 +45,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   auto* levelOpt = app.add_option("--level", level, "Start straight into level N")->check(CLI::Range(1, 999))->type_name("N");
   app.add_flag("--verbose", o.verbose, "Print every log line (by default only errors)");
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
+  app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
@@ -59,6 +60,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
         int w, h;
         return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
       });
+  std::string botLevels;
+  CLI::App* botCommand = bot::AddBotCommand(app, o.botOptions, botLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -73,6 +76,11 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
   o.gallery = gallery->parsed();
+  o.bot = botCommand->parsed();
+  if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
+    err << "quince bot: " << why << "\n\n" << botCommand->help();
+    return 2;
+  }
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }
