@@ -82,7 +82,7 @@ void AdMark(GameObject* parent, Vec2 anchor, Vec2 offset) {
   GameObject* mark = Part("AdMark", parent, anchor, offset, {44, 24});
   mark->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 204, 18);
   mark->GetComponent<render::Image>()->raycastTarget = false;
-  auto* t = Caption(Part("Text", mark, {0.5f, 0.5f}, {0, 0}, {44, 24}), "Ad", 16, render::TextAnchor::MiddleCenter);
+  auto* t = Caption(FullPart("Text", mark), "Ad", 16, render::TextAnchor::MiddleCenter);
   t->color = Color::FromRGBA8(60, 30, 0);
   t->outline = false;
 }
@@ -103,9 +103,9 @@ struct TimeHold {
 void Place(GameObject* go, Vec2 size, AdPosition position) {
   auto* rt = go->GetComponent<render::RectTransform>();
   if (position == AdPosition::TopLeft)
-    rt->Place({0, 1}, {size.x / 2, -size.y / 2}, size);
+    rt->Place({0, 1}, {0, 0}, size);
   else
-    rt->Place({0.5f, 1}, {0, -size.y / 2}, size);
+    rt->Place({0.5f, 1}, {0, 0}, size);
 }
 
 void Build() {
@@ -117,20 +117,21 @@ void Build() {
   root->AddComponent<render::GraphicRaycaster>();
   root->AddComponent<HouseAdLayer>();
   g_parts = {};
+  g_time = {};  // a layer made anew holds nothing from an earlier world
   g_parts.root = root;
 
-  GameObject* banner = Part("Banner", root, {0.5f, 1}, {0, -kBannerSize.y / 2}, kBannerSize);
+  GameObject* banner = Part("Banner", root, {0.5f, 1}, {0, 0}, kBannerSize);
   Picture(banner, "Sprites/Ads/ad_banner");
-  Caption(Part("Text", banner, {0, 0.5f}, {290, 0}, {300, 60}), "New boosts: stripes, packages and colour bombs!",
+  Caption(Part("Text", banner, {0, 0.5f}, {138, 0}, {290, 62}), "New boosts: stripes, packages and colour bombs!",
           22, render::TextAnchor::MiddleLeft);
-  AdMark(banner, {1, 1}, {-24, -14});
+  AdMark(banner, {1, 1}, {-6, -6});
   g_parts.banner = banner;
 
-  GameObject* rect = Part("Rectangle", root, {0, 1}, {kRectangleSize.x / 2, -kRectangleSize.y / 2}, kRectangleSize);
+  GameObject* rect = Part("Rectangle", root, {0, 1}, {0, 0}, kRectangleSize);
   Picture(rect, "Sprites/Ads/ad_rectangle");
-  Caption(Part("Text", rect, {0.5f, 0}, {0, 48}, {420, 70}), "Clear the jelly, free the ingredients!", 28,
+  Caption(Part("Text", rect, {0.5f, 0}, {0, 15}, {410, 70}), "Clear the jelly, free the ingredients!", 28,
           render::TextAnchor::MiddleCenter);
-  AdMark(rect, {1, 1}, {-24, -14});
+  AdMark(rect, {1, 1}, {-8, -8});
   g_parts.rectangle = rect;
 
   // The full-screen ad: a backdrop that takes every press, the picture, its texts and the close button.
@@ -141,14 +142,14 @@ void Build() {
   GameObject* pictureObj = FullPart("Picture", full);
   g_parts.picture = Picture(pictureObj, "Sprites/Ads/ad_interstitial");
   g_parts.picture->preserveAspect = true;
-  g_parts.title = Caption(Part("Title", full, {0.5f, 0}, {0, 250}, {480, 80}), "", 48, render::TextAnchor::MiddleCenter);
-  g_parts.body = Caption(Part("Body", full, {0.5f, 0}, {0, 160}, {460, 100}), "", 26, render::TextAnchor::MiddleCenter);
+  g_parts.title = Caption(Part("Title", full, {0.5f, 0}, {0, 270}, {480, 80}), "", 48, render::TextAnchor::MiddleCenter);
+  g_parts.body = Caption(Part("Body", full, {0.5f, 0}, {0, 150}, {460, 110}), "", 26, render::TextAnchor::MiddleCenter);
   g_parts.countdown =
-      Caption(Part("Countdown", full, {0, 1}, {150, -50}, {260, 56}), "", 28, render::TextAnchor::MiddleLeft);
+      Caption(Part("Countdown", full, {0, 1}, {24, -28}, {280, 56}), "", 28, render::TextAnchor::MiddleLeft);
   g_parts.testMark =
       Caption(Part("TestMark", full, {0.5f, 1}, {0, -110}, {300, 40}), "Test ad", 26, render::TextAnchor::MiddleCenter);
-  AdMark(full, {0, 1}, {40, -100});
-  GameObject* close = Part("Close", full, {1, 1}, {-54, -54}, {72, 72});
+  AdMark(full, {0, 1}, {24, -90});
+  GameObject* close = Part("Close", full, {1, 1}, {-18, -18}, {72, 72});
   Picture(close, "Sprites/Ads/ad_close");
   g_parts.close = close;
   g_parts.full = full;
@@ -205,6 +206,8 @@ void HouseAdLayer::InstallOnce() {
 void HouseAdLayer::Frame(HouseAdService& service) {
   if (!g_parts.root) Build();
   HouseAdScreen s = service.Screen();
+  // The press that closes the ad is the ad's too: nothing under it sees it.
+  const bool fullScreenAtStart = s.fullScreen.has_value();
 
   if (s.fullScreen && s.closeShown && g_parts.close) {
     render::Canvas::UpdateAllLayouts();
@@ -212,7 +215,7 @@ void HouseAdLayer::Frame(HouseAdService& service) {
     const bool pressed = engine::Input::GetMouseButtonDown(0) && rt->ContainsScreenPoint(engine::Input::mousePosition());
     if ((pressed || engine::Input::GetKeyUp(engine::KeyCode::Escape)) && service.CloseFullScreen()) s = service.Screen();
   }
-  if (s.fullScreen) engine::Input::Consume();
+  if (fullScreenAtStart) engine::Input::Consume();
   HoldTime(s.fullScreen.has_value());
 
   SetActive(g_parts.banner, s.banner);

@@ -36,7 +36,8 @@ struct HouseAdService::Core {
     std::function<void()> fn;
   };
   std::vector<Job> jobs;
-  double now = 0;
+  double now = 0;       // the service's own clock: it follows the engine's, never backwards
+  double lastEngineTime = -1;
   std::uint64_t tick = 0, workerTick = 0, seq = 0;
   bool stop = false;
 
@@ -457,7 +458,10 @@ bool HouseAdService::CloseFullScreen() {
 
 void HouseAdService::Tick(double now) {
   std::unique_lock lock(core_->m);
-  core_->now = now;
+  // A restarted engine clock (a new world) does not move the service's clock back.
+  if (core_->lastEngineTime >= 0 && now > core_->lastEngineTime) core_->now += now - core_->lastEngineTime;
+  core_->lastEngineTime = now;
+  now = core_->now;
   std::erase_if(core_->banners, [](const auto& w) { return w.expired(); });
   if (auto& f = core_->showing) {
     const double shown = now - f->since;
