@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/StripedItem.h"
 #include "levels/LevelTypes.h"
 #include "platform/engine/Animator.h"
@@ -16,6 +17,9 @@
 #include "platform/render/SpriteRenderer.h"
 
 class Square;
+
+// A piece sits this much nearer the viewer than its cell.
+inline constexpr float kPieceDepth = 0.2f;
 
 class Item : public engine::Behaviour {
  public:
@@ -89,8 +93,8 @@ class Item : public engine::Behaviour {
   engine::Routine DestroyCor(bool showScore, std::string anim_name, bool explEffect);
   void SmoothDestroy();
   engine::Routine SmoothDestroyCor();
-  void DestroyHorizontal();
-  void DestroyVertical();
+  // A striped piece's effect: clears its row or its column.
+  void DestroyLine(Line line);
   void DestroyPackage();
   void DestroyColor(int p);
   void CheckChocoBomb(Item* item1, Item* item2);

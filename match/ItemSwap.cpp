@@ -17,7 +17,6 @@ namespace {
 constexpr float kDragThreshold = 0.1f;  // world units the pointer must travel before a swap
 constexpr float kSwapSpeed = 5.0f;      // the slide takes 1 / 5 of a second
 constexpr float kMovedDepth = 0.3f;     // the dragged piece passes in front of its partner
-constexpr float kPieceDepth = 0.2f;
 
 bool Striped(ItemsTypes t) { return t == ItemsTypes::VERTICAL_STRIPPED || t == ItemsTypes::HORIZONTAL_STRIPPED; }
 
@@ -174,8 +173,8 @@ engine::Routine Item::Switching() {
     }
     if (P && Striped(currentType) && Striped(P->currentType)) {
       P->nextType = P->currentType = P->debugType = ItemsTypes::NONE;
-      DestroyHorizontal();
-      DestroyVertical();
+      DestroyLine(Line::Row);
+      DestroyLine(Line::Column);
     }
   }
   CheckPackageAndStripped(D.get(), P.get());

@@ -181,7 +181,7 @@ bool LevelManager::PrepareGame() {
     GameField->transform().SetPosition({0, 0, 0});
     firstSquarePosition = GameField->transform().position().xy();
   }
-  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  board->Reset(maxCols, maxRows);
   if (!LoadLevel()) return false;
   TargetBlocks(CountJellyLayers(levelSquaresFile));
   if (GameObject* popup = LevelPopup("PrePlay")) popup->SetActive(true);
@@ -202,7 +202,6 @@ void LevelManager::EnableMap(bool enable) {
   } else {
     myenable = false;
     InitScript::DateOfExit = InitScript::NowText();
-    latstMatchColor = -1;
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
