@@ -97,9 +97,10 @@ class BannerView {
   AdEvent<AdValue> OnPaid;
 };
 
-class InterstitialAd {
+// What interstitials and rewarded ads share: one load, shown once.
+class FullScreenAd {
  public:
-  virtual ~InterstitialAd() = default;
+  virtual ~FullScreenAd() = default;
   virtual void Load(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
@@ -114,22 +115,12 @@ class InterstitialAd {
   AdEvent<AdValue> OnPaid;
 };
 
-class RewardedAd {
- public:
-  virtual ~RewardedAd() = default;
-  virtual void Load(const AdRequest& request) = 0;
-  virtual bool IsLoaded() const = 0;
-  virtual void Show() = 0;
-  virtual void Destroy() = 0;
+class InterstitialAd : public FullScreenAd {};
 
-  AdEvent<> OnLoaded;
-  AdEvent<AdError> OnFailedToLoad;
-  AdEvent<> OnOpening;
-  AdEvent<AdError> OnFailedToShow;
-  AdEvent<> OnClosed;
+// Raises OnUserEarnedReward, then OnClosed, when it was watched to its end.
+class RewardedAd : public FullScreenAd {
+ public:
   AdEvent<Reward> OnUserEarnedReward;
-  AdEvent<> OnImpression;
-  AdEvent<AdValue> OnPaid;
 };
 
 class AppOpenAd {
