@@ -309,3 +309,18 @@ void LevelsMap::RoutePointer() {
 }
 
 void LevelsMap::Update() { RoutePointer(); }
+
+// Only the nodes near the view keep their number's canvas on.
+void LevelsMap::LateUpdate() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (nodes_.empty()) GetMapLevels();
+  constexpr float kMargin = 2.0f;  // world units: a frame of scrolling never outruns it
+  const engine::Rect view = cam->ViewRect();
+  for (const auto& n : nodes_) {
+    if (!n || !n->numberCanvas) continue;
+    const float y = n->transform().position().y;
+    const bool near = y > view.y - kMargin && y < view.y + view.height + kMargin;
+    if (n->numberCanvas->activeSelf() != near) n->numberCanvas->SetActive(near);
+  }
+}

@@ -644,6 +644,8 @@ ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
     engine::Random::InitState(s_.seed);
+    // Shared values an earlier run in this process may have left behind.
+    LevelManager::Score = 0;
     scenario_map::Prepare(s_.start);
     Build();
     GameData& record = FirebaseDB::instance->data;
