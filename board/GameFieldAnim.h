@@ -1,9 +1,19 @@
 #pragma once
-// On the board root: its slide-in ends with the "EndAnimGamField" event, which starts play.
+// On the board root: its slide-in ends with the "EndAnimGamField" event, which starts play; the
+// pause button's press animation ends with "pauseclick", which hides the button a moment later.
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 
 class GameFieldAnim : public engine::Behaviour {
  public:
+  engine::Ref<engine::GameObject> pausebtn;
+
   GameFieldAnim();
   void EndAnimGamField();
+  void pauseclick();
+  void clicky();
+
+ private:
+  engine::Routine ClickyAfter(float seconds);
 };
