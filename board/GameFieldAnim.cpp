@@ -1,7 +1,5 @@
 #include "board/GameFieldAnim.h"
 
-#include "session/LevelManager.h"
-
 GameFieldAnim::GameFieldAnim() {
   RegisterMessage("EndAnimGamField", [this] { EndAnimGamField(); });
   RegisterMessage("pauseclick", [this] { pauseclick(); });
@@ -9,7 +7,7 @@ GameFieldAnim::GameFieldAnim() {
 }
 
 void GameFieldAnim::EndAnimGamField() {
-  if (LevelManager* lm = LevelManager::THIS.get()) lm->gameStatus(GameState::Playing);
+  if (onSlideEnd) onSlideEnd();
 }
 
 void GameFieldAnim::pauseclick() { StartCoroutine(ClickyAfter(0.2f)); }
