@@ -57,7 +57,10 @@ TEST_P(InstantBoostTest, AddsToTheLimitAndIsSpent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstantBoostTest,
                          ::testing::Values(InstantCase{"0/20", BoostType::ExtraMoves, 3, 8},
-                                           InstantCase{"1/60", BoostType::ExtraTime, 12, 42}));
+                                           InstantCase{"1/60", BoostType::ExtraTime, 12, 42}),
+                         [](const ::testing::TestParamInfo<InstantCase>& p) {
+                           return std::string(p.param.type == BoostType::ExtraMoves ? "ExtraMoves" : "ExtraTime");
+                         });
 
 TEST_F(BoostTest, PressingTheActiveBoostAgainPutsItBackUnspent) {
   Play();
