@@ -7,6 +7,7 @@
 #include "services/FirebaseDB.h"
 #include "ui/GUIEvents.h"
 #include "ui/PrivacyPolicy.h"
+#include "ui/SaveNotice.h"
 
 namespace quince::app {
 
@@ -26,6 +27,7 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
 
 void EnsureLongLivedObjects() {
   if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+  EnsureSaveNotice();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
   if (!MusicBase::Instance) GameObject::Create("Music")->AddComponent<MusicBase>();
 }
