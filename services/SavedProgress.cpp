@@ -38,28 +38,19 @@ bool ReconcileSavedProgress(GameData& record) {
 
   bool recordChanged = false;
   int highestWon = 0;
-  for (ULevelsStars& s : record.ULevelStars) {
-    const std::string key = StarsKey(s.levelNo);
-    ClampKey(key, 0, 3);
-    const int stars = std::max(s.stars, PlayerPrefs::GetInt(key, 0));
-    if (stars != s.stars) {
-      s.stars = stars;
+  // The higher of the record's value and the key's goes to both.
+  auto merge = [&](int level, int& inRecord, const std::string& key, int maxValue) {
+    ClampKey(key, 0, maxValue);
+    const int stored = PlayerPrefs::GetInt(key, 0);
+    if (stored > inRecord) {
+      inRecord = stored;
       recordChanged = true;
     }
-    if (stars > PlayerPrefs::GetInt(key, 0)) PlayerPrefs::SetInt(key, stars);
-    if (stars > 0) highestWon = std::max(highestWon, s.levelNo);
-  }
-  for (UScores& s : record.Uscore) {
-    const std::string key = "Score" + std::to_string(s.level);
-    ClampKey(key, 0, INT_MAX);
-    const int score = std::max(s.score, PlayerPrefs::GetInt(key, 0));
-    if (score != s.score) {
-      s.score = score;
-      recordChanged = true;
-    }
-    if (score > PlayerPrefs::GetInt(key, 0)) PlayerPrefs::SetInt(key, score);
-    if (score > 0) highestWon = std::max(highestWon, s.level);
-  }
+    if (inRecord > stored) PlayerPrefs::SetInt(key, inRecord);
+    if (inRecord > 0) highestWon = std::max(highestWon, level);
+  };
+  for (ULevelsStars& s : record.ULevelStars) merge(s.levelNo, s.stars, StarsKey(s.levelNo), 3);
+  for (UScores& s : record.Uscore) merge(s.level, s.score, "Score" + std::to_string(s.level), INT_MAX);
 
   const int implied = std::min(highestWon + 1, kLevelsOnMap);
   if (highestWon > 0 && implied > PlayerPrefs::GetInt("UnlockLevel", 0)) {
