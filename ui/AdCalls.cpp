@@ -1,9 +1,22 @@
 #include "ui/AdCalls.h"
 
-// Wired to the ads controller once it is part of the game.
+#include "services/GoogleAdMobController.h"
+
 namespace ad_calls {
-void ShowAdmobBanner() {}
-void HideAdmobBanner() {}
-void ShowAdmobRect() {}
-void ShowOpenAd() {}
+namespace {
+GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
+}  // namespace
+
+void ShowAdmobBanner() {
+  if (auto* a = Ads()) a->ShowAdmobBanner();
+}
+void HideAdmobBanner() {
+  if (auto* a = Ads()) a->HideAdmobBanner();
+}
+void ShowAdmobRect() {
+  if (auto* a = Ads()) a->ShowAdmobRect();
+}
+void ShowOpenAd() {
+  if (auto* a = Ads()) a->ShowOpenAd();
+}
 }  // namespace ad_calls
