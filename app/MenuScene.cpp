@@ -13,6 +13,7 @@
 #include "ui/GUIEvents.h"
 #include "ui/MenuBackKey.h"
 #include "ui/PrivacyPolicy.h"
+#include "ui/SaveNotice.h"
 #include "ui/Tutorial.h"
 
 namespace quince::app {
@@ -91,6 +92,7 @@ GameObject* BuildQuitPanel(GameObject* global) {
 // The record, the banks and the ads live on across scenes; returns the music bank's source.
 sound::AudioSource* EnsureLongLivedObjects() {
   if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+  EnsureSaveNotice();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
   EnsureAdObjects();
   if (MusicBase::Instance) return MusicBase::Instance->source();
