@@ -28,28 +28,8 @@ engine::Camera* MakeCamera() {
   return cam;
 }
 
-void BM_BuildMap(benchmark::State& state) {
-  engine::Screen::SetResolution(1080, 1920);
-  std::string error;
-  const auto layout = MapLayout::Load(error);
-  if (!layout) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    engine::Engine::Reset();
-    engine::Camera* cam = MakeCamera();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(BuildLevelsMap(*layout, cam));
-  }
-  engine::Engine::Reset();
-}
-BENCHMARK(BM_BuildMap)->Unit(benchmark::kMillisecond);
-
-// Built and shown for the first time: every behaviour wakes, the map refreshes its nodes, and the
-// goal badges read their levels (from the second iteration on, from the in-memory cache).
-void BM_BuildAndShowMap(benchmark::State& state) {
+// Builds the map afresh each iteration; with `show`, also shows it and runs its first frame.
+void BuildEach(benchmark::State& state, bool show) {
   engine::Screen::SetResolution(1080, 1920);
   std::string error;
   const auto layout = MapLayout::Load(error);
@@ -63,11 +43,21 @@ void BM_BuildAndShowMap(benchmark::State& state) {
     engine::Engine::Reset();
     engine::Camera* cam = MakeCamera();
     state.ResumeTiming();
-    BuildLevelsMap(*layout, cam)->gameObject()->SetActive(true);
+    LevelsMap* map = BuildLevelsMap(*layout, cam);
+    benchmark::DoNotOptimize(map);
+    if (!show) continue;
+    map->gameObject()->SetActive(true);
     backend.RunFrame();
   }
   engine::Engine::Reset();
 }
+
+void BM_BuildMap(benchmark::State& state) { BuildEach(state, false); }
+BENCHMARK(BM_BuildMap)->Unit(benchmark::kMillisecond);
+
+// Built and shown for the first time: every behaviour wakes, the map refreshes its nodes, and the
+// goal badges read their levels (from the second iteration on, from the in-memory cache).
+void BM_BuildAndShowMap(benchmark::State& state) { BuildEach(state, true); }
 BENCHMARK(BM_BuildAndShowMap)->Unit(benchmark::kMillisecond);
 
 // The map shown, the view at `level`'s node, one draw list built per iteration.
