@@ -157,6 +157,10 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   panel->transform().Find("No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(panel->activeSelf()) << "an open popup takes the back key";
+  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
   TapKey(engine::KeyCode::Escape);
   panel->transform().Find("Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_TRUE(engine::Engine::Get().quitRequested());
