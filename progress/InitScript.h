@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Sprite.h"
 #include "services/GameData.h"
 
 enum class GameState;
@@ -22,6 +23,8 @@ class InitScript : public engine::Behaviour {
   static inline std::string DateOfExit;
   static inline bool sound = true;
   static inline bool music = true;
+  // The player's picture from the social network, once downloaded.
+  static inline render::SpritePtr profilePic;
 
   // Editor settings (constructor defaults).
   int CapOfLife = 5;

@@ -1,0 +1,40 @@
+#pragma once
+// The account screen: a window over the menu with the four account panels, the message box and the
+// busy overlay, run by a FirebaseController. Its root "AccountScreen" stays active (the controller
+// hands over a restored session every frame); "AccountScreen/Window" is what Open shows.
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/sdk/LocalIdentity.h"
+
+class FirebaseController;
+
+namespace quince::app {
+
+struct AccountScreen {
+  FirebaseController* controller = nullptr;
+  engine::GameObject* window = nullptr;
+  void Open() const;
+};
+
+// Builds the screen under `canvas` (a screen canvas over the menu), with the login panel shown and
+// the window closed.
+AccountScreen BuildAccountScreen(engine::GameObject* canvas);
+
+// The names the scenario runner and the gallery find the screen's parts by.
+namespace account_names {
+inline constexpr const char* kRoot = "AccountScreen";
+inline constexpr const char* kChooserCanvas = "IdentityChooser";
+}  // namespace account_names
+
+// The small list over the game that the local sign-in shows: one button per player and Cancel.
+// Made on its own canvas in the current scene when a sign-in asks.
+void BuildIdentityChooser(const std::vector<sdk::IdentityAccount>& players,
+                          std::function<void(std::optional<std::string>)> answer);
+
+// What every run of the game needs for the account and social features: the chooser above and
+// the picture decoder for downloads.
+void InstallAccountServices();
+
+}  // namespace quince::app

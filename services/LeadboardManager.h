@@ -1,0 +1,29 @@
+#pragma once
+// The leaderboard panel: when shown, one row per player with a best score on the open level (the
+// player and the friends), best first; cleared when hidden.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Graphic.h"
+
+// One row of the panel.
+class LeadboardObject : public engine::Behaviour {
+ public:
+  engine::Ref<render::Image> icon;
+  engine::Ref<render::Text> place, playerName, score;
+};
+
+class LeadboardManager : public engine::Behaviour {
+ public:
+  // The row template ("Prefabs/LeadboardRow").
+  const engine::Template* playerIconPrefab = nullptr;
+  std::vector<engine::Ref<LeadboardObject>> playerIconsList;
+  float rowHeight = 64;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void AddRows();
+};
