@@ -93,7 +93,6 @@ void Item::Update() {
     nextType = debugType;
     ChangeType();
   }
-  UpdateDrag();
 }
 
 void Item::GenColor(int exceptColor, bool onlyNONEType) {

@@ -6,10 +6,13 @@ void LevelManager::Awake() {
   THIS = this;
   Instance = this;
   board->rules = this;
+  swapInput = gameObject()->AddComponent<SwapInput>();
+  swapInput->rules = this;
 }
 
 void LevelManager::OnDestroy() {
   if (THIS == this) THIS.Reset();
   if (Instance == this) Instance.Reset();
   if (board->rules == this) board->rules = nullptr;
+  if (swapInput && swapInput->rules == this) swapInput->rules = nullptr;
 }

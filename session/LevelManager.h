@@ -17,6 +17,8 @@
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "levels/LevelFile.h"
+#include "match/MatchRules.h"
+#include "match/SwapInput.h"
 #include "levels/LevelTypes.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Component.h"
@@ -40,7 +42,7 @@ enum class GameState {
 
 // The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
 // so the loader can parse into a copy and hand over a whole level or nothing.
-class LevelManager : public engine::Behaviour, public LevelFields, public BoardRules {
+class LevelManager : public engine::Behaviour, public LevelFields, public BoardRules, public MatchRules {
  public:
   using TargetObject = Quince::Scripts::Targets::TargetObject;
   using TargetList = Quince::Scripts::Targets::TargetList;
@@ -150,11 +152,19 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   // Level starts in this run.
   int passLevelCounter = 0;
   // While set, presses start no drag and the hint search waits.
-  bool DragBlocked() const { return dragBlocked; }
-  void DragBlocked(bool value) { dragBlocked = value; }
+  bool DragBlocked() const override { return dragBlocked; }
+  void DragBlocked(bool value) override { dragBlocked = value; }
   bool dragBlocked = false;
   // Accepted swaps of this level; a shown hint is dropped when it changes.
   int moveID = 0;
+  // The player's swap (match/SwapInput.h), on this object; presses on pieces are handed to it.
+  engine::Ref<SwapInput> swapInput;
+  // What the swap asks and tells (MatchRules).
+  bool SwapIsFree() const override;
+  void SpendFreeSwap() override;
+  void CountMove() override;
+  void NoteSwap(Item* dragged, Item* partner) override;
+  void StartCascade() override { FindMatches(); }
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;
   bool enableInApps = true;
