@@ -38,7 +38,7 @@ render::Text* Caption(GameObject* parent, const std::string& name, const std::st
 }
 
 render::Text* Title(GameObject* panel, const std::string& text) {
-  render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {400, 64}), text, 44);
+  render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {320, 64}), text, 44);
   t->fontStyle = render::FontStyle::Bold;
   return t;
 }
@@ -124,6 +124,7 @@ void BuildProfile(GameObject* window, FirebaseController* c) {
   GameObject* photo = kit::Element("Photo", frame, {0.5f, 0.5f}, {0, 0}, {150, 150});
   auto* avatar = photo->AddComponent<PlayerAvatar>();
   avatar->image = kit::Picture(photo, "");
+  avatar->image->SetEnabled(false);  // until a picture has arrived
   auto* labels = p->AddComponent<ProfileLabels>();
   labels->nameLabel = Caption(p, "Name", "", 30, 34);
   labels->nameLabel->fontStyle = render::FontStyle::Bold;

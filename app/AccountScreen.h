@@ -2,6 +2,8 @@
 // The account screen: a window over the menu with the four account panels, the message box and the
 // busy overlay, run by a FirebaseController. Its root "AccountScreen" stays active (the controller
 // hands over a restored session every frame); "AccountScreen/Window" is what Open shows.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,8 @@ class FirebaseController;
 namespace quince::app {
 
 struct AccountScreen {
-  FirebaseController* controller = nullptr;
-  engine::GameObject* window = nullptr;
+  engine::Ref<FirebaseController> controller;
+  engine::Ref<engine::GameObject> window;
   void Open() const;
 };
 

@@ -96,6 +96,7 @@ void FacebookManager::CallFBLoginForPublish() {
 void FacebookManager::CallFBLogout() {
   sdk_->LogOut();
   if (facebookButton) facebookButton->SetActive(true);
+  if (logoutButton) logoutButton->SetActive(false);
   engine::SceneManager::LoadScene("game");
 }
 
@@ -158,6 +159,7 @@ void FacebookManager::LoggedSuccefull() {
     if (!db->isTest) db->SaveUserData();
   }
   if (facebookButton) facebookButton->SetActive(false);
+  if (logoutButton) logoutButton->SetActive(true);
   const auto token = sdk_->CurrentAccessToken();
   userID = token ? token->UserId : std::string();
   GetPicture(userID);

@@ -23,6 +23,8 @@ class FacebookManager : public engine::Behaviour {
   // Set to ask for a login; the next interface pass starts it and clears the flag.
   bool LoginEnable = false;
   engine::Ref<engine::GameObject> facebookButton;
+  // Shown while logged in, in the place of facebookButton.
+  engine::Ref<engine::GameObject> logoutButton;
   std::string lastResponse;
   std::string status = "Ready";
   bool loginForSharing = false;

@@ -174,7 +174,12 @@ void FirebaseController::ShowErrors(const std::vector<sdk::ServiceError>& errors
     // A failure of the service itself, or a field it cannot take, is not the player's missing
     // account: telling them to create one could make them start over. Its own message says what.
     const bool ownMessage = code == sdk::AuthError::Failure || code == sdk::AuthError::InputTooLong;
-    Debug::LogError("Account: " + e.message);
+    // What the player typed wrong is no fault of the game; storage or token trouble is.
+    const bool fault = code == sdk::AuthError::Failure || code == sdk::AuthError::InvalidCredential;
+    if (fault)
+      Debug::LogError("Account: " + e.message);
+    else
+      Debug::Log("Account: " + e.message);
     showNotificationMessage("Error", ownMessage ? e.message : GetErrorMessage(code));
   }
 }

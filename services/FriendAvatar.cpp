@@ -1,6 +1,7 @@
 #include "services/FriendAvatar.h"
 
 #include "platform/engine/GameObject.h"
+#include "progress/LevelsMap.h"
 
 void FriendAvatar::SetFriendData(FriendPtr friendData) {
   friendData_ = std::move(friendData);
@@ -18,11 +19,11 @@ engine::Routine FriendAvatar::WaitForPicture() {
 }
 
 void FriendAvatar::SetPosition() {
-  if (!friendData_ || !mapLevelPosition) return;
-  const std::optional<engine::Vec3> level = mapLevelPosition(friendData_->level);
+  if (!friendData_) return;
+  MapLevel* level = LevelsMap::GetLevel(friendData_->level);
   if (!level) return;  // a level the map does not have: the avatar stays where it was made
-  const float z = transform().position().z;
-  transform().SetPosition({level->x - 0.5f, level->y - 0.5f, z});
+  const engine::Vec3 at = level->transform().position();
+  transform().SetPosition({at.x - 0.5f, at.y - 0.5f, transform().position().z});
 }
 
 void FriendAvatar::Hide() {

@@ -1,11 +1,7 @@
 #pragma once
 // A friend's picture on the map, beside the level the friend has reached. Hidden until the
 // friend's picture has arrived (a download that fails keeps it hidden).
-#include <functional>
-#include <optional>
-
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/FriendData.h"
@@ -20,9 +16,6 @@ class FriendAvatar : public engine::Behaviour, public IAvatarLoader {
  public:
   // The friend's picture (a child scaled so that the 128-pixel picture is a small disc on the map).
   engine::Ref<render::SpriteRenderer> image;
-
-  // Where the map shows a level, if it has that level. The map sets it.
-  static inline std::function<std::optional<engine::Vec3>(int level)> mapLevelPosition;
 
   const FriendPtr& GetFriendData() const { return friendData_; }
   void SetFriendData(FriendPtr friendData);

@@ -24,7 +24,6 @@ void LeadboardManager::OnDisable() {
 }
 
 void LeadboardManager::AddRows() {
-  if (!playerIconPrefab) return;
   const int open = engine::PlayerPrefs::GetInt("OpenLevel");
   struct Entry {
     std::string name;
@@ -40,8 +39,10 @@ void LeadboardManager::AddRows() {
   for (const FriendPtr& f : FacebookManager::Friends)
     if (auto best = f->BestScore(open)) entries.push_back({f->name, *best, f->picture});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+  if (title) title->text = "Level " + std::to_string(open);
+  if (emptyLabel) emptyLabel->text = entries.empty() ? "No scores on this level yet" : "";
 
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < entries.size() && playerIconPrefab; ++i) {
     engine::GameObject* rowObject = engine::Instantiate(playerIconPrefab, &transform());
     auto* row = rowObject ? rowObject->GetComponent<LeadboardObject>() : nullptr;
     if (!row) continue;

@@ -20,6 +20,8 @@ class LeadboardManager : public engine::Behaviour {
   const engine::Template* playerIconPrefab = nullptr;
   std::vector<engine::Ref<LeadboardObject>> playerIconsList;
   float rowHeight = 64;
+  // Optional: the panel's title ("Level N"), and the line shown while nobody has a score there.
+  engine::Ref<render::Text> title, emptyLabel;
 
   void OnEnable() override;
   void OnDisable() override;

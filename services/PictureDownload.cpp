@@ -7,8 +7,11 @@
 #include "platform/sdk/Download.h"
 
 engine::Routine LoadPictureRoutine(std::string url, std::function<void(render::SpritePtr)> done) {
-  engine::Task<std::string> download = sdk::DownloadAsync(url);
-  co_await engine::WaitUntil([download] { return download.IsCompleted(); });
+  const engine::Task<std::string> download = sdk::DownloadAsync(url);
+  // The wait holds only a pointer: GCC 12 may destroy a co_await operand's temporaries twice, which
+  // would drop a captured copy of the task's shared state once too often.
+  const engine::Task<std::string>* pending = &download;
+  co_await engine::WaitUntil([pending] { return pending->IsCompleted(); });
   if (!download.IsCompletedSuccessfully()) {
     engine::Debug::LogError(download.Error());
     co_return;

@@ -7,7 +7,7 @@
 #include "services/PictureDownload.h"
 
 void PlayerAvatar::Start() {
-  if (image) image->SetEnabled(false);
+  if (image && !shown_) image->SetEnabled(false);
 }
 
 void PlayerAvatar::OnEnable() {
@@ -24,6 +24,7 @@ engine::Routine PlayerAvatar::LoadImage(std::string url) {
       image->sprite = render::Sprites::Region(picture->name, picture,
                                               {0, 0, picture->textureSize.x, picture->textureSize.y}, {0, 0});
       image->SetEnabled(true);
+      shown_ = true;
     }
     if (auto* renderer = GetComponent<render::SpriteRenderer>()) renderer->SetEnabled(false);
   });
@@ -33,4 +34,5 @@ void PlayerAvatar::ShowPicture() {
   if (!image) return;
   image->sprite = InitScript::profilePic;
   image->SetEnabled(true);
+  shown_ = true;
 }

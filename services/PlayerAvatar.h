@@ -15,4 +15,7 @@ class PlayerAvatar : public engine::Behaviour {
   engine::Routine LoadImage(std::string url);
   // The picture the social network gave (InitScript::profilePic).
   void ShowPicture();
+
+ private:
+  bool shown_ = false;  // a picture arrived before the first frame: Start leaves it on
 };
