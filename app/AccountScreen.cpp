@@ -185,11 +185,10 @@ void AccountScreen::Open() const {
 
 AccountScreen BuildAccountScreen(GameObject* canvas) {
   AccountScreen screen;
-  GameObject* root = kit::Element(account_names::kRoot, canvas, {0.5f, 0.5f}, {0, 0}, {540, 960});
-  root->GetComponent<render::RectTransform>()->FillParent();
-  auto* c = root->AddComponent<FirebaseController>();
+  // On the canvas itself, which stays active: the window is one of its popups and may be closed.
+  auto* c = canvas->AddComponent<FirebaseController>();
 
-  GameObject* window = Blocker(root, "Window");
+  GameObject* window = Blocker(canvas, account_names::kWindow);
   GameObject* frame = kit::Element("Frame", window, {0.5f, 0.5f}, {0, 0}, {480, 720});
   kit::Picture(frame, "Sprites/Menu/panel")->raycastTarget = true;
   BuildLogin(frame, c);

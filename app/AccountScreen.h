@@ -1,7 +1,7 @@
 #pragma once
-// The account screen: a window over the menu with the four account panels, the message box and the
-// busy overlay, run by a FirebaseController. Its root "AccountScreen" stays active (the controller
-// hands over a restored session every frame); "AccountScreen/Window" is what Open shows.
+// The account screen: a window over the menu ("Account") with the four account panels, the message
+// box and the busy overlay, run by a FirebaseController on the canvas that holds the window (so it
+// hands over a restored session every frame, whether the window is open or not).
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,13 +20,13 @@ struct AccountScreen {
   void Open() const;
 };
 
-// Builds the screen under `canvas` (a screen canvas over the menu), with the login panel shown and
-// the window closed.
+// Builds the screen on `canvas` (a screen canvas over the menu, which stays active), with the login
+// panel shown and the window closed.
 AccountScreen BuildAccountScreen(engine::GameObject* canvas);
 
 // The names the scenario runner and the gallery find the screen's parts by.
 namespace account_names {
-inline constexpr const char* kRoot = "AccountScreen";
+inline constexpr const char* kWindow = "Account";
 inline constexpr const char* kChooserCanvas = "IdentityChooser";
 }  // namespace account_names
 

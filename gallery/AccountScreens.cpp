@@ -29,9 +29,9 @@ void WaitFor(Stage& stage, const std::function<bool()>& done, const std::string&
 FirebaseController& OpenAccount(Stage& stage) {
   if (!engine::SceneManager::LoadScene(1)) throw NotReached("there is no main menu");
   stage.Frames(2);
-  engine::GameObject* root = engine::GameObject::Find("CanvasGlobal/AccountScreen");
+  engine::GameObject* root = engine::GameObject::Find("CanvasGlobal");
   auto* c = root ? root->GetComponent<FirebaseController>() : nullptr;
-  engine::Transform* window = root ? root->transform().Find("Window") : nullptr;
+  engine::Transform* window = root ? root->transform().Find("Account") : nullptr;
   if (!c || !window) throw NotReached("the menu has no account screen");
   window->gameObject()->SetActive(true);
   WaitFor(stage, [c] { return c->auth != nullptr; }, "the account service starting");
@@ -53,7 +53,7 @@ void SignUp(Stage& stage, FirebaseController& c) {
 
 // The profile panel's picture has arrived (the panel is found only while shown).
 bool PhotoShown() {
-  engine::GameObject* photo = engine::GameObject::Find("CanvasGlobal/AccountScreen/Window/Frame/ProfilePanel/Avatar/Photo");
+  engine::GameObject* photo = engine::GameObject::Find("CanvasGlobal/Account/Frame/ProfilePanel/Avatar/Photo");
   auto* image = photo ? photo->GetComponent<render::Image>() : nullptr;
   return image && image->enabled() && image->sprite;
 }
