@@ -41,12 +41,16 @@ FirebaseController& OpenAccount(Stage& stage) {
 
 bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); }
 
-void SignUp(Stage& stage, FirebaseController& c) {
+void FillSignUp(FirebaseController& c) {
   c.OpenSignUpPanel();
   c.signupEmail->SetText("ada@example.com");
   c.signupPassword->SetText("correct horse");
   c.signupCPassword->SetText("correct horse");
   c.signupUserName->SetText("Ada");
+}
+
+void SignUp(Stage& stage, FirebaseController& c) {
+  FillSignUp(c);
   c.SignUpUser();
   WaitFor(stage, [&c] { return Shown(c.notificationPanel) && Shown(c.profilePanel); }, "the new account");
 }
@@ -73,12 +77,7 @@ void AccountLogin(Stage& stage) {
 }
 
 void AccountSignUp(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
-  c.OpenSignUpPanel();
-  c.signupEmail->SetText("ada@example.com");
-  c.signupPassword->SetText("correct horse");
-  c.signupCPassword->SetText("correct horse");
-  c.signupUserName->SetText("Ada");
+  FillSignUp(OpenAccount(stage));
   stage.Frames(2);
 }
 

@@ -35,6 +35,17 @@ std::string StringMember(const Json& j, const char* key) {
   return m && m->is_string() ? m->get<std::string>() : std::string();
 }
 
+// The list under "data" of a friends reply; null (an error logged) for a failed reply.
+const Json* FriendList(const sdk::SocialResultPtr& result) {
+  if (!result) return nullptr;
+  if (!result->Error.empty()) {
+    Debug::LogError(result->Error);
+    return nullptr;
+  }
+  const Json* list = Member(result->ResultDictionary, "data");
+  return list && list->is_array() ? list : nullptr;
+}
+
 }  // namespace
 
 void FacebookManager::Awake() {
@@ -204,10 +215,8 @@ void FacebookManager::LoadFriends() {
 }
 
 void FacebookManager::AddFriendsCallback(sdk::SocialResultPtr result) {
-  if (!result) return;
-  if (!result->Error.empty()) return Debug::LogError(result->Error);
-  const Json* list = Member(result->ResultDictionary, "data");
-  if (!list || !list->is_array()) return;
+  const Json* list = FriendList(result);
+  if (!list) return;
   for (const Json& item : *list) {
     const std::string id = StringMember(item, "id");
     if (id.empty()) continue;
@@ -239,10 +248,8 @@ void FacebookManager::GetFriendsPicture() {
 }
 
 void FacebookManager::RequestFriendsCallback(sdk::SocialResultPtr result) {
-  if (!result) return;
-  if (!result->Error.empty()) return Debug::LogError(result->Error);
-  const Json* list = Member(result->ResultDictionary, "data");
-  if (!list || !list->is_array()) return;
+  const Json* list = FriendList(result);
+  if (!list) return;
   for (const Json& item : *list) {
     const std::string id = StringMember(item, "id");
     const Json* picture = Member(item, "picture");
