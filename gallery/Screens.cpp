@@ -2,6 +2,7 @@
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/AccountScreens.h"
 #include "gallery/Gallery.h"
+#include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
@@ -81,9 +82,13 @@ const std::vector<Screen>& Screens() {
       {"account-chooser", "The local sign-in's chooser over the account screen (Google)", AccountChooser},
       {"account-google", "The profile after a Google sign-in as a sample player, with the player's picture",
        AccountGoogleProfile},
-      {"map", "The level map", [](Stage& s) { s.Game(); }},
+      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar", [](Stage& s) { s.Game(); }},
       {"map-friends", "The map after a social login: friends' pictures beside the levels they have reached",
        MapWithFriends},
+      {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
+       MapMiddle},
+      {"map-top", "The top of the map: levels 90 to 99 on the last theme", MapTop},
+      {"quit-panel", "Back on the map: the question before the game quits", QuitPanel},
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
       {"level-popup-friends", "After a social login: the best scores of level 1, friends' included, over the level popup",
        LevelPopupWithFriends},
