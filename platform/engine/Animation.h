@@ -66,6 +66,11 @@ class AnimationPlayer : public Behaviour {
   void Step(ClipPlayback& p, float dt, std::vector<PendingEvent>& events);
   // Samples p at its time and queues events in (eventsUpTo, time] without advancing.
   void SampleAndCollect(ClipPlayback& p, std::vector<PendingEvent>& events);
+
+ private:
+  // Drops destroyed players from the system's list; each live one learns its new place.
+  static void CloseGaps();
+  std::size_t registryIndex_ = ~std::size_t{0};  // this player's place in the system's list
 };
 
 // The simple player: named clips, one playing at a time.

@@ -38,10 +38,11 @@ class Engine {
     ConstructionScope& operator=(const ConstructionScope&) = delete;
   };
 
-  // All objects in creation order (inactive and destroy-pending ones too; an entry is null while
-  // the end-of-frame sweep runs).
+  // All objects in creation order (inactive and destroy-pending ones too); the entries of destroyed
+  // objects are null until the list closes its gaps.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-  std::size_t routineCount() const;
+  // Routines started and not yet ended.
+  std::size_t routineCount() const { return liveRoutines_; }
 
   // Application events from the backend.
   void SendApplicationPause(bool paused);
@@ -69,17 +70,19 @@ class Engine {
   void QueueStart(Behaviour* b);
   void RunSystems(Phase phase);
   void ResumeRoutines(WaitKind kind);
-  void ResumeRoutine(RoutineState& state);
+  void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+  static bool RoutineReady(const RoutineState& state);
   Coroutine StartRoutine(Behaviour* owner, Routine routine);
-  void StopRoutines(ObjectId owner);
+  void StopRoutines(Behaviour* owner);
   void StopRoutine(RoutineState& state);
   void MarkDestroy(Object* obj);
   void SweepDestroyed();
   void DestroyTreeNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
-  void Compact();
+  void Compact(bool now = false);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t emptySlots_ = 0;  // null entries of objects_
   std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
   // Who gets FixedUpdate, Update and LateUpdate, in start order: a behaviour joins when it starts,
   // leaves a list when it turns out not to override that callback, and every list drops destroyed
@@ -89,7 +92,11 @@ class Engine {
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> pendingAwake_;
   int constructionDepth_ = 0;
-  std::vector<std::shared_ptr<RoutineState>> routines_;
+  // Suspended routines by what they wait for (an ended one leaves at its list's next pass).
+  static constexpr int kWaitKinds = static_cast<int>(WaitKind::Routine) + 1;
+  std::vector<std::shared_ptr<RoutineState>> waiting_[kWaitKinds];
+  std::size_t liveRoutines_ = 0;
+  std::uint64_t nextRoutineSerial_ = 1;
   struct DelayedDestroy {
     ObjectId id;
     double due;

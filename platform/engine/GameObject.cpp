@@ -172,7 +172,7 @@ void GameObject::PropagateActivation(bool wasActive) {
         b->enableCalled_ = false;
         b->OnDisable();
       }
-      engine.StopRoutines(b->id());
+      engine.StopRoutines(b);
     }
   }
 }

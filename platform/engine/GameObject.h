@@ -158,6 +158,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;  // kept across scene loads
   std::uint64_t serial_ = 0;
+  std::size_t slot_ = 0;  // index in the engine's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
