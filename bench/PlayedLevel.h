@@ -82,26 +82,38 @@ struct PlayedLevel {
   template <class State>
   long PlayOneMove(State& state) {
     state.PauseTiming();
+    Item* mover = PrepareMove();
+    state.ResumeTiming();
+    return Swap(mover, delta_);
+  }
+
+  // A piece with a move, the board regenerated until there is one.
+  Item* PrepareMove() {
     lm->Limit = 50;
     Item* mover = nullptr;
-    engine::Vec3 delta;
-    while (!PickMove(mover, delta)) {
+    while (!PickMove(mover, delta_)) {
       // No move left: a fresh board, as the reshuffle would make.
       lm->gameStatus(GameState::RegenLevel);
       lm->ReGenLevel();
       while (lm->GameStatus != GameState::Playing || !Still()) backend.RunFrame();
     }
-    state.ResumeTiming();
+    return mover;
+  }
+
+  // The swap and its cascade until input is unblocked (the board is still); the frames it took.
+  [[gnu::noinline]] long Swap(Item* mover, engine::Vec3 delta) {
     mover->dragThis = true;
     mover->SwitchDirection(delta);
     long frames = 0;
-    // The cascade unblocks input only once the board is still.
     do {
       backend.RunFrame();
       ++frames;
     } while (lm->dragBlocked);
     return frames;
   }
+
+ private:
+  engine::Vec3 delta_;
 };
 
 }  // namespace bench

@@ -390,10 +390,7 @@ void Engine::DestroyTreeNow(GameObject* root) {
         }
       }
   }
-  if (GameObject* p = root->transform_.parent_) {
-    auto& s = p->transform_.children_;
-    s.erase(std::remove(s.begin(), s.end(), root), s.end());
-  }
+  root->transform_.LeaveParent();
   // Free leaves first so no child outlives its parent's bookkeeping.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* o = it->get();
