@@ -2,13 +2,17 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/GalleryCommand.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "sim/SimCommand.h"
 
 int main(int argc, char** argv) {
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;
-  if (options.sim) return quince::app::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  if (options.sim) return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  if (options.gallery) return quince::app::RunGallery(options);
+  if (options.bot) return quince::app::RunBot(options.botOptions);
   return quince::app::Run(options);
 }

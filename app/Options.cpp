@@ -45,9 +45,23 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   auto* levelOpt = app.add_option("--level", level, "Start straight into level N")->check(CLI::Range(1, 999))->type_name("N");
   app.add_flag("--verbose", o.verbose, "Print every log line (by default only errors)");
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
+  app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
+  auto* gallery = app.add_subcommand("gallery", "Write a PNG of every screen into DIR, listed in DIR/index.md (the screens, and adding one: docs/gallery.md)");
+  gallery->add_option("dir", o.galleryDir, "The folder for the pictures")->required()->type_name("DIR");
+  gallery->add_option("--only", o.galleryOnly, "Only these screens (names as in the index)")
+      ->delimiter(',')
+      ->type_name("NAME,...");
+  gallery->add_option("--size", size, "Picture size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check([](const std::string& s) {
+        int w, h;
+        return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
+      });
+  std::string botLevels;
+  CLI::App* botCommand = bot::AddBotCommand(app, o.botOptions, botLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -61,6 +75,12 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
+  o.gallery = gallery->parsed();
+  o.bot = botCommand->parsed();
+  if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
+    err << "quince bot: " << why << "\n\n" << botCommand->help();
+    return 2;
+  }
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }

@@ -4,6 +4,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "bot/Runner.h"
 
 namespace quince::app {
 
@@ -18,13 +21,19 @@ struct AppOptions {
   std::optional<int> level;       // start straight into this level
   bool verbose = false;           // echo every log line, not only errors
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
+  bool splash = false;            // the splash start screen instead of the loading bar
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool bot = false;               // `quince bot --level N | --levels A-B ...`
+  bot::BotOptions botOptions;
+  bool gallery = false;           // `quince gallery DIR`
+  std::string galleryDir;
+  std::vector<std::string> galleryOnly;  // --only: these screens
 };
 
-// The scene the program opens: the game (map, or straight into --level), or the check scene.
-inline int FirstScene(const AppOptions& o) { return o.demo && !o.level ? 0 : 2; }
+// The scene the program opens: the start screen, the game straight into --level, or the check scene.
+inline int FirstScene(const AppOptions& o) { return o.level ? 2 : o.demo ? 3 : 0; }
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
 // a bad option (with the reason and the usage on `err`).

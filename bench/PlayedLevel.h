@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
@@ -70,8 +71,8 @@ struct PlayedLevel {
       const bool next = (inRow && (std::abs(a->col - tc) <= 2 && std::abs(b->col - tc) <= 2)) ||
                         (inCol && (std::abs(a->row - tr) <= 2 && std::abs(b->row - tr) <= 2));
       if (!next || (tc == a->col && tr == a->row) || (tc == b->col && tr == b->row)) continue;
-      // The drag's delta points against the movement; world y is up while rows grow downward.
-      delta = {-0.5f * static_cast<float>(s[0]), 0.5f * static_cast<float>(s[1]), 0};
+      // How far the pointer goes; world y is up while rows grow downward.
+      delta = {0.5f * static_cast<float>(s[0]), -0.5f * static_cast<float>(s[1]), 0};
       return true;
     }
     return false;
@@ -102,8 +103,7 @@ struct PlayedLevel {
 
   // The swap and its cascade until input is unblocked (the board is still); the frames it took.
   [[gnu::noinline]] long Swap(Item* mover, engine::Vec3 delta) {
-    mover->dragThis = true;
-    mover->SwitchDirection(delta);
+    lm->swapInput->Drag(mover, delta);
     long frames = 0;
     do {
       backend.RunFrame();

@@ -93,4 +93,28 @@ TEST_F(ProgramTest, FailuresSayWhatWentWrong) {
   EXPECT_NE(font.err.find("not found"), std::string::npos);
 }
 
+TEST_F(ProgramTest, GalleryWritesEveryScreenItListsAndNoErrors) {
+  const fs::path shots = dir / "shots";
+  const Result r = Run("gallery '" + shots.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "no screen logs an error";
+  std::ifstream index(shots / "index.md");
+  int listed = 0;
+  for (std::string line; std::getline(index, line);) {
+    if (line.rfind("- `", 0) != 0) continue;
+    const std::string file = line.substr(3, line.find('`', 3) - 3);
+    EXPECT_TRUE(fs::is_regular_file(shots / file)) << line;
+    EXPECT_GT(line.size(), file.size() + 8) << "a caption: " << line;
+    ++listed;
+  }
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(shots)) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(listed, pictures);
+  EXPECT_GE(listed, 10);
+
+  const Result unknown = Run("gallery '" + shots.string() + "' --only map,nope");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no screen named \"nope\""), std::string::npos) << unknown.err;
+}
+
 }  // namespace

@@ -92,12 +92,12 @@ TEST_F(Board, CellsSitOnTheGridUnderTheBoardRoot) {
 TEST_F(Board, ObstaclesCanBePutOnAnyCell) {
   Build(Level(2, 1, "11 11\n"));
   Paint({"R G"});
-  Item* eaten = PieceAt(1, 0);
+  engine::Ref<Item> eaten = PieceAt(1, 0);  // a handle: the piece is freed at the frame's end
   lm->CreateObstacles(1, 0, At(1, 0)->gameObject(), SquareTypes::THRIVING);
   EXPECT_EQ(At(1, 0)->type, SquareTypes::THRIVING);
   EXPECT_FALSE(At(1, 0)->item);
   StepFrames(1);
-  EXPECT_FALSE(engine::Ref<Item>(eaten));
+  EXPECT_FALSE(eaten);
   lm->CreateObstacles(0, 0, At(0, 0)->gameObject(), SquareTypes::WIREBLOCK);
   EXPECT_EQ(At(0, 0)->type, SquareTypes::WIREBLOCK);
   EXPECT_TRUE(At(0, 0)->item);  // a cage goes over its piece

@@ -23,7 +23,7 @@ TEST_F(Cells, DoubleJellyTakesTwoHitsEachScoredAndCounted) {
   Build(kLayers, {TargetObject{Target::BLOCKS, nullptr, 0, 3, 0, {}}});
   Square* s = At(0, 0);
   ASSERT_EQ(s->block.size(), 2u);
-  engine::GameObject* upper = s->block[1].get();
+  engine::Ref<engine::GameObject> upper = s->block[1];  // a handle: the layer is freed later
   const int jelly = lm->TargetBlocks();
 
   s->DestroyBlock();
@@ -44,7 +44,7 @@ TEST_F(Cells, DoubleJellyTakesTwoHitsEachScoredAndCounted) {
   s->DestroyBlock();  // nothing left to remove
   EXPECT_EQ(LevelManager::Score, 200);
   StepSeconds(1.6);   // removed layers live out their throw-off, then go
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(upper));
+  EXPECT_FALSE(upper);
 }
 
 TEST_F(Cells, ACageOnJellyGoesFirst) {
@@ -151,12 +151,12 @@ TEST_F(Cells, ThrivingBlocksTakeOnePlainNeighbourPerSpread) {
   PieceAt(2, 1)->currentType = ItemsTypes::PACKAGE;  // special pieces are safe
   PieceAt(2, 1)->debugType = ItemsTypes::PACKAGE;
   // (1, 1): bottom (1, 2) holds a plain piece and is taken first.
-  Item* eaten = PieceAt(1, 2);
+  engine::Ref<Item> eaten = PieceAt(1, 2);  // a handle: the piece is freed at the frame's end
   EXPECT_TRUE(lm->ThrivingSpread());
   EXPECT_EQ(At(1, 2)->type, SquareTypes::THRIVING);
   EXPECT_FALSE(At(1, 2)->item);
   StepFrames(1);
-  EXPECT_FALSE(engine::Ref<Item>(eaten));
+  EXPECT_FALSE(eaten);
   // Next: (1, 1) has jelly above, a cage left, a package right; (1, 2) takes (0, 2)? It is empty,
   // so its right (2, 2) goes.
   EXPECT_TRUE(lm->ThrivingSpread());

@@ -57,7 +57,10 @@ TEST_P(InstantBoostTest, AddsToTheLimitAndIsSpent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstantBoostTest,
                          ::testing::Values(InstantCase{"0/20", BoostType::ExtraMoves, 3, 8},
-                                           InstantCase{"1/60", BoostType::ExtraTime, 12, 42}));
+                                           InstantCase{"1/60", BoostType::ExtraTime, 12, 42}),
+                         [](const ::testing::TestParamInfo<InstantCase>& p) {
+                           return std::string(p.param.type == BoostType::ExtraMoves ? "ExtraMoves" : "ExtraTime");
+                         });
 
 TEST_F(BoostTest, PressingTheActiveBoostAgainPutsItBackUnspent) {
   Play();
@@ -89,7 +92,7 @@ TEST_F(BoostTest, BombTapStartsTheEffectAndSpendsTheBoost) {
   EXPECT_TRUE(lm->DragBlocked());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
-  EXPECT_FALSE(lm->GetSquare(2, 2)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(2, 2)->item.get());
   bool effect = false;
   for (const auto& obj : engine::Engine::Get().objects()) effect |= obj && obj->name() == "bomb";
   EXPECT_TRUE(effect);
@@ -107,7 +110,7 @@ TEST_F(BoostTest, TappedPieceBoostsPassOverColourBombs) {
   piece->currentType = piece->debugType = ItemsTypes::BOMB;
   InPlayButton(BoostType::Bomb)->ActivateBoost();
   PointerDown(ScreenOf(1, 1));
-  EXPECT_TRUE(piece->dragThis) << "a normal drag";
+  EXPECT_EQ(lm->swapInput->Held(), piece) << "a normal drag";
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::Bomb);
   EXPECT_FALSE(lm->DragBlocked());
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "session/SessionFixture.h"
+#include "support/CaseName.h"
 
 namespace quince::test {
 namespace {
@@ -52,7 +53,11 @@ TEST_P(BonusTest, RemainingLimitBecomesStripedPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BonusTest,
                          ::testing::Values(BonusCase{"0/30", 20, 15, 5}, BonusCase{"0/30", 4, 4, 0},
-                                           BonusCase{"0/30", 0, 0, 0}, BonusCase{"1/60", 40, 8, 40}));
+                                           BonusCase{"0/30", 0, 0, 0}, BonusCase{"1/60", 40, 8, 40}),
+                         [](const ::testing::TestParamInfo<BonusCase>& p) {
+                           const char* unit = p.param.limit[0] == '1' ? "Seconds" : "Moves";
+                           return unit + std::to_string(p.param.left) + "Left";
+                         });
 
 TEST_F(SessionTest, BonusPieceGoneBeforeItsTurnStillCountsItsMove) {
   Build();
@@ -127,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         WinKeysCase{"a replay of an old level does not lower UnlockLevel", false, 3, 1, 10, 3, 12, 2, 900, 4, 12, 2, 900},
         WinKeysCase{"level 99 opens level 1 next", false, 99, 1, 10, 99, 99, -1, -1, 1, 99, 1, 10},
         WinKeysCase{"test mode writes neither OpenLevel nor UnlockLevel", true, 7, 2, 5000, -1, -1, -1, -1, -1, -1, 2,
-                    5000}));
+                    5000}),
+    [](const ::testing::TestParamInfo<WinKeysCase>& p) { return CaseName(p.param.what); });
 
 TEST_F(SessionTest, WinUpdatesTheRecordAndSavesIt) {
   Build(false);

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "session/SessionFixture.h"
+#include "support/CaseName.h"
 
 namespace quince::test {
 namespace {
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecisionCase{"limit below zero is put back to 0", -2, false, 500, GameState::PreFailed, 0},
                       DecisionCase{"limit used up, goals met, below star1", 0, true, 99, GameState::Playing, 0},
                       DecisionCase{"limit used up, goals met, star1 reached", 0, true, 100, GameState::PreWinAnimations,
-                                   0}));
+                                   0}),
+    [](const ::testing::TestParamInfo<DecisionCase>& p) { return CaseName(p.param.what); });
 
 TEST_F(SessionTest, NoGoalsCountsAsAllDone) {
   Build();

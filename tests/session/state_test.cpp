@@ -172,12 +172,12 @@ TEST_F(SessionTest, PressOnACagedPieceStartsNoDrag) {
   int presses = 0;
   LevelManager::OnStartPlay.Add([&] { ++presses; });
   PointerDown(ScreenOf(0, 0));
-  EXPECT_FALSE(lm->GetSquare(0, 0)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(0, 0)->item.get());
   PointerUp(ScreenOf(0, 0));
   PointerDown(ScreenOf(1, 0));
-  EXPECT_TRUE(lm->GetSquare(1, 0)->item->dragThis);
+  EXPECT_EQ(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
   PointerUp(ScreenOf(1, 0));
-  EXPECT_FALSE(lm->GetSquare(1, 0)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
   EXPECT_EQ(presses, 2);
 }
 

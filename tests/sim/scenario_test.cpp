@@ -3,7 +3,8 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
-#include "session/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
+#include "support/CaseName.h"
 #include "support/EngineTest.h"
 
 namespace quince::test {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape"},
         BadCase{R"({"level": 1, "actions": [{"wait": -1}]})", "game seconds"},
         BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before any other action"},
-        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""}));
+        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""}),
+    [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
 class ScenarioRunTest : public EngineTest {};
 
@@ -157,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Docs, DocumentedScenarioTest,
                                            Example{"bomb-boost.json", "Playing"},
                                            Example{"before-level-boosts.json", "Playing"},
                                            Example{"out-of-moves.json", "GameOver"},
-                                           Example{"quick-win.json", "Win"}));
+                                           Example{"quick-win.json", "Win"}),
+                         [](const ::testing::TestParamInfo<Example>& p) {
+                           const std::string_view file = p.param.file;
+                           return CaseName(file.substr(0, file.rfind('.')));
+                         });
 
 }  // namespace
 }  // namespace quince::test

@@ -1,4 +1,4 @@
-#include "session/ScenarioRunner.h"
+#include "sim/ScenarioRunner.h"
 
 #include <unistd.h>
 

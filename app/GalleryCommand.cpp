@@ -1,0 +1,29 @@
+#include "app/GalleryCommand.h"
+
+#include <iostream>
+
+#include "app/GameScene.h"
+#include "app/Scenes.h"
+#include "gallery/Gallery.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+
+namespace quince::app {
+
+int RunGallery(const AppOptions& o) {
+  engine::Debug::SetEcho(true, !o.verbose);
+  engine::Random::InitState(o.seed.value_or(1));
+  RegisterScenes();
+  RegisterGameScene(std::nullopt);
+  gallery::Options g;
+  g.dir = o.galleryDir;
+  g.only = o.galleryOnly;
+  g.width = o.width;
+  g.height = o.height;
+  const int status = gallery::Run(g, std::cout, std::cerr);
+  engine::Engine::Reset();
+  return status;
+}
+
+}  // namespace quince::app

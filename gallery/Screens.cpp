@@ -1,0 +1,85 @@
+// The gallery's screens, in the order of the index. To add one: a line in the table below with
+// the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
+#include "gallery/Gallery.h"
+#include "gallery/SceneFlowScreens.h"
+#include "platform/engine/GameObject.h"
+#include "session/BoostShop.h"
+#include "session/LevelManager.h"
+
+namespace gallery {
+namespace {
+
+// Level 6 is timed; the warning colours start at 30 seconds.
+void TimedLevelNearTheEnd(Stage& stage) {
+  LevelManager& lm = stage.PlayLevel(6);
+  lm.Limit = 25;
+  stage.Frames(2);
+}
+
+void OutOfMoves(Stage& stage) {
+  LevelManager& lm = stage.PlayLevel(1);
+  lm.Limit = 0;
+  lm.CheckWinLose();
+  stage.Seconds(1.5);  // the banner stops and waits for the decision
+}
+
+void Won(Stage& stage) {
+  LevelManager& lm = stage.PlayLevel(1);
+  LevelManager::Score = lm.star3 + 250;
+  lm.stars = 3;
+  lm.gameStatus(GameState::Win);
+  stage.Seconds(3);  // every star shown, the score counted up
+}
+
+void Failed(Stage& stage) {
+  stage.PlayLevel(1).gameStatus(GameState::GameOver);
+  stage.Seconds(1);
+}
+
+void LevelPopup(Stage& stage) {
+  LevelManager& lm = stage.Game();
+  lm.LoadLevel();
+  stage.Open("MenuPlay");
+}
+
+void PrePlay(Stage& stage) {
+  LevelManager& lm = stage.Game();
+  lm.LoadLevel();
+  lm.gameStatus(GameState::PrepareGame);
+  stage.Seconds(0.3);
+}
+
+void BoostShopScreen(Stage& stage) {
+  stage.Game();
+  stage.Open("BoostShop", 0).GetComponent<BoostShop>()->SetBoost(BoostType::Bomb);
+  stage.Seconds(1);
+}
+
+}  // namespace
+
+const std::vector<Screen>& Screens() {
+  static const std::vector<Screen> screens = {
+      {"start", "The start screen's loading bar", StartScreen},
+      {"menu", "The main menu", MainMenu},
+      {"menu-loading", "The main menu after Play: the game loads behind the bar", MenuLoading},
+      {"how-to-play", "The menu's how-to-play pictures, second page: the special pieces", HowToPlay},
+      {"map", "The level map", [](Stage& s) { s.Game(); }},
+      {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
+      {"pre-play", "The pre-play banner with the level's goals", PrePlay},
+      {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",
+       LevelOneTutorial},
+      {"hud-moves", "A level with a moves limit being played: the full HUD", [](Stage& s) { s.PlayLevel(1); }},
+      {"hud-time", "A timed level with 25 seconds left: the time in red", TimedLevelNearTheEnd},
+      {"pause", "The pause popup", [](Stage& s) { s.PlayLevel(1); s.Open("MenuPause"); }},
+      {"out-of-moves", "The out-of-moves offer waiting for the player's decision", OutOfMoves},
+      {"win", "The win popup after its stars and its score have counted up", Won},
+      {"failed", "The failed popup: again or back to the map", Failed},
+      {"boost-shop", "The boost shop selling the bomb", BoostShopScreen},
+      {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
+      {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
+      {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+  };
+  return screens;
+}
+
+}  // namespace gallery
