@@ -200,4 +200,29 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
   EXPECT_TRUE(LogContains("couldn't be started"));
 }
 
+// Routines waiting alike resume in the order they were started, whatever they waited for before,
+// and stopping one behaviour's routines leaves every other behaviour's running.
+TEST_F(RoutineTest, RoutinesResumeInStartOrderAndStopOnlyWithTheirOwnBehaviour) {
+  auto* a = MakeRunner("a");
+  auto* b = MakeRunner("b");
+  std::string trace;
+  auto ticker = [&](char tag, float firstWait) -> Routine {
+    if (firstWait > 0) co_await WaitForSeconds(firstWait);
+    for (;;) {
+      co_await NextFrame();
+      trace += tag;
+    }
+  };
+  a->StartCoroutine(ticker('a', 0.01f));  // started first, but joins the frame waits later
+  b->StartCoroutine(ticker('b', 0));
+  StepFrames(4);
+  EXPECT_EQ(trace.substr(trace.size() - 4), "abab");
+  Destroy(a->gameObject());
+  StepFrames(1);
+  trace.clear();
+  StepFrames(2);
+  EXPECT_EQ(trace, "bb");
+  EXPECT_EQ(Engine::Get().routineCount(), 1u);
+}
+
 }  // namespace
