@@ -228,7 +228,11 @@ void LevelManager::Update() {
   HandleDeveloperKeys();
   if (Input::GetKeyUp(KeyCode::Escape)) {
     if (GameStatus == GameState::Map) {
-      engine::Engine::Get().Quit();
+      // The player object asks first (its quit panel); without one the game quits.
+      if (InitScript* player = InitScript::Instance.get())
+        player->OnBackOnMap();
+      else
+        engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
       if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
     }

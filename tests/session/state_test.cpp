@@ -136,7 +136,7 @@ TEST_F(SessionTest, UnplayableLevelGoesBackToTheMapWithTheReason) {
   EXPECT_TRUE(LogContains("was not started"));
 }
 
-TEST_F(SessionTest, EscapeQuitsOnTheMapAndPausesOnlyDuringPlay) {
+TEST_F(SessionTest, EscapeAsksOnTheMapAndPausesOnlyDuringPlay) {
   Build();
   UseLevel(SmallLevel());
   lm->gameStatus(GameState::PrepareGame);
@@ -152,7 +152,8 @@ TEST_F(SessionTest, EscapeQuitsOnTheMapAndPausesOnlyDuringPlay) {
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
   lm->gameStatus(GameState::Map);
   TapKey(KeyCode::Escape);
-  EXPECT_TRUE(engine::Engine::Get().quitRequested());
+  EXPECT_TRUE(Shown("QuitPanel")) << "the map asks before the game quits";
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
 }
 
 TEST_F(SessionTest, DeveloperKeysSetTheLimitAndStartTheCompletion) {
