@@ -54,7 +54,7 @@ AnimationPlayer::AnimationPlayer() {
   static bool installed = false;
   if (!installed) {
     installed = true;
-    Engine::Get().AddSystem(Phase::Animation, &AnimationPlayer::UpdateAll);
+    Engine::Get().AddSystem(Phase::Animation, &AnimationPlayer::UpdateAll, &AnimationPlayer::AnyPlaying);
   }
 }
 
@@ -88,6 +88,13 @@ void AnimationPlayer::CloseGaps() {
     }
   reg.resize(kept);
   blankSlots = 0;
+}
+
+bool AnimationPlayer::AnyPlaying() {
+  for (ObjectId idv : Registry())
+    if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(idv)); p && p->isActiveAndEnabled() && p->Moving())
+      return true;
+  return false;
 }
 
 std::size_t AnimationPlayer::liveCount() {
@@ -219,6 +226,8 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() { playback_.playing = false; }
+
+bool Animation::Moving() const { return playback_.playing; }
 
 void Animation::Stop(std::string_view name) {
   if (currentName_ == name) Stop();

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -49,8 +50,37 @@ void Engine::Reset() {
   MainThread::Clear();
 }
 
-void Engine::AddSystem(Phase phase, std::function<void()> fn) {
+void Engine::AddSystem(Phase phase, std::function<void()> fn, std::function<bool()> busy) {
   systems_[static_cast<int>(phase)].push_back(std::move(fn));
+  if (busy) busySystems_.push_back(std::move(busy));
+}
+
+bool Engine::NeedsFrames() const {
+  for (WaitKind k : {WaitKind::NextFrame, WaitKind::FixedStep, WaitKind::EndOfFrame, WaitKind::Until, WaitKind::Routine})
+    if (!waiting_[static_cast<int>(k)].empty()) return true;
+  if (!pendingStart_.empty() || !destroyQueue_.empty() || !endOfFrameWork_.empty() || MainThread::Pending() > 0)
+    return true;
+  for (const auto& list : callbackLists_)
+    for (const auto& ref : list)
+      if (const Behaviour* b = ref.get(); b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy())
+        return true;
+  for (const auto& busy : busySystems_)
+    if (busy()) return true;
+  return false;
+}
+
+double Engine::SecondsUntilTimedWork() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double scale = Time::timeScale_;
+  auto gameDue = [&](double until) {
+    if (scale > 0) soonest = std::min(soonest, std::max(0.0, until - Time::time_) / scale);
+  };
+  for (const auto& s : waiting_[static_cast<int>(WaitKind::Seconds)])
+    if (!s->stopped && !s->done) gameDue(s->wait.until);
+  for (const auto& s : waiting_[static_cast<int>(WaitKind::RealtimeSeconds)])
+    if (!s->stopped && !s->done) soonest = std::min(soonest, std::max(0.0, s->wait.until - Time::unscaledTime_));
+  for (const DelayedDestroy& d : delayed_) gameDue(d.due);
+  return soonest;
 }
 
 Engine::ConstructionScope::ConstructionScope() { ++Get().constructionDepth_; }

@@ -25,8 +25,17 @@ class Engine {
   void Step(float unscaledSeconds);
 
   // A system is engine-wide work run at a phase every frame (animation, 2D bodies, drawing).
-  // Systems survive Reset and scene loads; modules install theirs once.
-  void AddSystem(Phase phase, std::function<void()> fn);
+  // Systems survive Reset and scene loads; modules install theirs once. `busy` says whether the
+  // system has something moving that needs the next frame (a playing clip, a live particle).
+  void AddSystem(Phase phase, std::function<void()> fn, std::function<bool()> busy = {});
+
+  // For a backend that sleeps between frames. True when the next frame has work whatever happens
+  // meanwhile: every-frame callbacks, routines waiting a frame, a physics step or a condition, a
+  // busy system, behaviours to start, objects to destroy, loads or work posted from other threads.
+  bool NeedsFrames() const;
+  // Real seconds until the first routine waiting (game or real) seconds, or the first delayed
+  // destroy, is due; infinity when there is none (or game time stands still for all of them).
+  double SecondsUntilTimedWork() const;
 
   // While a construction scope is open, new behaviours wait for Awake/OnEnable until it closes, so a
   // template's builder can set their fields first (what loading a saved template does elsewhere).
@@ -105,6 +114,7 @@ class Engine {
   std::vector<ObjectId> destroyQueue_;
   std::vector<std::function<void()>> endOfFrameWork_;
   std::vector<std::function<void()>> systems_[5];
+  std::vector<std::function<bool()>> busySystems_;
   std::uint64_t nextSerial_ = 1;
   bool quitRequested_ = false;
 };

@@ -20,7 +20,13 @@ void InstallOnce() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  engine::Engine::Get().AddSystem(engine::Phase::Animation, [] { ParticleSystem::SimulateAll(); });
+  engine::Engine::Get().AddSystem(
+      engine::Phase::Animation, [] { ParticleSystem::SimulateAll(); },
+      [] {
+        for (const ParticleSystem* p : ParticleSystem::all())
+          if (p->isActiveAndEnabled() && p->IsAlive()) return true;
+        return false;
+      });
 }
 }  // namespace
 
