@@ -25,6 +25,7 @@
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/PlaceholderPopup.h"
+#include "ui/SaveNotice.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -169,6 +170,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
     db->isTest = options.testRecord;
   }
+  EnsureSaveNotice();
 
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -228,7 +230,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   Popup(canvas, "CompleteLabel", {460, 120}, 40, "Level complete!")->showSeconds = 1000;
   Popup(canvas, "PreCompleteBanner", {460, 160}, 40, "Well done!")->showSeconds = 1000;
   // The match engine's effects, its no-more-matches banner and praise words, and the hint finder.
-  match_effects::Install(*lm, canvas);
+  InstallMatchEngine(*lm, canvas);
   level->SetActive(false);
 
   // The map, from its content file; should that be unusable, a single button still leads on.
