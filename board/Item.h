@@ -35,14 +35,6 @@ class Item : public engine::Behaviour {
 
   engine::Ref<Square> square;
 
-  // Drag state.
-  bool dragThis = false;
-  engine::Vec3 mousePos;
-  engine::Vec3 deltaPos;
-  engine::Vec3 switchDirection;
-  engine::Ref<Square> neighborSquare;
-  engine::Ref<Item> switchItem;
-
   bool falling = false;
   ItemsTypes nextType = ItemsTypes::NONE;
   ItemsTypes currentType = ItemsTypes::NONE;
@@ -81,14 +73,7 @@ class Item : public engine::Behaviour {
   void StartFalling();
   void CheckNeedToFall(Square* target);
 
-  // ---- match engine: drag and swap, clearing and special effects, diagonal slide (match/) ----
-  void ResetDrag();
-  // The per-frame drag step: once the pointer has moved far enough, picks the partner and swaps.
-  void UpdateDrag();
-  void SwitchDirection(engine::Vec3 delta);
-  engine::Routine Switching();
-  void SetStrippedExtra(engine::Vec3 dir);
-  engine::Vec3 GetMousePosition() const;
+  // ---- match engine: clearing and special effects, diagonal slide (match/) ----
   void DestroyItem(bool showScore = false, const std::string& anim_name = "", bool explEffect = false);
   engine::Routine DestroyCor(bool showScore, std::string anim_name, bool explEffect);
   void SmoothDestroy();

@@ -228,7 +228,11 @@ void LevelManager::Update() {
   HandleDeveloperKeys();
   if (Input::GetKeyUp(KeyCode::Escape)) {
     if (GameStatus == GameState::Map) {
-      engine::Engine::Get().Quit();
+      // The player object asks first (its quit panel); without one the game quits.
+      if (InitScript* player = InitScript::Instance.get())
+        player->OnBackOnMap();
+      else
+        engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
       if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
     }
@@ -237,10 +241,7 @@ void LevelManager::Update() {
   if (Input::GetMouseButtonDown(0)) {
     HandlePointer();
   } else if (Input::GetMouseButtonUp(0)) {
-    if (Item* piece = PieceAtPointer()) {
-      piece->dragThis = false;
-      piece->switchDirection = {};
-    }
+    if (swapInput) swapInput->Release(PieceAtPointer());
   }
 }
 
@@ -274,12 +275,18 @@ void LevelManager::HandlePointer() {
   } else if (boost == BoostType::Random_color && kind != ItemsTypes::BOMB) {
     session_audio::Play(&SoundBase::boostColorReplace);
     startEffect("Prefabs/Effects/random_color_item");
-  } else if (!piece->square || piece->square->type != SquareTypes::WIREBLOCK) {
-    piece->dragThis = true;
-    engine::Camera* cam = engine::Camera::main();
-    piece->mousePos = cam ? cam->ScreenToWorldPoint(Vec3(Input::mousePosition())) : Vec3();
-    piece->deltaPos = {};
+  } else if ((!piece->square || piece->square->type != SquareTypes::WIREBLOCK) && swapInput) {
+    swapInput->Press(piece);
   }
+}
+
+bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::Hand; }
+
+void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
+
+void LevelManager::CountMove() {
+  if (limitType == LIMIT::MOVES) --Limit;
+  ++moveID;
 }
 
 void LevelManager::HandleDeveloperKeys() {

@@ -1,9 +1,22 @@
 #include "ui/AdCalls.h"
 
-// Wired to the ads controller once it is part of the game.
+#include "services/GoogleAdMobController.h"
+
 namespace ad_calls {
-void ShowAdmobBanner() {}
-void HideAdmobBanner() {}
-void ShowAdmobRect() {}
-void ShowOpenAd() {}
+namespace {
+GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
+}  // namespace
+
+void ShowAdmobBanner() {
+  if (auto* ads = Ads()) ads->ShowAdmobBanner();
+}
+void HideAdmobBanner() {
+  if (auto* ads = Ads()) ads->HideAdmobBanner();
+}
+void ShowAdmobRect() {
+  if (auto* ads = Ads()) ads->ShowAdmobRect();
+}
+void ShowOpenAd() {
+  if (auto* ads = Ads()) ads->ShowOpenAd();
+}
 }  // namespace ad_calls

@@ -15,13 +15,17 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
+#include "platform/engine/Log.h"
 #include "progress/InitScript.h"
+#include "progress/LevelsMap.h"
+#include "progress/LevelsMapBuilder.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/PlaceholderPopup.h"
+#include "ui/SaveNotice.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -166,6 +170,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
     db->isTest = options.testRecord;
   }
+  EnsureSaveNotice();
 
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -225,16 +230,22 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   Popup(canvas, "CompleteLabel", {460, 120}, 40, "Level complete!")->showSeconds = 1000;
   Popup(canvas, "PreCompleteBanner", {460, 160}, 40, "Well done!")->showSeconds = 1000;
   // The match engine's effects, its no-more-matches banner and praise words, and the hint finder.
-  match_effects::Install(*lm, canvas);
+  InstallMatchEngine(*lm, canvas);
   level->SetActive(false);
 
-  // The map stand-in.
-  GameObject* map = Canvas("LevelsMap", 0);
-  map->SetActive(false);
-  lm->LevelsMap = map;
-  auto* mapPopup = map->AddComponent<PlaceholderPopup>();
-  mapPopup->label = Label(Ui("Title", map, {0.5f, 0.6f}, {0, 0}, {500, 80}), "", 40);
-  OnClick(AddButton(map, "Play", "Play", {0.5f, 0.45f}, {0, 0}, {240, 90}), mapPopup, &PlaceholderPopup::OpenLevelFromMap);
+  // The map, from its content file; should that be unusable, a single button still leads on.
+  std::string mapError;
+  if (LevelsMap* levelsMap = BuildLevelsMap(cam, mapError)) {
+    lm->LevelsMap = levelsMap->gameObject();
+  } else {
+    engine::Debug::LogError("The level map cannot be built: " + mapError);
+    GameObject* map = Canvas("LevelsMap", 0);
+    map->SetActive(false);
+    lm->LevelsMap = map;
+    auto* mapPopup = map->AddComponent<PlaceholderPopup>();
+    mapPopup->label = Label(Ui("Title", map, {0.5f, 0.6f}, {0, 0}, {500, 80}), "", 40);
+    OnClick(AddButton(map, "Play", "Play", {0.5f, 0.45f}, {0, 0}, {240, 90}), mapPopup, &PlaceholderPopup::OpenLevelFromMap);
+  }
 
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
@@ -302,7 +313,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   PlaceholderPopup* rate = Popup(global, "Rate", {460, 300}, 28, "Enjoying the game?\nPlease rate it!");
   OnClick(AddButton(rate->gameObject(), "Close", "Close", {0.5f, 0}, {0, 50}, {200, 70}), rate, &PlaceholderPopup::CloseMenu);
 
+  GameObject* quitPanel = BuildQuitPanel(global);
+
   auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
   player->rate = rate->gameObject();
+  player->QUITPANNEL = quitPanel;
   return lm;
 }

@@ -47,6 +47,15 @@ void Input::BeginFrame() {
   }
   typed_.swap(pendingTyped_);
   pendingTyped_.clear();
+  scroll_ = pendingScroll_;
+  pendingScroll_ = {};
+}
+
+void Input::Consume() {
+  button_ = buttonDown_ = buttonUp_ = {};
+  key_ = keyDown_ = keyUp_ = {};
+  touches_.clear();
+  typed_.clear();
 }
 
 void Input::Reset() {
@@ -56,6 +65,7 @@ void Input::Reset() {
   touches_.clear();
   typed_.clear();
   pendingTyped_.clear();
+  scroll_ = pendingScroll_ = {};
 }
 
 }  // namespace engine
