@@ -24,6 +24,7 @@
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
+#include "session/GameStateName.h"
 #include "ui/LevelScene.h"
 #include "ui/PlaceholderPopup.h"
 
@@ -34,10 +35,6 @@ namespace {
 
 const char* const kBoostNames[] = {"ExtraMoves", "Packages", "Stripes", "ExtraTime",
                                    "Bomb",       "Colorful_bomb", "Hand", "Random_color"};
-
-const char* const kStateNames[] = {"Map",     "PrepareGame", "Playing",  "Highscore", "GameOver", "Pause",
-                                   "PreWinAnimations", "Win", "WaitForPopup", "WaitAfterClose", "BlockedGame",
-                                   "Tutorial", "PreTutorial", "WaitForPotion", "PreFailed", "RegenLevel"};
 
 const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
 
@@ -301,7 +298,7 @@ void Runner::PressPlay() {
   if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
   auto notPlayed = [&] {
     return Fail{1, std::string("the level did not get to play; the session is in ") +
-                       kStateNames[static_cast<int>(lm_->GameStatus)]};
+                       GameStateName(lm_->GameStatus)};
   };
   // The board is filled as the pre-play banner closes; the pieces are laid before the slide-in
   // ends, so the first search for a possible move already sees them.
@@ -451,7 +448,7 @@ void Runner::Do(const ScenarioAction& a) {
       auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
-                          kStateNames[static_cast<int>(lm_->GameStatus)] + ")"};
+                          GameStateName(lm_->GameStatus) + ")"};
       if (a.continueOffer)
         offer->BuyFailed();
       else
@@ -464,7 +461,7 @@ void Runner::Do(const ScenarioAction& a) {
 
 Json Runner::Result() const {
   Json r;
-  r["state"] = kStateNames[static_cast<int>(lm_->GameStatus)];
+  r["state"] = GameStateName(lm_->GameStatus);
   r["score"] = LevelManager::Score;
   r["stars"] = lm_->stars;
   r["limitKind"] = lm_->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
