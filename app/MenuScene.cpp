@@ -5,7 +5,9 @@
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
+#include "services/AdObjects.h"
 #include "services/FirebaseDB.h"
+#include "services/MenuAds.h"
 #include "ui/GUIEvents.h"
 #include "ui/PrivacyPolicy.h"
 #include "ui/Tutorial.h"
@@ -70,6 +72,7 @@ void EnsureLongLivedObjects() {
   if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
   if (!MusicBase::Instance) GameObject::Create("Music")->AddComponent<MusicBase>();
+  EnsureAdObjects();
 }
 
 }  // namespace
@@ -93,6 +96,10 @@ void BuildMenuScene() {
   bar.root->SetActive(false);
   events->loadingImage = bar.fill;
   events->loadingText = bar.percent;
+  // The banner a second after the menu opens; the loading bar's widgets ride along.
+  auto* menuAds = canvas->AddComponent<MenuAds>();
+  menuAds->loadingImage = bar.fill;
+  menuAds->loadingText = bar.percent;
 
   GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 235}, {480, 100});
   kit::Button(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));

@@ -3,6 +3,7 @@
 #include "app/SceneKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sound/AudioSource.h"
+#include "services/AdObjects.h"
 #include "ui/SceneLoader.h"
 #include "ui/Splashswitch.h"
 
@@ -12,6 +13,7 @@ using engine::Color;
 using engine::GameObject;
 
 void BuildStartScene() {
+  EnsureAdObjects();
   kit::MainCamera(Color::FromRGBA8(255, 196, 92));
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");

@@ -136,6 +136,11 @@ class OfferVideoTest : public RewardedTest {
     lm->CheckWinLose();
     ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::PreFailed; }, 10));
     ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+    // Entering the offer shows an interstitial first; the player closes it when its button comes.
+    ASSERT_TRUE(StepUntil([&] { return service->Screen().closeShown; }, 5));
+    EXPECT_EQ(service->Screen().fullScreen, sdk::FullScreenKind::Interstitial);
+    service->CloseFullScreen();
+    StepFrames(2);
   }
   // What the offer's video button does.
   void PressVideo() {
