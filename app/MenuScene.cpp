@@ -8,7 +8,9 @@
 #include "services/AdObjects.h"
 #include "services/FirebaseDB.h"
 #include "services/MenuAds.h"
+#include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
+#include "ui/MenuBackKey.h"
 #include "ui/PrivacyPolicy.h"
 #include "ui/Tutorial.h"
 
@@ -68,6 +70,23 @@ void BuildHowToPlay(GameObject* global) {
   popup->SetActive(false);
 }
 
+// "QUITPANNEL": asks before the game quits.
+GameObject* BuildQuitPanel(GameObject* global) {
+  GameObject* panel = kit::Element("QUITPANNEL", global, {0.5f, 0.5f}, {0, 0}, {440, 300});
+  kit::Picture(panel, "Sprites/Menu/panel")->raycastTarget = true;
+  auto* question = kit::Label(kit::Element("Text", panel, {0.5f, 1}, {0, -95}, {380, 100}), "Quit the game?", 40,
+                              Color::FromRGBA8(90, 40, 20));
+  question->outline = false;
+  kit::Button(panel, "QUIT", "Quit", {0.5f, 0}, {-95, 70}, {160, 76}, [] { engine::Application::Quit(); },
+              "Sprites/Menu/button_small");
+  Ref<GameObject> self(panel);
+  kit::Button(panel, "NOQUIT", "Stay", {0.5f, 0}, {95, 70}, {160, 76}, [self] {
+    if (self) self->SetActive(false);
+  }, "Sprites/Menu/button_play");
+  panel->SetActive(false);
+  return panel;
+}
+
 void EnsureLongLivedObjects() {
   if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
@@ -111,6 +130,9 @@ void BuildMenuScene() {
 
   GameObject* global = kit::ScreenCanvas("CanvasGlobal", 5);
   BuildHowToPlay(global);
+  auto* back = global->AddComponent<MenuBackKey>();
+  back->popups = global;
+  back->quitPanel = BuildQuitPanel(global);
   Ref<GameObject> howTo(global->transform().Find("Tutorial")->gameObject());
   kit::Button(canvas, "HowToPlay", "?", {1, 1}, {-56, -56}, {80, 80}, [howTo] {
     if (howTo) howTo->SetActive(true);

@@ -10,6 +10,7 @@
 #include "ui/Background.h"
 #include "ui/GUIEvents.h"
 #include "ui/LoadingBar.h"
+#include "ui/MenuBackKey.h"
 #include "ui/RestartLevel.h"
 #include "ui/SceneLoader.h"
 #include "ui/Timer.h"
@@ -179,6 +180,24 @@ TEST_F(SceneFlowTest, TheCounterStopsAtOneHundred) {
   StepSeconds(5);
   EXPECT_EQ(counter->increament, 100);
   EXPECT_EQ(text->text, "100");
+}
+
+TEST_F(SceneFlowTest, TheMenusBackKeyClosesThePopupOnTopThenAsksBeforeQuitting) {
+  GameObject* global = GameObject::Create("CanvasGlobal");
+  GameObject* help = GameObject::Create("Tutorial", &global->transform());
+  GameObject* quit = GameObject::Create("QUITPANNEL", &global->transform());
+  quit->SetActive(false);
+  auto* back = global->AddComponent<MenuBackKey>();
+  back->popups = global;
+  back->quitPanel = quit;
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(help->activeSelf());
+  EXPECT_FALSE(quit->activeSelf());
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(quit->activeSelf());
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(quit->activeSelf());
 }
 
 }  // namespace
