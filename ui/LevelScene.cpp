@@ -228,7 +228,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   Popup(canvas, "CompleteLabel", {460, 120}, 40, "Level complete!")->showSeconds = 1000;
   Popup(canvas, "PreCompleteBanner", {460, 160}, 40, "Well done!")->showSeconds = 1000;
   // The match engine's effects, its no-more-matches banner and praise words, and the hint finder.
-  match_effects::Install(*lm, canvas);
+  InstallMatchEngine(*lm, canvas);
   level->SetActive(false);
 
   // The map, from its content file; should that be unusable, a single button still leads on.
