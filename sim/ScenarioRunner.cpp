@@ -24,6 +24,9 @@
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
+#include "services/AdObjects.h"
 #include "session/GameStateName.h"
 #include "ui/LevelScene.h"
 #include "ui/PlaceholderPopup.h"
@@ -84,7 +87,7 @@ KeyCode Key(const Json& v, const std::string& where) {
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
-  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer"};
+  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer", "ad", "network", "app"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -93,7 +96,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
-    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer)"};
+    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer, ad, network, app)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -138,10 +141,23 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
     if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
+  } else if (verb == "ad") {
+    act.kind = ScenarioAction::Kind::Ad;
+    if (v != Json("watch") && v != Json("close")) throw Bad{at + "must be \"watch\" or \"close\", found " + v.dump()};
+    act.watchAd = v == Json("watch");
+  } else if (verb == "network") {
+    act.kind = ScenarioAction::Kind::Network;
+    if (!v.is_boolean()) throw Bad{at + "must be true or false, found " + v.dump()};
+    act.network = v.get<bool>();
+  } else if (verb == "app") {
+    act.kind = ScenarioAction::Kind::App;
+    if (v != Json("resume")) throw Bad{at + "must be \"resume\", found " + v.dump()};
   } else {
     act.kind = ScenarioAction::Kind::Offer;
-    if (v != Json("continue") && v != Json("decline")) throw Bad{at + "must be \"continue\" or \"decline\", found " + v.dump()};
+    if (v != Json("continue") && v != Json("decline") && v != Json("video"))
+      throw Bad{at + "must be \"continue\", \"decline\" or \"video\", found " + v.dump()};
     act.continueOffer = v == Json("continue");
+    act.videoOffer = v == Json("video");
   }
   return act;
 }
@@ -159,7 +175,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   s.file = file;
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
-    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions"});
+    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "ads"});
     const Json& j = *json;
     if (j.contains("level") == j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
@@ -189,6 +205,25 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         for (const auto& [name, count] : p["boosts"].items())
           s.stock.emplace_back(Boost(Json(name), "player.boosts key "), Int(count, "player.boosts." + name + " ", 0, 9999));
       }
+    }
+    if (j.contains("ads")) {
+      const Json& a = j["ads"];
+      if (!a.is_object()) throw Bad{"ads must be an object, found " + a.dump()};
+      OnlyFields(a, "ads: ", {"network", "latency", "fill"});
+      ScenarioAds ads;
+      if (a.contains("network")) {
+        if (!a["network"].is_boolean()) throw Bad{"ads.network must be true or false, found " + a["network"].dump()};
+        ads.network = a["network"].get<bool>();
+      }
+      auto number = [&](const char* key, double hi, const char* range, double& out) {
+        if (!a.contains(key)) return;
+        if (!a[key].is_number() || a[key].get<double>() < 0 || a[key].get<double>() > hi)
+          throw Bad{std::string("ads.") + key + " must be a number from " + range + ", found " + a[key].dump()};
+        out = a[key].get<double>();
+      };
+      number("latency", 60, "0 to 60", ads.latency);
+      number("fill", 1, "0 to 1", ads.fill);
+      s.ads = ads;
     }
     if (j.contains("board")) {
       if (!j["board"].is_array()) throw Bad{"board must be a list of rows of piece tokens"};
@@ -256,6 +291,7 @@ class Runner {
   void LayBoard();
   void Do(const ScenarioAction& a);
   void Settle(const std::string& where);
+  void Ad(const ScenarioAction& a);
   Square* CellAt(const ScenarioAction& a);
   engine::Vec2 Screen(engine::Vec3 world) const {
     return engine::Camera::main()->WorldToScreenPoint(world).xy();
@@ -266,6 +302,7 @@ class Runner {
   engine::HeadlessBackend backend_;
   LevelManager* lm_ = nullptr;
   bool playing_ = false;
+  std::shared_ptr<sdk::HouseAdService> ads_;
 };
 
 void Runner::OpenLevelPopup() {
@@ -449,6 +486,15 @@ void Runner::Do(const ScenarioAction& a) {
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
                           GameStateName(lm_->GameStatus) + ")"};
+      if (a.videoOffer) {
+        // The offer's video button: the video for more moves; the offer closes while it plays.
+        if (!ads_) throw Fail{2, a.where + ": the offer has a video only with \"ads\""};
+        InitScript::Instance->currentReward = RewardedAdsType::GetGoOn;
+        InitScript::Instance->ShowRewardedAds();
+        offer->CloseMenu();
+        Frames(2);
+        return;
+      }
       if (a.continueOffer)
         offer->BuyFailed();
       else
@@ -456,7 +502,40 @@ void Runner::Do(const ScenarioAction& a) {
       Seconds(1.5);
       return;
     }
+    case K::Ad:
+      Ad(a);
+      return;
+    case K::Network:
+      sdk::Network::SetReachable(a.network);
+      Frames(1);
+      return;
+    case K::App:
+      engine::Engine::Get().SendApplicationPause(true);
+      Frames(1);
+      engine::Engine::Get().SendApplicationPause(false);
+      Frames(2);
+      return;
   }
+}
+
+void Runner::Ad(const ScenarioAction& a) {
+  if (!ads_) throw Fail{2, a.where + ": the scenario has no \"ads\""};
+  auto showing = [&] { return ads_->Screen().fullScreen.has_value(); };
+  if (!Until(showing, 2)) throw Fail{2, a.where + ": no full-screen ad is showing"};
+  if (a.watchAd) {
+    // To its end: a rewarded video closes by itself, the others when their close button is pressed.
+    Until(
+        [&] {
+          if (ads_->Screen().closeShown && ads_->Screen().fullScreen != sdk::FullScreenKind::Rewarded)
+            ads_->CloseFullScreen();
+          return !showing();
+        },
+        60);
+  } else {
+    Until([&] { return ads_->Screen().closeShown; }, 60);
+    ads_->CloseFullScreen();
+  }
+  Frames(3);  // the closing events, then what they post
 }
 
 Json Runner::Result() const {
@@ -494,6 +573,20 @@ Json Runner::Result() const {
   Json boosts = Json::object();
   for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
   r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  if (ads_) {
+    const sdk::HouseAdScreen screen = ads_->Screen();
+    const sdk::HouseAdRequests n = ads_->Requests();
+    r["ads"] = {{"banner", screen.banner},
+                {"rectangle", screen.rectangle},
+                {"fullScreen", screen.fullScreen ? Json(sdk::FullScreenKindName(*screen.fullScreen)) : Json(nullptr)},
+                {"network", sdk::Network::Reachable()},
+                {"requests",
+                 {{"banner", n.banner},
+                  {"rectangle", n.rectangle},
+                  {"interstitial", n.interstitial},
+                  {"rewarded", n.rewarded},
+                  {"appOpen", n.appOpen}}}};
+  }
   Json log = Json::array();
   for (const auto& line : engine::Debug::Lines()) log.push_back((line.error ? "error: " : "") + line.text);
   r["log"] = log;
@@ -504,7 +597,19 @@ ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
     engine::Random::InitState(s_.seed);
-    lm_ = BuildLevelScene({true, false});
+    if (s_.ads) {
+      // As on the start screen: the ads start before the game scene, and have loaded when it opens.
+      sdk::Network::SetReachable(s_.ads->network);
+      sdk::HouseAdSettings settings;
+      settings.loadLatency = s_.ads->latency;
+      settings.fillRate = s_.ads->fill;
+      ads_ = std::make_shared<sdk::HouseAdService>(settings);
+      sdk::AdService::SetDefault(ads_);
+      EnsureAdObjects();
+      Seconds(1.5);
+    }
+    // With ads the record saves (into the scenario's own folder), so a win shows its ads.
+    lm_ = BuildLevelScene({!s_.ads, false});
     if (!s_.level) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
     GameData& record = FirebaseDB::instance->data;
     if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
@@ -549,6 +654,8 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   if (atEnd) atEnd();
 
   engine::Engine::Reset();
+  sdk::AdService::SetDefault(nullptr);
+  sdk::Network::SetReachable(true);
   engine::WaitForBackgroundWork();
   sdk::CloudDatabase::SetDefaultInstance(nullptr);
   engine::WaitForBackgroundWork();

@@ -14,7 +14,7 @@
 #include "services/GameData.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer };
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, Ad, Network, App };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -26,6 +26,16 @@ struct ScenarioAction {
   std::string keyName;
   double seconds = 0;
   bool continueOffer = false;  // offer: continue (pay) or decline
+  bool videoOffer = false;     // offer: the rewarded video
+  bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
+  bool network = true;         // network: on or off
+};
+
+// The ads of a scenario: the house-ad service with these settings, started as on the start screen.
+struct ScenarioAds {
+  bool network = true;
+  double latency = 0.5;
+  double fill = 1.0;
 };
 
 struct Scenario {
@@ -38,6 +48,7 @@ struct Scenario {
   std::vector<std::pair<BoostType, int>> stock;
   std::vector<std::string> board;  // rows of piece tokens
   std::vector<ScenarioAction> actions;
+  std::optional<ScenarioAds> ads;  // none: the game runs without ads
 };
 
 // Reads and checks a scenario. nullopt, with a message naming the file and the field, for anything
