@@ -4,6 +4,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/SceneFlowScreens.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SaveStatus.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 
@@ -50,6 +51,13 @@ void PrePlay(Stage& stage) {
   stage.Seconds(0.3);
 }
 
+void SaveFailed(Stage& stage) {
+  stage.Game();
+  engine::SaveStatus::Report("the record", false, "no space left on the device");
+  stage.Seconds(0.5);
+  engine::SaveStatus::ResetForTesting();
+}
+
 void BoostShopScreen(Stage& stage) {
   stage.Game();
   stage.Open("BoostShop", 0).GetComponent<BoostShop>()->SetBoost(BoostType::Bomb);
@@ -84,6 +92,7 @@ const std::vector<Screen>& Screens() {
       {"ad-rectangle", "The won level once the interstitial is closed: the rectangle at the top left", AdRectangle},
       {"ad-rewarded", "The lives shop's rewarded video counting down, 3 s before it pays", AdRewarded},
       {"ad-app-open", "The app-open ad when the game comes back to the foreground", AdAppOpen},
+      {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
   };
   return screens;
 }

@@ -25,6 +25,7 @@
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/PlaceholderPopup.h"
+#include "ui/SaveNotice.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -169,6 +170,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
     db->isTest = options.testRecord;
   }
+  EnsureSaveNotice();
 
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
