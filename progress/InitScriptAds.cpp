@@ -6,11 +6,11 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "progress/DateTimeManager.h"
 #include "progress/InitScript.h"
+#include "progress/PopupCalls.h"
 #include "services/GoogleAdMobController.h"
 #include "services/RewAdmobManager.h"
 #include "session/GameStateName.h"
 #include "session/LevelManager.h"
-#include "ui/PlaceholderPopup.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -89,8 +89,7 @@ void InitScript::ShowRewardedAds() {
 void InitScript::CheckRewardedAds() {
   GameObject* notice = LevelManager::GlobalPopup("Reward");
   auto close = [](const char* popup) {
-    if (GameObject* go = LevelManager::GlobalPopup(popup))
-      if (auto* p = go->GetComponent<PlaceholderPopup>()) p->CloseMenu();
+    if (GameObject* go = LevelManager::GlobalPopup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
   };
   switch (currentReward) {
     case RewardedAdsType::GetLifes:
@@ -104,8 +103,7 @@ void InitScript::CheckRewardedAds() {
       close("GemsShop");
       break;
     case RewardedAdsType::GetGoOn:
-      if (GameObject* go = LevelManager::GlobalPopup("PreFailed"))
-        if (auto* p = go->GetComponent<PlaceholderPopup>()) p->GoOnFailed();
+      if (GameObject* go = LevelManager::GlobalPopup("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
       break;
   }
 }
