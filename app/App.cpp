@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
@@ -207,6 +208,7 @@ int Run(const AppOptions& o) {
   StartScreenSettings::splash = o.splash;
   UseHouseAds(o);
   RegisterScenes();
+  InstallAccountServices();
   if (o.level) {
     std::string why;
     if (!CheckLevel(*o.level, why)) {

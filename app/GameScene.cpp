@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameSceneFlow.h"
+#include "app/SocialObjects.h"
 #include "bot/Runner.h"
 #include "levels/LevelFile.h"
 #include "services/AdObjects.h"
@@ -19,6 +20,7 @@ void RegisterGameScene(std::optional<int> startLevel) {
     EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
     AddSceneFlowObjects(*session);
+    AddSocialObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

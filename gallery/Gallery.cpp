@@ -15,9 +15,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
-#include "platform/sdk/CloudDatabase.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
@@ -68,7 +68,7 @@ class FreshWorld {
     if (mkdtemp(pattern.data())) dir_ = pattern;
     if (!dir_.empty()) engine::Paths::SetDataDir(dir_);
     engine::PlayerPrefs::Reload();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
@@ -81,7 +81,7 @@ class FreshWorld {
     sdk::AdService::SetDefault(nullptr);
     sdk::Network::SetReachable(true);
     engine::WaitForBackgroundWork();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();
     engine::Paths::SetDataDir(saved_);
     engine::PlayerPrefs::Reload();

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/Sprite.h"
 #include "progress/DateTimeText.h"
 #include "progress/LevelReachedEventArgs.h"
 #include "progress/RewardedAdsTypes.h"
@@ -40,6 +41,8 @@ class InitScript : public engine::Behaviour {
   static inline int waitedPurchaseGems = 0;
   static inline bool sound = true;
   static inline bool music = true;
+  // The player's picture from the social network, once downloaded.
+  static inline render::SpritePtr profilePic;
 
   // Editor settings (constructor defaults).
   int CapOfLife = 5;
