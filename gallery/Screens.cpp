@@ -83,7 +83,11 @@ const std::vector<Screen>& Screens() {
       {"account-chooser", "The local sign-in's chooser over the account screen (Google)", AccountChooser},
       {"account-google", "The profile after a Google sign-in as a sample player, with the player's picture",
        AccountGoogleProfile},
-      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar", [](Stage& s) { s.Game(); }},
+      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar",
+       [](Stage& s) {
+         s.Game();
+         s.Seconds(0.3);  // the goal badges show after their short wait
+       }},
       {"map-friends", "The map after a social login: friends' pictures beside the levels they have reached",
        MapWithFriends},
       {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
