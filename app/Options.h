@@ -23,6 +23,9 @@ struct AppOptions {
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool splash = false;            // the splash start screen instead of the loading bar
   bool map = false;               // straight onto the level map
+  bool offline = false;           // start with the network unreachable (no ads load)
+  double adLatency = 0.5;         // house ads: seconds from a request to its answer
+  double adFill = 1.0;            // house ads: chance that a request is filled
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
