@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
@@ -195,6 +196,7 @@ int Run(const AppOptions& o) {
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   StartScreenSettings::splash = o.splash;
   RegisterScenes();
+  InstallAccountServices();
   if (o.level) {
     std::string why;
     if (!CheckLevel(*o.level, why)) {
