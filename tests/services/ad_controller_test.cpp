@@ -221,7 +221,9 @@ TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwis
   auto show = [&] { r.ShowRewardedAd([&] { ++paid; }, [&] { ++unpaid; }); };
 
   show();
-  StepSeconds(5.2);
+  StepSeconds(1);
+  r.ShowRewardedAd([&] { paid += 100; });  // pressed again while it plays
+  StepSeconds(4.2);
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(unpaid, 0);
   EXPECT_TRUE(LogContains("HandleRewardBasedVideoRewarded event received for 1 Reward"));
