@@ -260,7 +260,7 @@ TEST_F(AdControllerTest, NetworkDroppingMidVideoStillPaysOnceAndTheGameGoesOn) {
   r.ShowRewardedAd([&] { ++paid; });
   StepSeconds(6);
   EXPECT_EQ(paid, 1);
-  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::Time::held());
 }
 
 TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
