@@ -16,7 +16,7 @@
 
 struct ScenarioAction {
   enum class Kind {
-    Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart,
+    Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network,
     Type, Press, Chooser  // the account screen, in the menu
   };
   Kind kind = Kind::Wait;
@@ -36,6 +36,16 @@ struct ScenarioAction {
   std::string field, text;     // type: the form field and what is typed into it
   std::string path;            // press: the button's object path
   std::optional<std::string> playerId;  // chooser: the player picked; none: cancel
+  bool videoOffer = false;     // offer: the rewarded video
+  bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
+  bool network = true;         // network: on or off
+};
+
+// The ads of a scenario: the house-ad service with these settings, started as on the start screen.
+struct ScenarioAds {
+  bool network = true;
+  double latency = 0.5;
+  double fill = 1.0;
 };
 
 struct Scenario {
@@ -56,6 +66,7 @@ struct Scenario {
   bool saving = false;
   // The wall clock, preference values and record fields the game starts from.
   scenario_map::Start start;
+  std::optional<ScenarioAds> ads;  // none: the game runs without ads
 };
 
 // Whether the level's Play is pressed before an action of this kind (when not yet playing).
