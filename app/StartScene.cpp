@@ -3,8 +3,10 @@
 #include "app/SceneKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sound/AudioSource.h"
+#include "services/AdObjects.h"
 #include "ui/SceneLoader.h"
 #include "ui/Splashswitch.h"
+#include "ui/Timer.h"
 
 namespace quince::app {
 
@@ -13,6 +15,8 @@ using engine::GameObject;
 
 void BuildStartScene() {
   kit::MainCamera(Color::FromRGBA8(255, 196, 92));
+  // The ads controller starts here, so the loading screen's banner and app-open ad can load.
+  EnsureAdObjects();
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");
   kit::Picture(kit::Element("Logo", canvas, {0.5f, 0.5f}, {0, 150}, {300, 300}), "Sprites/Menu/title_fruit");
@@ -21,6 +25,10 @@ void BuildStartScene() {
 
   if (StartScreenSettings::splash) {
     kit::Label(kit::Element("Tagline", canvas, {0.5f, 0.5f}, {0, -130}, {460, 50}), "Match, pop and travel on!", 30);
+    // A counter that reaches 100 as the splash ends.
+    auto* counter = canvas->AddComponent<timer>();
+    counter->increamentTxt = kit::Label(kit::Element("Counter", canvas, {0.5f, 0}, {0, 200}, {200, 60}), "0", 40);
+    counter->timetoload = 18.0f / 100.0f;
     auto* splash = canvas->AddComponent<Splashswitch>();
     auto* voice = canvas->AddComponent<sound::AudioSource>();
     voice->playOnAwake = false;

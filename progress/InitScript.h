@@ -106,8 +106,8 @@ class InitScript : public engine::Behaviour {
   void QUIT();
   void NOQUIT();
   bool quitPanelShown() const;
-  // The back key on the map: asks (Returnmain); with the panel already up, it closes it. Without a
-  // panel the game quits.
+  // The back key on the map: asks (Returnmain); with the panel already up, it closes it; with
+  // another popup open, it leaves that popup to close. Without a panel the game quits.
   void OnBackOnMap();
 
   // The local date-time text used for DateOfExit and the record's dates ("2026-12-22 19:45:23").

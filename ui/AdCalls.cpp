@@ -8,15 +8,15 @@ GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
 }  // namespace
 
 void ShowAdmobBanner() {
-  if (auto* a = Ads()) a->ShowAdmobBanner();
+  if (auto* ads = Ads()) ads->ShowAdmobBanner();
 }
 void HideAdmobBanner() {
-  if (auto* a = Ads()) a->HideAdmobBanner();
+  if (auto* ads = Ads()) ads->HideAdmobBanner();
 }
 void ShowAdmobRect() {
-  if (auto* a = Ads()) a->ShowAdmobRect();
+  if (auto* ads = Ads()) ads->ShowAdmobRect();
 }
 void ShowOpenAd() {
-  if (auto* a = Ads()) a->ShowOpenAd();
+  if (auto* ads = Ads()) ads->ShowOpenAd();
 }
 }  // namespace ad_calls

@@ -94,6 +94,18 @@ TEST_F(ProgressTest, TwoShownLabelsRunOneTimer) {
   EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 10, 0.2f);
 }
 
+TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
+  const std::string damaged = R"({"ULauched":"1","ULifes":"lots","UGems":"7","URestLifeTimer":"1e"})";
+  engine::WriteFileAtomic(dataDir / "myFile.txt", damaged);
+  Build(false);
+  EXPECT_EQ(InitScript::Lifes, 5);
+  EXPECT_EQ(InitScript::Gems, 7);
+  EXPECT_EQ(engine::ReadFile(dataDir / "myFile.txt.corrupt").value_or(""), damaged);
+  InitScript::Instance->SpendLife(1);
+  EXPECT_NE(engine::ReadFile(dataDir / "myFile.txt").value_or("").find(R"("ULifes":"4")"), std::string::npos);
+  EXPECT_TRUE(LogContains("kept as"));
+}
+
 TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {
   engine::WriteFileAtomic(dataDir / "myFile.txt",
                           R"({"ULauched":"1","ULifes":"2","UGems":"3","URestLifeTimer":"500","UDateOfExit":"yesterday"})");
@@ -145,6 +157,10 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   panel->transform().Find("No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(panel->activeSelf()) << "an open popup takes the back key";
+  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
   TapKey(engine::KeyCode::Escape);
   panel->transform().Find("Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_TRUE(engine::Engine::Get().quitRequested());

@@ -8,6 +8,7 @@
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
+#include "services/MenuAds.h"
 #include "ui/GUIEvents.h"
 #include "ui/LoadingBar.h"
 #include "ui/MenuBackKey.h"
@@ -85,11 +86,18 @@ TEST_F(SceneFlowTest, PlayResetsAnOpenLevelPastTheMapAndLoadsTheGameFast) {
   GameObject* loading = GameObject::Create("Loading", &button->transform());
   loading->SetActive(false);
   auto* events = button->AddComponent<GUIEvents>();
+  GameObject* menu = GameObject::Create("Menu");
+  auto* bar = menu->AddComponent<MenuAds>();
+  auto* percent = menu->AddComponent<render::Text>();
+  bar->loadingText = percent;
+  StepFrames(1);
   events->Play();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 1);
   EXPECT_TRUE(loading->activeSelf());
   // 0.08 s a frame on top of the clock: about 6 / (1 + 0.08 × 60) s at 60 frames a second.
-  StepSeconds(0.9);
+  StepSeconds(0.5);
+  EXPECT_NE(percent->text, "0%");
+  StepSeconds(0.4);
   EXPECT_EQ(Active(), 1);
   StepSeconds(0.3);
   EXPECT_EQ(Active(), 2);
