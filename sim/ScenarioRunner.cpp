@@ -12,6 +12,7 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -60,12 +61,12 @@ void OnlyFields(const Json& obj, const std::string& where, std::initializer_list
   for (const auto& [key, value] : obj.items()) {
     bool ok = false;
     for (const char* k : known) ok |= key == k;
-    if (!ok) throw Bad{where + "unknown field \"" + key + "\" (fields: " + List(known) + ")"};
+    if (!ok) throw Bad{where + "unknown field \"" + engine::Excerpt(key) + "\" (fields: " + List(known) + ")"};
   }
 }
 
 int Int(const Json& v, const std::string& where, long long min, long long max) {
-  if (!v.is_number_integer()) throw Bad{where + "must be a whole number, found " + v.dump()};
+  if (!v.is_number_integer()) throw Bad{where + "must be a whole number, found " + engine::Excerpt(v.dump())};
   const long long n = v.get<long long>();
   if (n < min || n > max)
     throw Bad{where + "is " + std::to_string(n) + ", outside " + std::to_string(min) + ".." + std::to_string(max)};
@@ -77,7 +78,7 @@ BoostType Boost(const Json& v, const std::string& where) {
     for (int i = 0; i < 8; ++i)
       if (v.get<std::string>() == kBoostNames[i]) return static_cast<BoostType>(i);
   throw Bad{where + "must be a boost name (ExtraMoves, Packages, Stripes, ExtraTime, Bomb, Colorful_bomb, Hand, "
-                    "Random_color), found " + v.dump()};
+                    "Random_color), found " + engine::Excerpt(v.dump())};
 }
 
 KeyCode Key(const Json& v, const std::string& where) {
@@ -87,11 +88,11 @@ KeyCode Key(const Json& v, const std::string& where) {
                                                       {"U", KeyCode::U}};
   if (v.is_string())
     if (auto it = keys.find(v.get<std::string>()); it != keys.end()) return it->second;
-  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, U, found " + v.dump()};
+  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, U, found " + engine::Excerpt(v.dump())};
 }
 
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
-  if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
+  if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + engine::Excerpt(a.dump())};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
   static const char* const verbs[] = {"drag",    "tap",     "boost", "choose", "key",    "wait",
                                       "offer",   "tapNode", "dragMap", "clock", "app", "restart"};
@@ -103,7 +104,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
-    throw Bad{where + ": no action in " + a.dump() +
+    throw Bad{where + ": no action in " + engine::Excerpt(a.dump()) +
               " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart)"};
   ScenarioAction act;
   act.where = where;
@@ -113,18 +114,18 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     OnlyFields(a, where + ": ", {verb.c_str(), "settle"});
     const std::size_t n = verb == "drag" ? 3 : 2;
     if (!v.is_array() || v.size() != n)
-      throw Bad{at + (verb == "drag" ? "must be [col, row, direction]" : "must be [col, row]") + ", found " + v.dump()};
+      throw Bad{at + (verb == "drag" ? "must be [col, row, direction]" : "must be [col, row]") + ", found " + engine::Excerpt(v.dump())};
     act.kind = verb == "drag" ? ScenarioAction::Kind::Drag : ScenarioAction::Kind::Tap;
     act.col = Int(v[0], at + "col ", 0, 99);
     act.row = Int(v[1], at + "row ", 0, 99);
     if (n == 3) {
       const std::string d = v[2].is_string() ? v[2].get<std::string>() : "";
       if (d != "left" && d != "right" && d != "up" && d != "down")
-        throw Bad{at + "direction must be left, right, up or down, found " + v[2].dump()};
+        throw Bad{at + "direction must be left, right, up or down, found " + engine::Excerpt(v[2].dump())};
       act.direction = d;
     }
     if (a.contains("settle")) {
-      if (!a["settle"].is_boolean()) throw Bad{where + ".settle must be true or false, found " + a["settle"].dump()};
+      if (!a["settle"].is_boolean()) throw Bad{where + ".settle must be true or false, found " + engine::Excerpt(a["settle"].dump())};
       act.settle = a["settle"].get<bool>();
     }
     return act;
@@ -135,7 +136,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     act.boost = Boost(v, at);
   } else if (verb == "choose") {
     act.kind = ScenarioAction::Kind::Choose;
-    if (!v.is_array()) throw Bad{at + "must be a list of boost names, found " + v.dump()};
+    if (!v.is_array()) throw Bad{at + "must be a list of boost names, found " + engine::Excerpt(v.dump())};
     for (const Json& b : v) act.boosts.push_back(Boost(b, at));
   } else if (verb == "key") {
     act.kind = ScenarioAction::Kind::Key;
@@ -144,7 +145,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "wait") {
     act.kind = ScenarioAction::Kind::Wait;
     if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
-      throw Bad{at + "must be game seconds from 0 to 3600, found " + v.dump()};
+      throw Bad{at + "must be game seconds from 0 to 3600, found " + engine::Excerpt(v.dump())};
     act.seconds = v.get<double>();
   } else if (verb == "tapNode") {
     act.kind = ScenarioAction::Kind::TapNode;
@@ -152,7 +153,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "dragMap") {
     act.kind = ScenarioAction::Kind::DragMap;
     if (!v.is_number() || std::abs(v.get<double>()) > 4000)
-      throw Bad{at + "must be screen pixels from -4000 to 4000, found " + v.dump()};
+      throw Bad{at + "must be screen pixels from -4000 to 4000, found " + engine::Excerpt(v.dump())};
     act.pixels = v.get<float>();
   } else if (verb == "clock") {
     act.kind = ScenarioAction::Kind::Clock;
@@ -160,17 +161,17 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "app") {
     act.kind = ScenarioAction::Kind::App;
     if (v != Json("pause") && v != Json("resume") && v != Json("quit"))
-      throw Bad{at + "must be \"pause\", \"resume\" or \"quit\", found " + v.dump()};
+      throw Bad{at + "must be \"pause\", \"resume\" or \"quit\", found " + engine::Excerpt(v.dump())};
     act.app = v.get<std::string>();
   } else if (verb == "restart") {
     act.kind = ScenarioAction::Kind::Restart;
     act.seconds = Int(v, at, 0, 10 * 365 * 24 * 3600);
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
-    if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
+    if (v != Json(true)) throw Bad{at + "must be true, found " + engine::Excerpt(v.dump())};
   } else {
     act.kind = ScenarioAction::Kind::Offer;
-    if (v != Json("continue") && v != Json("decline")) throw Bad{at + "must be \"continue\" or \"decline\", found " + v.dump()};
+    if (v != Json("continue") && v != Json("decline")) throw Bad{at + "must be \"continue\" or \"decline\", found " + engine::Excerpt(v.dump())};
     act.continueOffer = v == Json("continue");
   }
   return act;
@@ -219,7 +220,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("level")) {
       s.level = Int(j["level"], "level ", 1, 999);
     } else if (j.contains("levelText")) {
-      if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + j["levelText"].dump()};
+      if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + engine::Excerpt(j["levelText"].dump())};
       s.levelText = j["levelText"].get<std::string>();
       if (!j.contains("goals") || !j["goals"].is_array()) throw Bad{"\"goals\" (a list of goal records) is missing"};
       s.goalsJson = engine::DumpCompact(Json{{"targets", j["goals"]}});
@@ -227,12 +228,12 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("seed")) {
       const Json& seed = j["seed"];
       if (!seed.is_number_unsigned() || seed.get<unsigned long long>() > 0xffffffffull)
-        throw Bad{"seed must be a whole number from 0 to 4294967295, found " + seed.dump()};
+        throw Bad{"seed must be a whole number from 0 to 4294967295, found " + engine::Excerpt(seed.dump())};
       s.seed = static_cast<std::uint32_t>(seed.get<unsigned long long>());
     }
     if (j.contains("player")) {
       const Json& p = j["player"];
-      if (!p.is_object()) throw Bad{"player must be an object, found " + p.dump()};
+      if (!p.is_object()) throw Bad{"player must be an object, found " + engine::Excerpt(p.dump())};
       OnlyFields(p, "player: ", {"lives", "gems", "boosts"});
       if (p.contains("lives")) s.lives = Int(p["lives"], "player.lives ", 0, 99);
       if (p.contains("gems")) s.gems = Int(p["gems"], "player.gems ", 0, 1000000);
@@ -244,16 +245,16 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     }
     if (j.contains("start")) {
       if (j["start"] != Json("map") && j["start"] != Json("popup"))
-        throw Bad{"start must be \"popup\" (the level's popup) or \"map\", found " + j["start"].dump()};
+        throw Bad{"start must be \"popup\" (the level's popup) or \"map\", found " + engine::Excerpt(j["start"].dump())};
       s.onMap = j["start"] == Json("map");
     }
     if (j.contains("saving")) {
-      if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
+      if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + engine::Excerpt(j["saving"].dump())};
       s.saving = j["saving"].get<bool>();
     }
     if (j.contains("clock")) {
       if (!j["clock"].is_string() || !date_text::Parse(j["clock"].get<std::string>()))
-        throw Bad{"clock must be a local date-time \"YYYY-MM-DD HH:MM:SS\", found " + j["clock"].dump()};
+        throw Bad{"clock must be a local date-time \"YYYY-MM-DD HH:MM:SS\", found " + engine::Excerpt(j["clock"].dump())};
       s.start.clock = j["clock"].get<std::string>();
     }
     if (j.contains("prefs")) {
@@ -264,7 +265,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         else if (value.is_string())
           s.start.prefs.emplace_back(key, value.get<std::string>());
         else
-          throw Bad{"prefs." + key + " must be a whole number or a text, found " + value.dump()};
+          throw Bad{"prefs." + engine::Excerpt(key) + " must be a whole number or a text, found " + engine::Excerpt(value.dump())};
       }
     }
     if (j.contains("record")) {
@@ -275,7 +276,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("board")) {
       if (!j["board"].is_array()) throw Bad{"board must be a list of rows of piece tokens"};
       for (const Json& row : j["board"]) {
-        if (!row.is_string()) throw Bad{"board rows must be strings of tokens, found " + row.dump()};
+        if (!row.is_string()) throw Bad{"board rows must be strings of tokens, found " + engine::Excerpt(row.dump())};
         s.board.push_back(row.get<std::string>());
       }
     }

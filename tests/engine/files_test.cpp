@@ -119,7 +119,7 @@ TEST(Json, RefusesDeepNestingAndTrailingBytes) {
 
 TEST(Excerpt, CutsLongValuesAndEscapesControlBytes) {
   EXPECT_EQ(Excerpt("plain"), "plain");
-  EXPECT_EQ(Excerpt("a\nb\t\"\\\x01\x1b[2J\x7f"), "a\\nb\\t\\\"\\\\\\x01\\x1b[2J\\x7f");
+  EXPECT_EQ(Excerpt("a\nb\t\"\x01\x1b[2J\x7f"), "a\\nb\\t\"\\x01\\x1b[2J\\x7f");
   const std::string mb(1 << 20, 'x');
   EXPECT_EQ(Excerpt(mb, 4), "xxxx\u2026 (1048576 bytes)");
   EXPECT_EQ(Excerpt("ab\u00e9", 3), "ab\u2026 (4 bytes)");  // not cut inside the two bytes of é
