@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "app/GameSceneFlow.h"
+#include "app/SocialObjects.h"
 #include "bot/Runner.h"
 #include "levels/LevelFile.h"
+#include "services/AdObjects.h"
 #include "session/LevelManager.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Resources.h"
@@ -15,8 +17,10 @@ namespace quince::app {
 
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
+    EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
     AddSceneFlowObjects(*session);
+    AddSocialObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

@@ -15,7 +15,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
-#include "platform/sdk/CloudDatabase.h"
+#include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
@@ -66,15 +68,20 @@ class FreshWorld {
     if (mkdtemp(pattern.data())) dir_ = pattern;
     if (!dir_.empty()) engine::Paths::SetDataDir(dir_);
     engine::PlayerPrefs::Reload();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
+    // Fresh ads that cannot load: a screen shows the game without ads unless it turns them on.
+    sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>());
+    sdk::Network::SetReachable(false);
   }
   ~FreshWorld() {
     engine::Engine::Reset();
+    sdk::AdService::SetDefault(nullptr);
+    sdk::Network::SetReachable(true);
     engine::WaitForBackgroundWork();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();
     engine::Paths::SetDataDir(saved_);
     engine::PlayerPrefs::Reload();
