@@ -24,10 +24,12 @@
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
+#include "sim/ScenarioAccount.h"
 #include "session/BoostIcon.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
@@ -62,12 +64,12 @@ void OnlyFields(const Json& obj, const std::string& where, std::initializer_list
   for (const auto& [key, value] : obj.items()) {
     bool ok = false;
     for (const char* k : known) ok |= key == k;
-    if (!ok) throw Bad{where + "unknown field \"" + engine::Excerpt(key) + "\" (fields: " + List(known) + ")"};
+    if (!ok) throw Bad{where + "unknown field \"" + key + "\" (fields: " + List(known) + ")"};
   }
 }
 
 int Int(const Json& v, const std::string& where, long long min, long long max) {
-  if (!v.is_number_integer()) throw Bad{where + "must be a whole number, found " + engine::Excerpt(v.dump())};
+  if (!v.is_number_integer()) throw Bad{where + "must be a whole number, found " + v.dump()};
   const long long n = v.get<long long>();
   if (n < min || n > max)
     throw Bad{where + "is " + std::to_string(n) + ", outside " + std::to_string(min) + ".." + std::to_string(max)};
@@ -79,7 +81,7 @@ BoostType Boost(const Json& v, const std::string& where) {
     for (int i = 0; i < 8; ++i)
       if (v.get<std::string>() == kBoostNames[i]) return static_cast<BoostType>(i);
   throw Bad{where + "must be a boost name (ExtraMoves, Packages, Stripes, ExtraTime, Bomb, Colorful_bomb, Hand, "
-                    "Random_color), found " + engine::Excerpt(v.dump())};
+                    "Random_color), found " + v.dump()};
 }
 
 KeyCode Key(const Json& v, const std::string& where) {
@@ -89,14 +91,15 @@ KeyCode Key(const Json& v, const std::string& where) {
                                                       {"U", KeyCode::U}};
   if (v.is_string())
     if (auto it = keys.find(v.get<std::string>()); it != keys.end()) return it->second;
-  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, U, found " + engine::Excerpt(v.dump())};
+  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, U, found " + v.dump()};
 }
 
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
-  if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + engine::Excerpt(a.dump())};
+  if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
-  static const char* const verbs[] = {"drag",    "tap",     "boost", "choose", "key",    "wait",
-                                      "offer",   "tapNode", "dragMap", "clock", "app", "restart", "ad", "network"};
+  static const char* const verbs[] = {"drag",    "tap",     "boost",   "choose", "key",     "wait", "offer",
+                                      "tapNode", "dragMap", "clock",   "app",    "restart", "ad",   "network",
+                                      "type",    "press",   "chooser"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -105,8 +108,9 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
-    throw Bad{where + ": no action in " + engine::Excerpt(a.dump()) +
-              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, network)"};
+    throw Bad{where + ": no action in " + a.dump() +
+              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, "
+              "network, type, press, chooser)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -115,18 +119,18 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     OnlyFields(a, where + ": ", {verb.c_str(), "settle"});
     const std::size_t n = verb == "drag" ? 3 : 2;
     if (!v.is_array() || v.size() != n)
-      throw Bad{at + (verb == "drag" ? "must be [col, row, direction]" : "must be [col, row]") + ", found " + engine::Excerpt(v.dump())};
+      throw Bad{at + (verb == "drag" ? "must be [col, row, direction]" : "must be [col, row]") + ", found " + v.dump()};
     act.kind = verb == "drag" ? ScenarioAction::Kind::Drag : ScenarioAction::Kind::Tap;
     act.col = Int(v[0], at + "col ", 0, 99);
     act.row = Int(v[1], at + "row ", 0, 99);
     if (n == 3) {
       const std::string d = v[2].is_string() ? v[2].get<std::string>() : "";
       if (d != "left" && d != "right" && d != "up" && d != "down")
-        throw Bad{at + "direction must be left, right, up or down, found " + engine::Excerpt(v[2].dump())};
+        throw Bad{at + "direction must be left, right, up or down, found " + v[2].dump()};
       act.direction = d;
     }
     if (a.contains("settle")) {
-      if (!a["settle"].is_boolean()) throw Bad{where + ".settle must be true or false, found " + engine::Excerpt(a["settle"].dump())};
+      if (!a["settle"].is_boolean()) throw Bad{where + ".settle must be true or false, found " + a["settle"].dump()};
       act.settle = a["settle"].get<bool>();
     }
     return act;
@@ -137,7 +141,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     act.boost = Boost(v, at);
   } else if (verb == "choose") {
     act.kind = ScenarioAction::Kind::Choose;
-    if (!v.is_array()) throw Bad{at + "must be a list of boost names, found " + engine::Excerpt(v.dump())};
+    if (!v.is_array()) throw Bad{at + "must be a list of boost names, found " + v.dump()};
     for (const Json& b : v) act.boosts.push_back(Boost(b, at));
   } else if (verb == "key") {
     act.kind = ScenarioAction::Kind::Key;
@@ -146,7 +150,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "wait") {
     act.kind = ScenarioAction::Kind::Wait;
     if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
-      throw Bad{at + "must be game seconds from 0 to 3600, found " + engine::Excerpt(v.dump())};
+      throw Bad{at + "must be game seconds from 0 to 3600, found " + v.dump()};
     act.seconds = v.get<double>();
   } else if (verb == "tapNode") {
     act.kind = ScenarioAction::Kind::TapNode;
@@ -154,7 +158,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "dragMap") {
     act.kind = ScenarioAction::Kind::DragMap;
     if (!v.is_number() || std::abs(v.get<double>()) > 4000)
-      throw Bad{at + "must be screen pixels from -4000 to 4000, found " + engine::Excerpt(v.dump())};
+      throw Bad{at + "must be screen pixels from -4000 to 4000, found " + v.dump()};
     act.pixels = v.get<float>();
   } else if (verb == "clock") {
     act.kind = ScenarioAction::Kind::Clock;
@@ -162,26 +166,44 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "app") {
     act.kind = ScenarioAction::Kind::App;
     if (v != Json("pause") && v != Json("resume") && v != Json("quit"))
-      throw Bad{at + "must be \"pause\", \"resume\" or \"quit\", found " + engine::Excerpt(v.dump())};
+      throw Bad{at + "must be \"pause\", \"resume\" or \"quit\", found " + v.dump()};
     act.app = v.get<std::string>();
   } else if (verb == "restart") {
     act.kind = ScenarioAction::Kind::Restart;
     act.seconds = Int(v, at, 0, 10 * 365 * 24 * 3600);
+  } else if (verb == "type") {
+    act.kind = ScenarioAction::Kind::Type;
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string())
+      throw Bad{at + "must be [field, text], found " + v.dump()};
+    act.field = v[0].get<std::string>();
+    if (!scenario_account::IsField(act.field))
+      throw Bad{at + "field must be one of loginEmail, loginPassword, signupEmail, signupPassword, signupCPassword, "
+                     "signupUserName, forgetPassEmail, found " + v[0].dump()};
+    act.text = v[1].get<std::string>();
+  } else if (verb == "press") {
+    act.kind = ScenarioAction::Kind::Press;
+    if (!v.is_string() || v.get<std::string>().empty()) throw Bad{at + "must be a button's object path, found " + v.dump()};
+    act.path = v.get<std::string>();
+  } else if (verb == "chooser") {
+    act.kind = ScenarioAction::Kind::Chooser;
+    if (!v.is_string() || v.get<std::string>().empty())
+      throw Bad{at + "must be a player's id or \"cancel\", found " + v.dump()};
+    if (v != Json("cancel")) act.playerId = v.get<std::string>();
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
-    if (v != Json(true)) throw Bad{at + "must be true, found " + engine::Excerpt(v.dump())};
+    if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
   } else if (verb == "ad") {
     act.kind = ScenarioAction::Kind::Ad;
-    if (v != Json("watch") && v != Json("close")) throw Bad{at + "must be \"watch\" or \"close\", found " + engine::Excerpt(v.dump())};
+    if (v != Json("watch") && v != Json("close")) throw Bad{at + "must be \"watch\" or \"close\", found " + v.dump()};
     act.watchAd = v == Json("watch");
   } else if (verb == "network") {
     act.kind = ScenarioAction::Kind::Network;
-    if (!v.is_boolean()) throw Bad{at + "must be true or false, found " + engine::Excerpt(v.dump())};
+    if (!v.is_boolean()) throw Bad{at + "must be true or false, found " + v.dump()};
     act.network = v.get<bool>();
   } else {
     act.kind = ScenarioAction::Kind::Offer;
     if (v != Json("continue") && v != Json("decline") && v != Json("video"))
-      throw Bad{at + "must be \"continue\", \"decline\" or \"video\", found " + engine::Excerpt(v.dump())};
+      throw Bad{at + "must be \"continue\", \"decline\" or \"video\", found " + v.dump()};
     act.continueOffer = v == Json("continue");
     act.videoOffer = v == Json("video");
   }
@@ -223,16 +245,20 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
                            "clock", "prefs", "record", "ads"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
+    const bool onMenu = j.contains("start") && j["start"] == Json("menu");
+    if (onMenu)
+      for (const char* levelField : {"level", "levelText", "goals", "board", "player"})
+        if (j.contains(levelField)) throw Bad{std::string("\"") + levelField + "\" belongs to a level; a scenario in the menu has none"};
     if (j.contains("level") && j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\", not both"};
-    if (!onMap && !j.contains("level") && !j.contains("levelText"))
+    if (!onMap && !onMenu && !j.contains("level") && !j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
     if (j.contains("goals") && !j.contains("levelText"))
       throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
     if (j.contains("level")) {
       s.level = Int(j["level"], "level ", 1, 999);
     } else if (j.contains("levelText")) {
-      if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + engine::Excerpt(j["levelText"].dump())};
+      if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + j["levelText"].dump()};
       s.levelText = j["levelText"].get<std::string>();
       if (!j.contains("goals") || !j["goals"].is_array()) throw Bad{"\"goals\" (a list of goal records) is missing"};
       s.goalsJson = engine::DumpCompact(Json{{"targets", j["goals"]}});
@@ -240,12 +266,12 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("seed")) {
       const Json& seed = j["seed"];
       if (!seed.is_number_unsigned() || seed.get<unsigned long long>() > 0xffffffffull)
-        throw Bad{"seed must be a whole number from 0 to 4294967295, found " + engine::Excerpt(seed.dump())};
+        throw Bad{"seed must be a whole number from 0 to 4294967295, found " + seed.dump()};
       s.seed = static_cast<std::uint32_t>(seed.get<unsigned long long>());
     }
     if (j.contains("player")) {
       const Json& p = j["player"];
-      if (!p.is_object()) throw Bad{"player must be an object, found " + engine::Excerpt(p.dump())};
+      if (!p.is_object()) throw Bad{"player must be an object, found " + p.dump()};
       OnlyFields(p, "player: ", {"lives", "gems", "boosts"});
       if (p.contains("lives")) s.lives = Int(p["lives"], "player.lives ", 0, 99);
       if (p.contains("gems")) s.gems = Int(p["gems"], "player.gems ", 0, 1000000);
@@ -257,17 +283,17 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     }
     if (j.contains("ads")) {
       const Json& a = j["ads"];
-      if (!a.is_object()) throw Bad{"ads must be an object, found " + engine::Excerpt(a.dump())};
+      if (!a.is_object()) throw Bad{"ads must be an object, found " + a.dump()};
       OnlyFields(a, "ads: ", {"network", "latency", "fill"});
       ScenarioAds ads;
       if (a.contains("network")) {
-        if (!a["network"].is_boolean()) throw Bad{"ads.network must be true or false, found " + engine::Excerpt(a["network"].dump())};
+        if (!a["network"].is_boolean()) throw Bad{"ads.network must be true or false, found " + a["network"].dump()};
         ads.network = a["network"].get<bool>();
       }
       auto number = [&](const char* key, double hi, const char* range, double& out) {
         if (!a.contains(key)) return;
         if (!a[key].is_number() || a[key].get<double>() < 0 || a[key].get<double>() > hi)
-          throw Bad{std::string("ads.") + key + " must be a number from " + range + ", found " + engine::Excerpt(a[key].dump())};
+          throw Bad{std::string("ads.") + key + " must be a number from " + range + ", found " + a[key].dump()};
         out = a[key].get<double>();
       };
       number("latency", 60, "0 to 60", ads.latency);
@@ -275,17 +301,18 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       s.ads = ads;
     }
     if (j.contains("start")) {
-      if (j["start"] != Json("map") && j["start"] != Json("popup"))
-        throw Bad{"start must be \"popup\" (the level's popup) or \"map\", found " + engine::Excerpt(j["start"].dump())};
+      if (j["start"] != Json("map") && j["start"] != Json("popup") && j["start"] != Json("menu"))
+        throw Bad{"start must be \"popup\" (the level's popup), \"map\" or \"menu\", found " + j["start"].dump()};
       s.onMap = j["start"] == Json("map");
+      s.onMenu = onMenu;
     }
     if (j.contains("saving")) {
-      if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + engine::Excerpt(j["saving"].dump())};
+      if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
       s.saving = j["saving"].get<bool>();
     }
     if (j.contains("clock")) {
       if (!j["clock"].is_string() || !date_text::Parse(j["clock"].get<std::string>()))
-        throw Bad{"clock must be a local date-time \"YYYY-MM-DD HH:MM:SS\", found " + engine::Excerpt(j["clock"].dump())};
+        throw Bad{"clock must be a local date-time \"YYYY-MM-DD HH:MM:SS\", found " + j["clock"].dump()};
       s.start.clock = j["clock"].get<std::string>();
     }
     if (j.contains("prefs")) {
@@ -296,7 +323,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         else if (value.is_string())
           s.start.prefs.emplace_back(key, value.get<std::string>());
         else
-          throw Bad{"prefs." + engine::Excerpt(key) + " must be a whole number or a text, found " + engine::Excerpt(value.dump())};
+          throw Bad{"prefs." + key + " must be a whole number or a text, found " + value.dump()};
       }
     }
     if (j.contains("record")) {
@@ -307,7 +334,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("board")) {
       if (!j["board"].is_array()) throw Bad{"board must be a list of rows of piece tokens"};
       for (const Json& row : j["board"]) {
-        if (!row.is_string()) throw Bad{"board rows must be strings of tokens, found " + engine::Excerpt(row.dump())};
+        if (!row.is_string()) throw Bad{"board rows must be strings of tokens, found " + row.dump()};
         s.board.push_back(row.get<std::string>());
       }
     }
@@ -316,6 +343,13 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       bool played = false;
       for (std::size_t i = 0; i < j["actions"].size(); ++i) {
         ScenarioAction a = ReadAction(j["actions"][i], "actions[" + std::to_string(i) + "]");
+        using K = ScenarioAction::Kind;
+        const bool accountAction = a.kind == K::Type || a.kind == K::Press || a.kind == K::Chooser;
+        const bool anywhere = a.kind == K::Wait || a.kind == K::Clock || a.kind == K::App || a.kind == K::Restart;
+        if (s.onMenu && !accountAction && !anywhere)
+          throw Bad{a.where + ": in the menu only type, press, chooser, wait, clock, app and restart are done"};
+        if (!s.onMenu && (a.kind == K::Type || a.kind == K::Chooser))
+          throw Bad{a.where + ": the account screen is in the menu (\"start\": \"menu\")"};
         if (a.kind == ScenarioAction::Kind::Choose && played)
           throw Bad{a.where + ": before-level boosts are chosen before the level is played"};
         played |= StartsPlay(a.kind, s.onMap);
@@ -324,7 +358,8 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       }
     }
   } catch (const Bad& b) {
-    error = file + ": " + b.what;
+    // Values are quoted whole above; a huge one is cut here, control bytes escaped.
+    error = file + ": " + engine::Excerpt(b.what, 600);
     return std::nullopt;
   }
   return s;
@@ -366,6 +401,7 @@ class Runner {
   bool Until(const std::function<bool()>& done, double maxSeconds) { return backend_.RunUntil(done, maxSeconds); }
 
   void Build();
+  void OpenMenu();
   void Restart(double awaySeconds);
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
@@ -380,6 +416,7 @@ class Runner {
     return engine::Camera::main()->WorldToScreenPoint(world).xy();
   }
   Json Result() const;
+  Json MenuResult() const;
 
   const Scenario& s_;
   engine::HeadlessBackend backend_;
@@ -406,10 +443,21 @@ void Runner::Restart(double awaySeconds) {
   engine::Engine::Reset();
   engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds)));
   engine::PlayerPrefs::Reload();
-  Build();
-  Frames(1);
+  if (s_.onMenu) {
+    // Every service starts again too: the account service finds the session it saved.
+    sdk::ResetDefaultServices();
+    OpenMenu();
+  } else {
+    Build();
+    Frames(1);
+  }
   playing_ = false;
   restarted_ = true;
+}
+
+void Runner::OpenMenu() {
+  std::string why;
+  if (!scenario_account::OpenMenu([&](int n) { Frames(n); }, why)) throw Fail{1, why};
 }
 
 // As on the start screen: the ads start before the game scene, and have loaded when it opens.
@@ -650,6 +698,22 @@ void Runner::Do(const ScenarioAction& a) {
     case K::Restart:
       Restart(a.seconds);
       return;
+    case K::Type: {
+      std::string why;
+      if (!scenario_account::Type(a.field, a.text, why)) throw Fail{2, a.where + ": " + why};
+      Frames(1);
+      return;
+    }
+    case K::Press: {
+      std::string why;
+      if (!scenario_account::Press(a.path, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      return;
+    }
+    case K::Chooser: {
+      std::string why;
+      if (!scenario_account::Answer(a.playerId, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      return;
+    }
     case K::Offer: {
       auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
@@ -740,6 +804,22 @@ Json Runner::Result() const {
   return r;
 }
 
+Json Runner::MenuResult() const {
+  Json r;
+  r["scene"] = "menu";
+  r["account"] = scenario_account::AccountResult();
+  r["notification"] = scenario_account::NotificationResult();
+  r["record"] = scenario_map::RecordResult();
+  r["prefs"] = scenario_map::PrefsResult();
+  // Only the errors: the menu's services answer on threads of their own, so the order of the other
+  // lines differs from run to run.
+  Json errors = Json::array();
+  for (const auto& line : engine::Debug::Lines())
+    if (line.error) errors.push_back(line.text);
+  r["errors"] = errors;
+  return r;
+}
+
 ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
@@ -747,6 +827,12 @@ ScenarioOutcome Runner::Run() {
     // Shared values an earlier run in this process may have left behind.
     LevelManager::Score = 0;
     scenario_map::Prepare(s_.start);
+    if (s_.onMenu) {
+      OpenMenu();
+      for (const ScenarioAction& a : s_.actions) Do(a);
+      out.result = MenuResult();
+      return out;
+    }
     StartAds();
     Build();
     GameData& record = FirebaseDB::instance->data;
@@ -766,7 +852,10 @@ ScenarioOutcome Runner::Run() {
   } catch (const Fail& f) {
     out.status = f.status;
     out.error = s_.file + ": " + f.what;
-    if (lm_) out.result = Result();
+    if (s_.onMenu)
+      out.result = MenuResult();
+    else if (lm_)
+      out.result = Result();
   }
   return out;
 }
@@ -787,6 +876,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::Debug::Clear();
   const int width = engine::Screen::width(), height = engine::Screen::height();
   engine::Screen::SetResolution(540, 960);
+  sdk::SetReplaySeed(scenario.seed);
 
   ScenarioOutcome out = Runner(scenario).Run();
   if (atEnd) atEnd();
@@ -799,6 +889,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::WaitForBackgroundWork();
   engine::Screen::SetResolution(width, height);
   engine::WallClock::UseSystem();
+  sdk::SetReplaySeed(std::nullopt);
   engine::Paths::SetDataDir(savedDataDir);
   engine::PlayerPrefs::Reload();
   std::error_code ec;
