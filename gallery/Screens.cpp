@@ -1,6 +1,7 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/Gallery.h"
+#include "gallery/Screens.h"
 #include "platform/engine/GameObject.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -71,6 +72,7 @@ const std::vector<Screen>& Screens() {
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
       {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+      {"interface-art", "Every interface picture, by name", InterfaceArt},
   };
   return screens;
 }

@@ -14,6 +14,10 @@ using engine::Vec2;
 using render::DrawCommand;
 
 namespace {
+int FontStyleOf(const render::Text& t) {
+  return t.face == render::FontFace::Display ? 2 : t.fontStyle == render::FontStyle::Bold ? 1 : 0;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 int HAlign(render::TextAnchor a) {
@@ -158,7 +162,7 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
-TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
+TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
@@ -173,9 +177,11 @@ TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
     fontGeneration_ = render::Fonts::generation();
     fontErrorLogged_ = false;
   }
-  const FontKey key{px, bold, outline};
+  const FontKey key{px, style, outline};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string path = bold ? render::Fonts::boldPath() : render::Fonts::path();
+  const std::string path = style == 2   ? render::Fonts::displayPath()
+                           : style == 1 ? render::Fonts::boldPath()
+                                        : render::Fonts::path();
   TTF_Font* f = TTF_OpenFont(path.c_str(), px);
   if (!f) {
     if (!fontErrorLogged_)
@@ -192,7 +198,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
 SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const DrawCommand& c, int px,
                                                    int wrapWidth) {
   const render::Text& t = *c.text;
-  TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+  TTF_Font* font = Font(px, FontStyleOf(t));
   if (!font) return nullptr;
   const int ha = HAlign(t.alignment);
   TTF_SetFontWrappedAlign(font, ha == 0 ? TTF_WRAPPED_ALIGN_LEFT : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -204,7 +210,7 @@ SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const
   if (o > 0) {
     // The outline is the same text drawn with FreeType's stroker o pixels wider; the letters go
     // on top, o pixels in.
-    TTF_Font* stroked = Font(px, t.fontStyle == render::FontStyle::Bold, o);
+    TTF_Font* stroked = Font(px, FontStyleOf(t), o);
     const SDL_Color oc{Byte(c.outlineColor.r), Byte(c.outlineColor.g), Byte(c.outlineColor.b),
                        Byte(c.text->outlineColor.a)};
     if (stroked) TTF_SetFontWrappedAlign(stroked, TTF_GetFontWrappedAlign(font));
@@ -231,7 +237,7 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
   fontPx = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 1, 512);
   if (fontPx < 2) return nullptr;
   const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(c.dest.width + 0.5f)) : 0;
-  std::string key = "t:" + std::to_string(fontPx) + (t.fontStyle == render::FontStyle::Bold ? "b" : "r") +
+  std::string key = "t:" + std::to_string(fontPx) + std::to_string(FontStyleOf(t)) +
                     std::to_string(static_cast<int>(t.alignment)) + ":" + std::to_string(wrapWidth) + ":" +
                     std::to_string(Byte(c.color.r) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b));
   if (c.outlinePixels > 0)
@@ -250,7 +256,7 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
   const int minPx = std::clamp(static_cast<int>(std::lround(t.minFontSize * perUnit)), 2, fontPx);
   int lo = minPx, hi = fontPx;
   auto fits = [&](int px) {
-    TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+    TTF_Font* font = Font(px, FontStyleOf(t));
     if (!font) return true;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(wrapWidth));

@@ -56,20 +56,21 @@ class SdlRenderer {
     std::string vectorSource;  // for rasterised SVGs: the file, to keep vectorSizes_ in step
     std::shared_ptr<SpanImage> spans;  // the fast path's copy (direct targets only)
   };
+  // Style: 0 the body font, 1 its bold face, 2 the display font.
   struct FontKey {
     int size;
-    bool bold;
+    int style;
     int outline;
-    bool operator==(const FontKey& o) const { return size == o.size && bold == o.bold && outline == o.outline; }
+    bool operator==(const FontKey& o) const { return size == o.size && style == o.style && outline == o.outline; }
   };
   struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 2 + k.bold) * 64 + k.outline; }
+    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 3 + k.style) * 64 + k.outline; }
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
-  TTF_Font* Font(int px, bool bold, int outline = 0);
+  TTF_Font* Font(int px, int style, int outline = 0);
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});

@@ -1,0 +1,25 @@
+#include "ui/AdCalls.h"
+
+#include "platform/engine/Log.h"
+
+namespace ad_calls {
+namespace {
+int g_interstitials = 0;
+}
+
+void ShowAdmobBanner() {}
+void HideAdmobBanner() {}
+void ShowAdmobRect() {}
+void HideAdmobRect() {}
+
+void ShowAdmobInterstitial() {
+  ++g_interstitials;
+  engine::Debug::Log("Interstitial asked for.");
+}
+
+bool RewardedAdLoaded() { return false; }
+
+int interstitialRequests() { return g_interstitials; }
+void ResetCounts() { g_interstitials = 0; }
+
+}  // namespace ad_calls
