@@ -11,6 +11,7 @@
 
 #include "app/GameScene.h"
 #include "app/Scenes.h"
+#include "app/StartScene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -192,6 +193,7 @@ int Run(const AppOptions& o) {
     render::Fonts::SetPath(o.font);
   }
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
+  StartScreenSettings::splash = o.splash;
   RegisterScenes();
   if (o.level) {
     std::string why;

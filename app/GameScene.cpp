@@ -1,6 +1,8 @@
 #include "app/GameScene.h"
 
+#include "app/GameSceneFlow.h"
 #include "levels/LevelFile.h"
+#include "session/LevelManager.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -10,7 +12,8 @@ namespace quince::app {
 
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
-    BuildLevelScene();
+    LevelManager* session = BuildLevelScene();
+    AddSceneFlowObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

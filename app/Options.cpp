@@ -45,6 +45,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   auto* levelOpt = app.add_option("--level", level, "Start straight into level N")->check(CLI::Range(1, 999))->type_name("N");
   app.add_flag("--verbose", o.verbose, "Print every log line (by default only errors)");
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
+  app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");

@@ -19,6 +19,7 @@ struct AppOptions {
   std::optional<int> level;       // start straight into this level
   bool verbose = false;           // echo every log line, not only errors
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
+  bool splash = false;            // the splash start screen instead of the loading bar
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
@@ -27,8 +28,8 @@ struct AppOptions {
   std::vector<std::string> galleryOnly;  // --only: these screens
 };
 
-// The scene the program opens: the game (map, or straight into --level), or the check scene.
-inline int FirstScene(const AppOptions& o) { return o.demo && !o.level ? 0 : 2; }
+// The scene the program opens: the start screen, the game straight into --level, or the check scene.
+inline int FirstScene(const AppOptions& o) { return o.level ? 2 : o.demo ? 3 : 0; }
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
 // a bad option (with the reason and the usage on `err`).

@@ -1,5 +1,8 @@
 #include "app/Scenes.h"
 
+#include "app/MenuScene.h"
+#include "app/StartScene.h"
+
 #include <cmath>
 #include <string>
 
@@ -178,6 +181,10 @@ void BuildPlaceholder() {
 
 }  // namespace
 
-void RegisterScenes() { engine::SceneManager::RegisterScene(0, "Placeholder", BuildPlaceholder); }
+void RegisterScenes() {
+  engine::SceneManager::RegisterScene(kStartScene, "start", BuildStartScene);
+  engine::SceneManager::RegisterScene(kMenuScene, "menu", BuildMenuScene);
+  engine::SceneManager::RegisterScene(kDemoScene, "demo", BuildPlaceholder);
+}
 
 }  // namespace quince::app

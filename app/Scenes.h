@@ -2,7 +2,10 @@
 // The game's scenes, registered with the scene manager by build index.
 namespace quince::app {
 
-// Registers every scene; the first one loaded is build index 0.
+// Build indices: the start screen, the main menu, the game (map and levels), the check scene.
+constexpr int kStartScene = 0, kMenuScene = 1, kGameScene = 2, kDemoScene = 3;
+
+// Registers the start screen, the menu and the check scene (the game scene registers itself).
 void RegisterScenes();
 
 }  // namespace quince::app

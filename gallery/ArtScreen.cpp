@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/Screens.h"
+#include "gallery/ArtScreen.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"

@@ -1,7 +1,8 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/Gallery.h"
-#include "gallery/Screens.h"
+#include "gallery/SceneFlowScreens.h"
+#include "gallery/ArtScreen.h"
 #include "platform/engine/GameObject.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -59,9 +60,14 @@ void BoostShopScreen(Stage& stage) {
 
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
+      {"start", "The start screen's loading bar", StartScreen},
+      {"menu", "The main menu", MainMenu},
+      {"menu-loading", "The main menu after Play: the game loads behind the bar", MenuLoading},
       {"map", "The level map", [](Stage& s) { s.Game(); }},
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},
+      {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",
+       LevelOneTutorial},
       {"hud-moves", "A level with a moves limit being played: the full HUD", [](Stage& s) { s.PlayLevel(1); }},
       {"hud-time", "A timed level with 25 seconds left: the time in red", TimedLevelNearTheEnd},
       {"pause", "The pause popup", [](Stage& s) { s.PlayLevel(1); s.Open("MenuPause"); }},

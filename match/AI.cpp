@@ -94,9 +94,16 @@ bool AI::FindPossibleMove() {
     partner2At[i] = delta(kPatterns[i].partner2);
   }
   const CellView* cells = view_.data();
+  auto squareAt = [&](int at) { return lm->GetSquare(at % width - kBorder, at / width - kBorder); };
   auto take = [&](int at) {
-    const int r = at / width - kBorder, c = at % width - kBorder;
-    if (Square* s = lm->GetSquare(c, r)) nextMoveItems.emplace_back(s->item.get());
+    if (Square* s = squareAt(at)) nextMoveItems.emplace_back(s->item.get());
+  };
+  auto noteTip = [&](int moverCell, int targetCell) {
+    Square* from = squareAt(moverCell);
+    Square* to = squareAt(targetCell);
+    if (!from || !to) return;
+    tipItem = from->item;
+    vDirection = (to->transform().position() - from->transform().position()).xy();
   };
 
   for (int colour = 0; colour < colours; ++colour)
@@ -113,6 +120,7 @@ bool AI::FindPossibleMove() {
           take(t + moverAt[i]);
           take(t + partner1At[i]);
           take(t + partner2At[i]);
+          noteTip(t + moverAt[i], t);
           return true;
         }
         // T in the middle: three of its four neighbours match; the odd one out is the mover.
@@ -129,6 +137,7 @@ bool AI::FindPossibleMove() {
         if (above) take(t - width);
         if (left) take(t - 1);
         if (right) take(t + 1);
+        noteTip(mover, t);
         return true;
       }
   nextMoveItems.clear();

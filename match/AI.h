@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
 class Item;
@@ -15,6 +16,9 @@ class AI : public engine::Behaviour {
   static inline engine::Ref<AI> THIS;
 
   std::vector<engine::Ref<Item>> nextMoveItems;
+  // The last move found: the piece to drag and the way it goes, in world units (the tutorial's hand).
+  engine::Ref<Item> tipItem;
+  engine::Vec2 vDirection;
   bool gotTip = false;        // a hint routine started since the current search began
   bool allowShowTip = false;  // a search runs; the cascade clears it when a move begins
   int tipID = 0;              // the move counter when the hint routine started

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+// Wired to the ads controller once it is part of the game.
 namespace ad_calls {
 namespace {
 int g_interstitials = 0;
@@ -11,6 +12,7 @@ void ShowAdmobBanner() {}
 void HideAdmobBanner() {}
 void ShowAdmobRect() {}
 void HideAdmobRect() {}
+void ShowOpenAd() {}
 
 void ShowAdmobInterstitial() {
   ++g_interstitials;

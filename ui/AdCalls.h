@@ -1,18 +1,19 @@
 #pragma once
-// Where the popups ask the ads controller for something: the banner, the rectangle, the
-// interstitial and whether a rewarded video is ready. Until the controller is wired in, each call
-// is counted and logged and nothing is shown, and no rewarded video is ever ready.
+// The ads controller's calls that the menus, the popups and the loading screens make. They reach
+// the controller once it is part of the game; until then each does nothing (the interstitial is
+// counted and logged) and no rewarded video is ever ready.
 namespace ad_calls {
 
 void ShowAdmobBanner();
 void HideAdmobBanner();
 void ShowAdmobRect();
 void HideAdmobRect();
+void ShowOpenAd();
 void ShowAdmobInterstitial();
 // The rewarded holder has a video loaded and the ads are on.
 bool RewardedAdLoaded();
 
-// Requests so far (tests).
+// Interstitials asked for so far (tests).
 int interstitialRequests();
 void ResetCounts();
 

@@ -232,16 +232,19 @@ void BoardTest::Put(int col, int row, std::string_view token) {
 void BoardTest::Swap(int col, int row, Dir d) {
   Item* p = PieceAt(col, row);
   ASSERT_NE(p, nullptr) << "no piece at " << col << "," << row;
-  // The drag's delta points against the pointer's movement (world y is up).
-  Vec3 delta;
+  // Half a cell toward the neighbour (world y is up). The swap starts in the frame of the move; the
+  // release is left for the caller's next frame, so timings count from the swap's start.
+  Vec3 step;
   switch (d) {
-    case Dir::Left: delta = {0.5f, 0, 0}; break;
-    case Dir::Right: delta = {-0.5f, 0, 0}; break;
-    case Dir::Up: delta = {0, -0.5f, 0}; break;
-    case Dir::Down: delta = {0, 0.5f, 0}; break;
+    case Dir::Left: step = {-0.6f, 0, 0}; break;
+    case Dir::Right: step = {0.6f, 0, 0}; break;
+    case Dir::Up: step = {0, 0.6f, 0}; break;
+    case Dir::Down: step = {0, -0.6f, 0}; break;
   }
-  p->dragThis = true;
-  p->SwitchDirection(delta);
+  const Vec3 from = p->transform().position();
+  PointerDown(ScreenOf(from));
+  PointerMove(ScreenOf(from + step));
+  engine::Input::SetMouseButton(0, false);
 }
 
 void BoardTest::StartCascade() {

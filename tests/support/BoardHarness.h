@@ -50,7 +50,9 @@ class BoardTest : public EngineTest {
   // Replaces the piece of a cell (a piece token of the picture, or "." for none).
   void Put(int col, int row, std::string_view token);
 
-  // Starts the swap of the piece at (col, row) with its neighbour in that direction, as a drag does.
+  // Drags the piece at (col, row) toward its neighbour in that direction with the pointer, as a
+  // player does: a press frame, then the move frame in which the swap starts; the release is seen
+  // in the next frame the test steps.
   void Swap(int col, int row, Dir d);
   // Starts the cascade on the board as it stands, as boosts do.
   void StartCascade();

@@ -1,5 +1,5 @@
 #pragma once
-// Screen functions that live in files of their own, named in the table of gallery/Screens.cpp.
+// The interface pictures side by side, a screen of the gallery.
 #include "gallery/Gallery.h"
 
 namespace gallery {

@@ -1,0 +1,67 @@
+#include "app/GameSceneFlow.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "session/LevelManager.h"
+#include "ui/AspectCamera.h"
+#include "ui/Background.h"
+#include "ui/HandTutorial.h"
+#include "ui/TutorialManager.h"
+
+namespace quince::app {
+
+using engine::GameObject;
+
+namespace {
+
+// Between the ordinary pieces (2) and the raised cells (4).
+constexpr int kOverlayOrder = 3;
+constexpr int kHandOrder = 20;
+constexpr int kBackgroundOrder = -20;
+constexpr int kBackgroundPictures = 5;
+
+void AddBackground(LevelManager& session) {
+  if (!session.Level) return;
+  GameObject* go = GameObject::Create("Background", &session.Level->transform());
+  go->transform().SetLocalPosition({0, 0, 10});
+  auto* r = go->AddComponent<render::SpriteRenderer>();
+  r->sortingOrder = kBackgroundOrder;
+  auto* background = go->AddComponent<Background>();
+  for (int i = 0; i < kBackgroundPictures; ++i)
+    background->pictures.push_back(render::Sprites::Load("Sprites/Backgrounds/level_" + std::to_string(i), 30.0f));
+  r->sprite = background->pictures.front();
+}
+
+void AddTutorial() {
+  GameObject* managerObj = GameObject::Create("TutorialManager");
+  auto* manager = managerObj->AddComponent<TutorialManager>();
+
+  GameObject* overlay = GameObject::Create("Tutorial", &managerObj->transform());
+  overlay->transform().SetLocalPosition({0, 0, -1});
+  auto* dim = overlay->AddComponent<render::SpriteRenderer>();
+  dim->sprite = render::Sprites::Load("Sprites/Tutorial/dim", 2.0f);
+  dim->sortingOrder = kOverlayOrder;
+
+  GameObject* hand = GameObject::Create("Hand", &overlay->transform());
+  auto* handRenderer = hand->AddComponent<render::SpriteRenderer>();
+  handRenderer->sprite = render::Sprites::Load("Sprites/Tutorial/hand", 110.0f);
+  handRenderer->sortingOrder = kHandOrder;
+  hand->AddComponent<HandTutorial>()->tutorialManager = manager;
+
+  overlay->SetActive(false);
+  manager->tutorial = overlay;
+}
+
+}  // namespace
+
+void AddSceneFlowObjects(LevelManager& session) {
+  if (GameObject* player = GameObject::Find("InitScript"))
+    if (!player->GetComponent<AspectCamera>()) player->AddComponent<AspectCamera>();
+  AddBackground(session);
+  AddTutorial();
+}
+
+}  // namespace quince::app

@@ -1,0 +1,88 @@
+#include "ui/GUIEvents.h"
+
+#include "audio/SoundBase.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "session/LevelManager.h"
+#include "ui/AdCalls.h"
+#include "ui/Links.h"
+#include "ui/LoadingBar.h"
+#include "ui/SocialCalls.h"
+
+namespace {
+
+void ShowGlobal(const char* name) {
+  if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
+}
+
+void Click() {
+  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->click);
+}
+
+}  // namespace
+
+void GUIEvents::Update() {
+  const std::string& own = gameObject()->name();
+  if (own != "FaceBook" && own != "Share" && own != "FaceBookLogout") return;
+  const LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || !lm->FacebookEnable) gameObject()->SetActive(false);
+}
+
+void GUIEvents::ResetOpenLevelPastTheMap() {
+  const int fallback = LevelManager::THIS ? LevelManager::THIS->currentLevel : 0;
+  if (engine::PlayerPrefs::GetInt("OpenLevel", fallback) >= 99) engine::PlayerPrefs::SetInt("OpenLevel", 1);
+}
+
+void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
+
+void GUIEvents::Settings() {
+  Click();
+  ShowGlobal("Settings");
+  ad_calls::ShowAdmobRect();
+  ad_calls::HideAdmobBanner();
+}
+
+void GUIEvents::Play() {
+  StartCoroutine(LoadSceneAsync());
+  Click();
+  if (engine::Transform* loading = transform().Find("Loading")) loading->gameObject()->SetActive(true);
+  ResetOpenLevelPastTheMap();
+}
+
+engine::Routine GUIEvents::LoadSceneAsync() {
+  auto operation = engine::SceneManager::LoadSceneAsync(2);
+  operation->allowSceneActivation = false;
+  float elapsed = 0;
+  while (true) {
+    // The extra 0.08 s a frame makes the menu's bar fill faster than the clock.
+    elapsed += engine::Time::deltaTime() + 0.08f;
+    const float progress = loading_bar::Progress(elapsed, loadingTime);
+    if (loadingImage) loadingImage->fillAmount = progress;
+    if (loadingText) loadingText->text = loading_bar::Percent(progress);
+    if (progress >= 1.0f && elapsed >= loadingTime) {
+      operation->allowSceneActivation = true;
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void GUIEvents::Nextscene() { engine::SceneManager::LoadScene("game"); }
+
+void GUIEvents::Pause() {
+  Click();
+  const LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || lm->gameStatus() != GameState::Playing) return;
+  ShowGlobal("MenuPause");
+  ad_calls::ShowAdmobRect();
+  ad_calls::HideAdmobBanner();
+}
+
+void GUIEvents::FaceBookLogin() { social_calls::CallFBLogin(); }
+void GUIEvents::FaceBookLogout() { social_calls::CallFBLogout(); }
+void GUIEvents::Share() { social_calls::Share(); }
+
+void GUIEvents::RateUs() { engine::Application::OpenURL(links::storePage); }

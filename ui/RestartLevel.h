@@ -1,0 +1,25 @@
+#pragma once
+// Made by the popups' Again button just before the game scene reloads: it outlives the reload,
+// starts the same level again (spending a life, or opening the lives shop) and then goes.
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+class RestartLevel : public engine::Behaviour {
+ public:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void StartGame();
+  void BuyLifeShop();
+  void OnSceneLoaded(int buildIndex, const std::string& name);
+  engine::Routine WaitForLoad(std::string sceneName);
+
+  // What Again does: a restart object, then the active scene again.
+  static void AgainFromPopup();
+
+ private:
+  int sceneLoadedToken_ = 0;
+};
