@@ -40,7 +40,7 @@ LevelManager& Stage::PlayLevel(int level) {
   if (!lm.LoadLevel()) throw NotReached("level " + std::to_string(level) + " does not load");
   Open("MenuPlay");
   std::string why;
-  if (!ui::Press("CanvasGlobal/MenuPlay/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);
+  if (!ui::Press("CanvasGlobal/MenuPlay/Image/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);
   Until([&] { return lm.GameStatus == GameState::Playing; }, "level " + std::to_string(level) + " playing");
   Seconds(0.5);
   return lm;

@@ -38,6 +38,12 @@ enum class GameState {
 
 // The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
 // so the loader can parse into a copy and hand over a whole level or nothing.
+// A pack of the gem shop: gems and their price in money.
+struct GemProduct {
+  int count = 0;
+  float price = 0;
+};
+
 class LevelManager : public engine::Behaviour, public LevelFields {
  public:
   using TargetObject = Quince::Scripts::Targets::TargetObject;
@@ -190,6 +196,8 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   int ExtraFailedMoves = 5;
   int ExtraFailedSecs = 30;
   int FailedCost = 12;
+  // The gem shop's four packs (editor data).
+  std::vector<GemProduct> gemsProducts;
   std::vector<engine::Ref<engine::GameObject>> gratzWords;
   engine::Routine PreWinAnimationsCor();
   // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.

@@ -25,7 +25,7 @@
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PlaceholderPopup.h"
+#include "ui/AnimationManager.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -296,7 +296,7 @@ void Runner::Choose(const ScenarioAction& a) {
 }
 
 void Runner::PressPlay() {
-  auto* menu = LevelManager::GlobalPopup("MenuPlay")->GetComponent<PlaceholderPopup>();
+  auto* menu = LevelManager::GlobalPopup("MenuPlay")->GetComponent<AnimationManager>();
   menu->Play();
   if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
   auto notPlayed = [&] {
@@ -448,12 +448,13 @@ void Runner::Do(const ScenarioAction& a) {
       Settle(a.where);
       return;
     case K::Offer: {
-      auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
+      engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
+      auto* offer = popup->GetComponent<AnimationManager>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
                           kStateNames[static_cast<int>(lm_->GameStatus)] + ")"};
       if (a.continueOffer)
-        offer->BuyFailed();
+        offer->BuyFailed(popup->transform().Find("Buy")->gameObject());
       else
         offer->GiveUp();
       Seconds(1.5);

@@ -15,7 +15,8 @@
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PlaceholderPopup.h"
+#include "platform/render/Graphic.h"
+#include "ui/AnimationManager.h"
 
 namespace quince::test {
 
@@ -81,6 +82,19 @@ class SessionTest : public CloudTest {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
     return go && go->activeSelf();
+  }
+
+  // The text of a label by its path under a root object ("Level/Canvas/Panel/LimitBox/Limit").
+  static std::string LabelText(std::string_view path) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    auto* text = go ? go->GetComponent<render::Text>() : nullptr;
+    return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
+  }
+  // A popup's behaviour by its name.
+  AnimationManager* Popup(std::string_view name) const {
+    engine::GameObject* go = LevelManager::GlobalPopup(name);
+    if (!go) go = lm->LevelPopup(name);
+    return go ? go->GetComponent<AnimationManager>() : nullptr;
   }
 
   // The screen point over a cell's piece.

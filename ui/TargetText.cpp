@@ -1,0 +1,9 @@
+#include "ui/TargetText.h"
+
+void TargetText::Awake() {
+  if (!textObject) textObject = GetComponent<render::Text>();
+}
+
+void TargetText::Update() {
+  if (TextUpdate && textObject) textObject->text = TextUpdate();
+}

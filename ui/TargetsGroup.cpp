@@ -1,0 +1,33 @@
+#include "ui/TargetsGroup.h"
+
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/render/RectTransform.h"
+#include "session/LevelManager.h"
+#include "ui/TargetIcon.h"
+
+void TargetsGroup::OnEnable() {
+  levelNum = engine::PlayerPrefs::GetInt("OpenLevel", 1);
+  LevelError error;
+  auto asset = Quince::Scripts::Targets::TargetLevel::Load(levelNum, error);
+  if (!asset || !prefab) return;
+  const std::size_t n = asset->targets.size();
+  LevelManager* lm = LevelManager::THIS.get();
+  for (std::size_t i = 0; i < n; ++i) {
+    engine::GameObject* go = engine::Instantiate(prefab, &transform());
+    auto* icon = go ? go->GetComponent<TargetIcon>() : nullptr;
+    if (!icon) continue;
+    if (auto* rect = go->GetComponent<render::RectTransform>())
+      rect->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, 0});
+    icon->SetTarget(asset->targets[i]);
+    asset->targets[i].guiObj = icon;
+    // The session plays on its own copies of the same records: they fly to the same icon.
+    if (lm && lm->targetObject.size() == n) lm->targetObject[i].guiObj = icon;
+    TargetIcons.emplace_back(icon);
+  }
+}
+
+void TargetsGroup::OnDisable() {
+  for (const auto& icon : TargetIcons)
+    if (icon) engine::Destroy(icon->gameObject());
+  TargetIcons.clear();
+}
