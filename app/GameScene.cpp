@@ -1,6 +1,9 @@
 #include "app/GameScene.h"
 
+#include <iostream>
+
 #include "app/GameSceneFlow.h"
+#include "bot/Runner.h"
 #include "levels/LevelFile.h"
 #include "session/LevelManager.h"
 #include "levels/TargetObject.h"
@@ -36,5 +39,7 @@ bool CheckLevel(int n, std::string& why) {
   }
   return true;
 }
+
+int RunBot(const bot::BotOptions& options) { return bot::RunBot(options, CheckLevel, std::cout, std::cerr); }
 
 }  // namespace quince::app

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+namespace bot {
+struct BotOptions;
+}
+
 namespace quince::app {
 
 // Registers the scene; with a level, its first frame goes straight into that level.
@@ -10,5 +14,8 @@ void RegisterGameScene(std::optional<int> startLevel);
 
 // Whether level n can be played: its text and goal list load. Otherwise the reason.
 bool CheckLevel(int n, std::string& why);
+
+// `quince bot ...`: plays the levels and prints the table; the exit status of bot::RunBot.
+int RunBot(const bot::BotOptions& options);
 
 }  // namespace quince::app

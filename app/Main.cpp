@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/GalleryCommand.h"
+#include "app/GameScene.h"
 #include "app/Options.h"
 #include "sim/SimCommand.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     return status;
   if (options.sim) return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
   if (options.gallery) return quince::app::RunGallery(options);
+  if (options.bot) return quince::app::RunBot(options.botOptions);
   return quince::app::Run(options);
 }

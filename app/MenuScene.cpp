@@ -4,9 +4,11 @@
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Sprite.h"
 #include "services/FirebaseDB.h"
 #include "ui/GUIEvents.h"
 #include "ui/PrivacyPolicy.h"
+#include "ui/Tutorial.h"
 
 namespace quince::app {
 
@@ -22,6 +24,46 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
   return [ref, fn] {
     if (ref) (ref.get()->*fn)();
   };
+}
+
+struct Page {
+  const char* picture;
+  const char* caption;
+};
+constexpr Page kHowToPlay[] = {
+    {"page_swap", "Drag a piece onto a neighbour to make a line of three or more of one kind."},
+    {"page_specials", "Four in a row make a striped piece, an L or a T a package, five a colour bomb."},
+    {"page_pairings", "Swap two special pieces together for a bigger blast."},
+    {"page_goals", "Clear the jelly, bring the ingredients down, collect the pieces the level asks for."},
+    {"page_boosts", "Boosts help when you are stuck: blow up a piece or change its colours."},
+};
+
+// The "Tutorial" popup: the how-to-play pictures with Back, Next and Close.
+void BuildHowToPlay(GameObject* global) {
+  GameObject* popup = kit::Element("Tutorial", global, {0.5f, 0.5f}, {0, 0}, {480, 690});
+  kit::Picture(popup, "Sprites/Menu/panel")->raycastTarget = true;
+  kit::Label(kit::Element("Title", popup, {0.5f, 1}, {0, -62}, {400, 60}), "How to play", 44)->fontStyle =
+      render::FontStyle::Bold;
+  auto* pager = popup->AddComponent<Tutorial>();
+  pager->image = kit::Picture(kit::Element("Image", popup, {0.5f, 0.5f}, {0, 70}, {420, 300}), "");
+  pager->caption = kit::Label(kit::Element("Caption", popup, {0.5f, 0}, {0, 148}, {420, 90}), "", 22,
+                              Color::FromRGBA8(90, 40, 20));
+  pager->caption->outline = false;
+  pager->caption->wrap = true;
+  for (const Page& page : kHowToPlay) {
+    pager->sprites.push_back(render::Sprites::Load(std::string("Sprites/Tutorial/") + page.picture));
+    pager->captions.push_back(page.caption);
+  }
+  pager->SetImage();
+  kit::Button(popup, "Back", "Back", {0.5f, 0}, {-140, 62}, {150, 70}, Call(pager, &Tutorial::Back),
+              "Sprites/Menu/button_small");
+  kit::Button(popup, "Next", "Next", {0.5f, 0}, {140, 62}, {150, 70}, Call(pager, &Tutorial::Next),
+              "Sprites/Menu/button_small");
+  Ref<GameObject> self(popup);
+  kit::Button(popup, "Close", "Close", {0.5f, 0}, {0, 62}, {120, 70}, [self] {
+    if (self) self->SetActive(false);
+  });
+  popup->SetActive(false);
 }
 
 void EnsureLongLivedObjects() {
@@ -59,6 +101,13 @@ void BuildMenuScene() {
   kit::Button(links, "Rate", "Rate us", {0.5f, 0.5f}, {-125, 0}, {200, 70}, Call(events, &GUIEvents::RateUs),
               "Sprites/Menu/button_small");
   auto* policy = links->AddComponent<PrivacyPolicy>();
+
+  GameObject* global = kit::ScreenCanvas("CanvasGlobal", 5);
+  BuildHowToPlay(global);
+  Ref<GameObject> howTo(global->transform().Find("Tutorial")->gameObject());
+  kit::Button(canvas, "HowToPlay", "?", {1, 1}, {-56, -56}, {80, 80}, [howTo] {
+    if (howTo) howTo->SetActive(true);
+  }, "Sprites/Menu/button_small");
   kit::Button(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),
               "Sprites/Menu/button_small");
 }

@@ -60,6 +60,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
         int w, h;
         return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, each 16 to 8192");
       });
+  std::string botLevels;
+  CLI::App* botCommand = bot::AddBotCommand(app, o.botOptions, botLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -74,6 +76,11 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
   o.gallery = gallery->parsed();
+  o.bot = botCommand->parsed();
+  if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
+    err << "quince bot: " << why << "\n\n" << botCommand->help();
+    return 2;
+  }
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
 }

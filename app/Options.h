@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bot/Runner.h"
+
 namespace quince::app {
 
 struct AppOptions {
@@ -23,6 +25,8 @@ struct AppOptions {
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool bot = false;               // `quince bot --level N | --levels A-B ...`
+  bot::BotOptions botOptions;
   bool gallery = false;           // `quince gallery DIR`
   std::string galleryDir;
   std::vector<std::string> galleryOnly;  // --only: these screens

@@ -40,7 +40,7 @@ GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchor, Ve
 
 render::Image* Picture(GameObject* go, const std::string& sprite) {
   auto* image = go->AddComponent<render::Image>();
-  image->sprite = render::Sprites::Load(sprite);
+  if (!sprite.empty()) image->sprite = render::Sprites::Load(sprite);
   image->raycastTarget = false;
   return image;
 }

@@ -16,7 +16,7 @@ engine::GameObject* MainCamera(engine::Color background);
 engine::GameObject* ScreenCanvas(const std::string& name, int order);
 engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                             engine::Vec2 offset, engine::Vec2 size);
-// A picture from Resources/Sprites filling the element.
+// A picture from Resources/Sprites filling the element (none yet for an empty name).
 render::Image* Picture(engine::GameObject* go, const std::string& sprite);
 // A label that shrinks its text to fit its box.
 render::Text* Label(engine::GameObject* go, const std::string& text, int size,

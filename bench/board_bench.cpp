@@ -3,7 +3,7 @@
 // refill). Level 30 has single and double jelly, cages, solid and thriving blocks.
 #include <benchmark/benchmark.h>
 
-#include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "levels/LevelFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
@@ -72,8 +73,8 @@ struct Game {
       const bool next = (inRow && (std::abs(a->col - tc) <= 2 && std::abs(b->col - tc) <= 2)) ||
                         (inCol && (std::abs(a->row - tr) <= 2 && std::abs(b->row - tr) <= 2));
       if (!next || (tc == a->col && tr == a->row) || (tc == b->col && tr == b->row)) continue;
-      // The drag's delta points against the movement; world y is up while rows grow downward.
-      delta = {-0.5f * static_cast<float>(s[0]), 0.5f * static_cast<float>(s[1]), 0};
+      // How far the pointer goes; world y is up while rows grow downward.
+      delta = {0.5f * static_cast<float>(s[0]), -0.5f * static_cast<float>(s[1]), 0};
       return true;
     }
     return false;
@@ -126,8 +127,7 @@ void BM_FullMove(benchmark::State& state) {
       while (g.lm->GameStatus != GameState::Playing || !g.Still()) g.backend.RunFrame();
     }
     state.ResumeTiming();
-    mover->dragThis = true;
-    mover->SwitchDirection(delta);
+    g.lm->swapInput->Drag(mover, delta);
     // The cascade unblocks input only once the board is still.
     do {
       g.backend.RunFrame();

@@ -12,7 +12,6 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
-#include "session/LevelManager.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -197,32 +196,30 @@ void RegisterBoardTemplates() {
   });
 }
 
-void AssignBoardEditorValues(LevelManager& lm) {
+BoardArt LoadBoardArt() {
   using engine::Resources;
-  lm.squarePrefab = Resources::Load("Prefabs/Square");
-  lm.itemPrefab = Resources::Load("Prefabs/Item");
-  lm.blockPrefab = Resources::Load("Prefabs/Block");
-  lm.wireBlockPrefab = Resources::Load("Prefabs/WireBlock");
-  lm.solidBlockPrefab = Resources::Load("Prefabs/SolidBlock");
-  lm.undesroyableBlockPrefab = Resources::Load("Prefabs/UndestroyableBlock");
-  lm.thrivingBlockPrefab = Resources::Load("Prefabs/ThrivingBlock");
-  lm.squareSprite1 = Picture("cell_light");
-  lm.doubleBlock = Picture("jelly_2");
-  lm.outline1 = Picture("outline_straight");
-  lm.outline2 = Picture("outline_corner_inner");
-  lm.outline3 = Picture("outline_corner_outer");
+  if (!Resources::Load("Prefabs/Item")) RegisterBoardTemplates();
+  BoardArt art;
+  art.square = Resources::Load("Prefabs/Square");
+  art.item = Resources::Load("Prefabs/Item");
+  art.block = Resources::Load("Prefabs/Block");
+  art.wireBlock = Resources::Load("Prefabs/WireBlock");
+  art.solidBlock = Resources::Load("Prefabs/SolidBlock");
+  art.undestroyableBlock = Resources::Load("Prefabs/UndestroyableBlock");
+  art.thrivingBlock = Resources::Load("Prefabs/ThrivingBlock");
+  art.lightCell = Picture("cell_light");
+  art.doubleJelly = Picture("jelly_2");
+  art.outlineStraight = Picture("outline_straight");
+  art.outlineInnerCorner = Picture("outline_corner_inner");
+  art.outlineOuterCorner = Picture("outline_corner_outer");
+  return art;
 }
 
-LevelManager* CreateLevelSession(GameObject* host) {
-  if (!engine::Resources::Load("Prefabs/Item")) RegisterBoardTemplates();
-  if (!host) host = GameObject::Create("LevelManager");
-  auto* lm = host->AddComponent<LevelManager>();
+GameObject* CreateGameField(std::function<void()> onSlideEnd) {
   GameObject* field = GameObject::Create("GameField");
-  field->AddComponent<GameFieldAnim>();
+  field->AddComponent<GameFieldAnim>()->onSlideEnd = std::move(onSlideEnd);
   auto* player = field->AddComponent<engine::Animation>();
   player->playAutomatically = false;
   field->SetActive(false);
-  lm->GameField = field;
-  AssignBoardEditorValues(*lm);
-  return lm;
+  return field;
 }

@@ -2,19 +2,31 @@
 // The board's templates and the scene objects of a level view, wired as the editor would:
 //   "Prefabs/Square", "Prefabs/Item", "Prefabs/Block", "Prefabs/WireBlock", "Prefabs/SolidBlock",
 //   "Prefabs/UndestroyableBlock", "Prefabs/ThrivingBlock", "Prefabs/arrow_ingredients", "Prefabs/5sec".
-#include "platform/engine/GameObject.h"
+#include <functional>
 
-class LevelManager;
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Sprite.h"
 
 // Registers the templates above (again after Resources::ClearTemplates).
 void RegisterBoardTemplates();
 
-// Points the session's board fields at the templates and pictures.
-void AssignBoardEditorValues(LevelManager& lm);
+// The templates and pictures a board is built from, as the editor would set them.
+struct BoardArt {
+  const engine::Template* square = nullptr;
+  const engine::Template* item = nullptr;
+  const engine::Template* block = nullptr;
+  const engine::Template* wireBlock = nullptr;
+  const engine::Template* solidBlock = nullptr;
+  const engine::Template* undestroyableBlock = nullptr;
+  const engine::Template* thrivingBlock = nullptr;
+  render::SpritePtr lightCell, doubleJelly, outlineStraight, outlineInnerCorner, outlineOuterCorner;
+};
+// Registers the templates first when they are not yet.
+BoardArt LoadBoardArt();
 
-// The session on `host` (a new object when null) and its board root "GameField", hidden until a
-// board is built, with the behaviour that starts play when the slide-in ends.
-LevelManager* CreateLevelSession(engine::GameObject* host = nullptr);
+// The board root "GameField", hidden until a board is built; the end of its slide-in calls onSlideEnd.
+engine::GameObject* CreateGameField(std::function<void()> onSlideEnd);
 
 // Drawing orders on the board, back to front.
 namespace BoardOrder {

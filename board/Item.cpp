@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "audio/SoundBase.h"
+#include "board/Board.h"
+#include "board/BoardRules.h"
 #include "board/Square.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "session/LevelManager.h"
 
 using engine::Random;
 using engine::Vec3;
@@ -27,7 +28,6 @@ template <class T>
 const T* At(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
 }
-constexpr float kPieceDepth = 0.2f;  // a piece sits this much nearer the viewer than its cell
 }  // namespace
 
 Item::Item() {
@@ -67,14 +67,14 @@ void Item::Start() {
   gameObject()->SetName("item " + std::to_string(gameObject()->creationSerial()));
   falling = true;
   GenColor(-1, false);
-  LevelManager* lm = LevelManager::THIS.get();
+  const BoardRules* rules = square && square->board ? square->board->rules : nullptr;
   if (nextType != ItemsTypes::NONE) {
     // A special piece left by a match: it stands in its cell at once.
     currentType = debugType = nextType;
     nextType = ItemsTypes::NONE;
     if (square) transform().SetPosition(square->transform().position() - Vec3(0, 0, kPieceDepth));
     falling = false;
-  } else if (lm && lm->limitType == LIMIT::TIME && Random::Range(0, 28) == 1) {
+  } else if (rules && rules->PlayedLevel().limitType == LIMIT::TIME && Random::Range(0, 28) == 1) {
     if (engine::GameObject* bonus = engine::Instantiate(engine::Resources::Load("Prefabs/5sec"), &transform())) {
       bonus->SetName("5sec");
       bonus->transform().SetLocalScale({2, 2, 2});
@@ -93,31 +93,31 @@ void Item::Update() {
     nextType = debugType;
     ChangeType();
   }
-  UpdateDrag();
 }
 
 void Item::GenColor(int exceptColor, bool onlyNONEType) {
-  LevelManager* lm = LevelManager::THIS.get();
   Square* sq = square.get();
-  if (!lm || !sq) return;
+  const Board* board = sq ? sq->board.get() : nullptr;
+  const BoardRules* rules = board ? board->rules : nullptr;
+  if (!rules) return;
+  const LevelFields& level = rules->PlayedLevel();
   const int col = sq->col, row = sq->row;
   std::vector<int> shown;
   auto exclude = [&](Square* s, bool counts) {
     if (s && counts && s->item) shown.push_back(s->item->COLOR);
   };
   if (col >= 2) {
-    Square* left = lm->GetSquare(col - 1, row);
+    Square* left = board->GetSquare(col - 1, row);
     exclude(left, left && left->CanGoInto());
   }
-  if (col < lm->maxCols - 1) {
-    Square* right = lm->GetSquare(col + 1, row);
+  if (col < level.maxCols - 1) {
+    Square* right = board->GetSquare(col + 1, row);
     exclude(right, right && right->CanGoOut());
   }
-  Square* below = lm->GetSquare(col, row + 1);
+  Square* below = board->GetSquare(col, row + 1);
   exclude(below, below && below->CanGoOut());
 
-  const int r = ChooseColor(lm->colorLimit, exceptColor, shown);
-  lm->lastRandColor = r;
+  const int r = ChooseColor(level.colorLimit, exceptColor, shown);
   if (const auto* p = At(items, r)) SetSprite(*p);
 
   // A special kind shows its picture; a plain piece may still become an ingredient.
@@ -127,14 +127,14 @@ void Item::GenColor(int exceptColor, bool onlyNONEType) {
       return it == items.end() ? r : static_cast<int>(it - items.begin());
     };
     bool anyIngredientGoal = false;
-    for (const auto& goal : lm->targetObject) {
+    for (const auto& goal : rules->Goals()) {
       if (goal.type != Target::INGREDIENT) continue;
       anyIngredientGoal = true;
       StartFallRoutine();
       // The draw comes first, as every goal makes one whatever the other tests say.
-      const bool chance = Random::Range(0, lm->Limit) == 0;
-      if (chance && row + 1 < lm->maxRows && !onlyNONEType && !goal.Done() && goal.icon &&
-          lm->GetIngredientsCount(goal.icon->name) < goal.GetCount()) {
+      const bool chance = Random::Range(0, level.Limit) == 0;
+      if (chance && row + 1 < level.maxRows && !onlyNONEType && !goal.Done() && goal.icon &&
+          Board::CountPictures(goal.icon->name) < goal.GetCount()) {
         COLOR = kIngredientColor;
         currentType = ItemsTypes::INGREDIENT;
         // The piece's own copy of the picture has the goal icon's name and the board's scale.
@@ -238,10 +238,7 @@ engine::Routine Item::AnimIdleStart() {
   }
 }
 
-void Item::SetAnimationDestroyingFinished() {
-  if (LevelManager* lm = LevelManager::THIS.get()) lm->itemsHided = true;
-  animationFinished = true;
-}
+void Item::SetAnimationDestroyingFinished() { animationFinished = true; }
 
 void Item::PlayDestroyAnimation(std::string_view anim_name) {
   if (anim) anim->SetTrigger(anim_name);

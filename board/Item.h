@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/StripedItem.h"
 #include "levels/LevelTypes.h"
 #include "platform/engine/Animator.h"
@@ -16,6 +17,9 @@
 #include "platform/render/SpriteRenderer.h"
 
 class Square;
+
+// A piece sits this much nearer the viewer than its cell.
+inline constexpr float kPieceDepth = 0.2f;
 
 class Item : public engine::Behaviour {
  public:
@@ -30,14 +34,6 @@ class Item : public engine::Behaviour {
   engine::Ref<engine::Animator> anim;
 
   engine::Ref<Square> square;
-
-  // Drag state.
-  bool dragThis = false;
-  engine::Vec3 mousePos;
-  engine::Vec3 deltaPos;
-  engine::Vec3 switchDirection;
-  engine::Ref<Square> neighborSquare;
-  engine::Ref<Item> switchItem;
 
   bool falling = false;
   ItemsTypes nextType = ItemsTypes::NONE;
@@ -77,20 +73,13 @@ class Item : public engine::Behaviour {
   void StartFalling();
   void CheckNeedToFall(Square* target);
 
-  // ---- match engine: drag and swap, clearing and special effects, diagonal slide (match/) ----
-  void ResetDrag();
-  // The per-frame drag step: once the pointer has moved far enough, picks the partner and swaps.
-  void UpdateDrag();
-  void SwitchDirection(engine::Vec3 delta);
-  engine::Routine Switching();
-  void SetStrippedExtra(engine::Vec3 dir);
-  engine::Vec3 GetMousePosition() const;
+  // ---- match engine: clearing and special effects, diagonal slide (match/) ----
   void DestroyItem(bool showScore = false, const std::string& anim_name = "", bool explEffect = false);
   engine::Routine DestroyCor(bool showScore, std::string anim_name, bool explEffect);
   void SmoothDestroy();
   engine::Routine SmoothDestroyCor();
-  void DestroyHorizontal();
-  void DestroyVertical();
+  // A striped piece's effect: clears its row or its column.
+  void DestroyLine(Line line);
   void DestroyPackage();
   void DestroyColor(int p);
   void CheckChocoBomb(Item* item1, Item* item2);

@@ -1,12 +1,13 @@
 #include "board/Square.h"
 
 #include "audio/SoundBase.h"
+#include "board/Board.h"
+#include "board/BoardRules.h"
 #include "board/Item.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Random.h"
 #include "platform/render/SpriteRenderer.h"
-#include "session/LevelManager.h"
 
 using engine::Vec3;
 
@@ -17,27 +18,10 @@ bool Blocks(SquareTypes t) {
 }
 }  // namespace
 
-Square* Square::GetNeighborLeft(bool safe) const {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || (!safe && col - 1 < 0)) return nullptr;
-  return lm->GetSquare(col - 1, row, safe);
-}
-
-Square* Square::GetNeighborRight(bool safe) const {
-  LevelManager* lm = LevelManager::THIS.get();
-  return lm ? lm->GetSquare(col + 1, row, safe) : nullptr;
-}
-
-Square* Square::GetNeighborTop(bool safe) const {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || (!safe && row - 1 < 0)) return nullptr;
-  return lm->GetSquare(col, row - 1, safe);
-}
-
-Square* Square::GetNeighborBottom(bool safe) const {
-  LevelManager* lm = LevelManager::THIS.get();
-  return lm ? lm->GetSquare(col, row + 1, safe) : nullptr;
-}
+Square* Square::GetNeighborLeft(bool safe) const { return board ? board->Neighbour(*this, -1, 0, safe) : nullptr; }
+Square* Square::GetNeighborRight(bool safe) const { return board ? board->Neighbour(*this, 1, 0, safe) : nullptr; }
+Square* Square::GetNeighborTop(bool safe) const { return board ? board->Neighbour(*this, 0, -1, safe) : nullptr; }
+Square* Square::GetNeighborBottom(bool safe) const { return board ? board->Neighbour(*this, 0, 1, safe) : nullptr; }
 
 std::vector<Square*> Square::GetAllNeghbors() const {
   std::vector<Square*> out;
@@ -47,32 +31,33 @@ std::vector<Square*> Square::GetAllNeghbors() const {
 }
 
 bool Square::IsHaveSolidAbove() const {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return false;
+  if (!board) return false;
   for (int r = row; r >= 0; --r)
-    if (Square* s = lm->GetSquare(col, r); s && Blocks(s->type)) return true;
+    if (Square* s = board->GetSquare(col, r); s && Blocks(s->type)) return true;
   return false;
 }
 
 void Square::Start() {
   // The exit marker under the last row of an ingredient level.
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || row != lm->maxRows - 1 || lm->target != Target::INGREDIENT) return;
-  if (!IsIngredient(lm->ingrTarget[0]) && !IsIngredient(lm->ingrTarget[1])) return;
+  const BoardRules* rules = board ? board->rules : nullptr;
+  if (!rules) return;
+  const LevelFields& level = rules->PlayedLevel();
+  if (row != level.maxRows - 1 || level.target != Target::INGREDIENT) return;
+  if (!IsIngredient(level.ingrTarget[0]) && !IsIngredient(level.ingrTarget[1])) return;
   if (engine::GameObject* marker = engine::Instantiate(engine::Resources::Load("Prefabs/arrow_ingredients"), &transform()))
     marker->transform().SetLocalPosition({0, -0.8f, 0});
 }
 
 Item* Square::GenItem(bool falling) {
   if (type == SquareTypes::NONE) return nullptr;
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return nullptr;
-  engine::GameObject* go = engine::Instantiate(lm->itemPrefab, transform().parent());
+  const BoardRules* rules = board ? board->rules : nullptr;
+  if (!rules) return nullptr;
+  engine::GameObject* go = engine::Instantiate(rules->PieceTemplate(), transform().parent());
   Item* piece = go ? go->GetComponent<Item>() : nullptr;
   if (!piece) return nullptr;
   go->transform().SetLocalScale({0.6f, 0.6f, 0});
   piece->square = this;
-  Vec3 p = transform().position() - Vec3(0, 0, 0.2f);
+  Vec3 p = transform().position() - Vec3(0, 0, kPieceDepth);
   if (falling) {
     p = p + Vec3(0, 3, 0);
     piece->justCreatedItem = true;
@@ -83,12 +68,11 @@ Item* Square::GenItem(bool falling) {
 }
 
 void Square::FallOut() {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || !item || row >= lm->maxRows - 1) return;
+  if (!board || !board->rules || !item || row >= board->rows() - 1) return;
   Square* target = GetNeighborBottom();
   // Falling pieces pass through holes to the first real cell below.
-  for (int r = row + 2; target && target->IsNone() && r < lm->maxRows; ++r)
-    if (Square* next = lm->GetSquare(col, r); next && !next->IsNone()) {
+  for (int r = row + 2; target && target->IsNone() && r < board->rows(); ++r)
+    if (Square* next = board->GetSquare(col, r); next && !next->IsNone()) {
       target = next;
       break;
     }
@@ -107,33 +91,17 @@ void Square::DestroyBlock() {
 void Square::HitTopLayer() {
   while (!block.empty() && !block.back()) block.pop_back();  // a layer object gone by other means
   if (block.empty()) return;
-  LevelManager* lm = LevelManager::THIS.get();
+  BoardRules* rules = board ? board->rules : nullptr;
   engine::GameObject* top = block.back().get();
   const Vec3 pos = transform().position();
-  switch (type) {
-    case SquareTypes::BLOCK:
-      if (lm) {
-        engine::Transform* jelly = transform().Find("Block(Clone)");
-        lm->CheckCollectedTarget(jelly ? jelly->gameObject() : top);
-        lm->PopupScore(lm->scoreForBlock, pos, 0);
-        lm->TargetBlocks(lm->TargetBlocks() - 1);
-      }
-      if (auto* r = top->GetComponentInChildren<render::SpriteRenderer>()) r->SetEnabled(false);
-      break;
-    case SquareTypes::WIREBLOCK:
-      if (lm) lm->PopupScore(lm->scoreForWireBlock, pos, 0);
-      break;
-    case SquareTypes::SOLIDBLOCK:
-      if (lm) lm->PopupScore(lm->scoreForSolidBlock, pos, 0);
-      break;
-    case SquareTypes::THRIVING:
-      if (lm) {
-        lm->PopupScore(lm->scoreForThrivingBlock, pos, 0);
-        lm->thrivingBlockDestroyed = true;
-      }
-      break;
-    default:
-      break;
+  if (type == SquareTypes::BLOCK) {
+    if (rules) {
+      engine::Transform* jelly = transform().Find("Block(Clone)");
+      rules->LayerHit(type, pos, jelly ? jelly->gameObject() : top);
+    }
+    if (auto* r = top->GetComponentInChildren<render::SpriteRenderer>()) r->SetEnabled(false);
+  } else if (rules) {
+    rules->LayerHit(type, pos, top);
   }
   if (type != SquareTypes::BLOCK) {
     // Thrown off the board: it spins, jumps and falls for its last second and a half.

@@ -1,23 +1,26 @@
 #pragma once
 // One board position: its kind, the piece it holds and the stack of layers (jelly, then an obstacle)
 // on it. It decides what may enter or leave, takes hits, makes new pieces and lets its piece drop.
+#include <memory>
 #include <vector>
 
 #include "levels/LevelTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
+class Board;
 class Item;
 
 class Square : public engine::Behaviour {
  public:
   engine::Ref<Item> item;
+  // The grid this cell is part of, given by whoever lays the cell out.
+  std::shared_ptr<Board> board;
   int row = 0;
   int col = 0;
   SquareTypes type = SquareTypes::EMPTY;
   // Layer objects in creation order; the last one is the top layer, the next to go.
   std::vector<engine::Ref<engine::GameObject>> block;
-  int ccc = 0;
 
   Square* GetNeighborLeft(bool safe = false) const;
   Square* GetNeighborRight(bool safe = false) const;

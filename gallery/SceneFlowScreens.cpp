@@ -5,6 +5,7 @@
 #include "platform/engine/Scene.h"
 #include "session/LevelManager.h"
 #include "ui/GUIEvents.h"
+#include "ui/Tutorial.h"
 
 namespace gallery {
 namespace {
@@ -33,6 +34,13 @@ void MenuLoading(Stage& stage) {
   if (!events) throw NotReached("the menu has no Play button");
   events->Play();
   stage.Seconds(0.5);
+}
+
+void HowToPlay(Stage& stage) {
+  Load(stage, 1, "main menu");
+  engine::GameObject& popup = stage.Open("Tutorial");
+  if (auto* pager = popup.GetComponent<Tutorial>()) pager->Next();
+  stage.Frames(1);
 }
 
 void LevelOneTutorial(Stage& stage) {

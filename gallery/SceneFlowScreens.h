@@ -7,6 +7,7 @@ class Stage;
 void StartScreen(Stage& stage);
 void MainMenu(Stage& stage);
 void MenuLoading(Stage& stage);
+void HowToPlay(Stage& stage);
 void LevelOneTutorial(Stage& stage);
 
 }  // namespace gallery

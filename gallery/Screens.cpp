@@ -63,6 +63,7 @@ const std::vector<Screen>& Screens() {
       {"start", "The start screen's loading bar", StartScreen},
       {"menu", "The main menu", MainMenu},
       {"menu-loading", "The main menu after Play: the game loads behind the bar", MenuLoading},
+      {"how-to-play", "The menu's how-to-play pictures, second page: the special pieces", HowToPlay},
       {"map", "The level map", [](Stage& s) { s.Game(); }},
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},

@@ -2,39 +2,27 @@
 
 #include <set>
 
-#include "board/Item.h"
-#include "board/JellyLayer.h"
-#include "board/Square.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Resources.h"
-#include "platform/render/SpriteRenderer.h"
-#include "session/LevelManager.h"
 
 namespace Quince::Scripts::Targets {
 
-bool TargetObject::SetOff(engine::GameObject* item, int c) {
+bool TargetObject::SetOff(const GoalOffer& offer, int c) {
   switch (type) {
     case Target::SCORE:
-      countCollected = LevelManager::Score;
+      countCollected = offer.score;
       return false;
-    case Target::COLLECT: {
-      Item* piece = item ? item->GetComponent<Item>() : nullptr;
-      if (!piece || piece->COLOR != color) return false;
+    case Target::COLLECT:
+      if (offer.kind != GoalOffer::Kind::Piece || offer.color != color) return false;
       countCollected += c;
       return true;
-    }
-    case Target::INGREDIENT: {
-      Item* piece = item ? item->GetComponent<Item>() : nullptr;
-      if (!piece || !icon || !piece->sprRenderer || !piece->sprRenderer->sprite ||
-          piece->sprRenderer->sprite->name != icon->name)
+    case Target::INGREDIENT:
+      if (offer.kind != GoalOffer::Kind::Piece || !icon || offer.picture.empty() || offer.picture != icon->name)
         return false;
       countCollected += c;
       return true;
-    }
     case Target::BLOCKS:
-      // A removed jelly layer carries its marker; a cell offered directly counts as well.
-      if (!item || (!item->GetComponent<JellyLayer>() && !item->GetComponent<Square>())) return false;
+      if (offer.kind != GoalOffer::Kind::Jelly) return false;
       countCollected += c;
       return true;
   }

@@ -10,12 +10,19 @@
 #include "platform/engine/Object.h"
 #include "platform/render/Sprite.h"
 
-namespace engine {
-class GameObject;
-}
 class TargetIcon;
 
 namespace Quince::Scripts::Targets {
+
+// What a goal is offered: a removed piece (its colour and picture), a removed jelly layer or cell,
+// or nothing but the level's score so far (a score goal follows the total).
+struct GoalOffer {
+  enum class Kind { Nothing, Piece, Jelly };
+  Kind kind = Kind::Nothing;
+  int color = -1;
+  std::string picture;  // the piece's picture name
+  int score = 0;
+};
 
 class TargetObject {
  public:
@@ -33,7 +40,7 @@ class TargetObject {
   bool Done() const { return targetCount - countCollected < 1; }
   int GetCount() const { return targetCount - countCollected; }
   // Offers one removed piece or jelly layer to this goal; true when it counted.
-  bool SetOff(engine::GameObject* item, int c = 1);
+  bool SetOff(const GoalOffer& offer, int c = 1);
 };
 
 using TargetList = std::vector<TargetObject>;

@@ -88,8 +88,8 @@ engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool
 
   if (Square* s = square.get()) s->DestroyBlock();
   switch (currentType) {
-    case ItemsTypes::VERTICAL_STRIPPED: DestroyVertical(); break;
-    case ItemsTypes::HORIZONTAL_STRIPPED: DestroyHorizontal(); break;
+    case ItemsTypes::VERTICAL_STRIPPED: DestroyLine(Line::Column); break;
+    case ItemsTypes::HORIZONTAL_STRIPPED: DestroyLine(Line::Row); break;
     case ItemsTypes::PACKAGE: DestroyPackage(); break;
     case ItemsTypes::BOMB:
       // During the completion sequence a colour bomb takes a random colour with it.
@@ -125,26 +125,16 @@ engine::Routine Item::SmoothDestroyCor() {
   engine::Destroy(gameObject());
 }
 
-void Item::DestroyHorizontal() {
+void Item::DestroyLine(Line line) {
   LevelManager* lm = LevelManager::THIS.get();
   Square* s = square.get();
   if (!lm || !s) return;
+  const int index = line == Line::Row ? s->row : s->col;
   match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
-  lm->StrippedShow(gameObject(), true);
-  for (Item* p : lm->GetRow(s->row))
+  lm->StrippedShow(gameObject(), line == Line::Row);
+  for (Item* p : lm->board->Pieces(line, index))
     if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
-  for (Square* obstacle : lm->GetRowSquaresObstacles(s->row)) obstacle->DestroyBlock();
-}
-
-void Item::DestroyVertical() {
-  LevelManager* lm = LevelManager::THIS.get();
-  Square* s = square.get();
-  if (!lm || !s) return;
-  match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
-  lm->StrippedShow(gameObject(), false);
-  for (Item* p : lm->GetColumn(s->col))
-    if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
-  for (Square* obstacle : lm->GetColumnSquaresObstacles(s->col)) obstacle->DestroyBlock();
+  for (Square* obstacle : lm->board->Obstacles(line, index)) obstacle->DestroyBlock();
 }
 
 void Item::DestroyPackage() {

@@ -16,7 +16,6 @@ using engine::WaitForSeconds;
 
 namespace {
 constexpr int kGravitySweeps = 20;
-constexpr float kPieceDepth = 0.2f;
 }  // namespace
 
 CombineManager& LevelManager::Combines() {
@@ -112,7 +111,6 @@ engine::Routine LevelManager::FallingDown() {
     if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
     combo = 0;
   }
-  latstMatchColor = -1;
   CheckItemsPositions();
   DragBlocked(false);
   if (GameStatus == GameState::Playing) AI::StartSearch();

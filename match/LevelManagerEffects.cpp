@@ -34,17 +34,6 @@ void ClearColumn(LevelManager& lm, int col) {
 }
 }  // namespace
 
-std::vector<Item*> LevelManager::GetItemsAround(Square* square) const {
-  std::vector<Item*> out;
-  if (!square) return out;
-  for (int row = square->row - 1; row <= square->row + 1; ++row)
-    for (int col = square->col - 1; col <= square->col + 1; ++col) {
-      Square* s = GetSquare(col, row, true);
-      out.push_back(s ? s->item.get() : nullptr);
-    }
-  return out;
-}
-
 void LevelManager::SetTypeByColor(int p, ItemsTypes kind) {
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
     Item* piece = go->GetComponent<Item>();

@@ -27,7 +27,6 @@ engine::Routine LevelManager::NoMatchesCor() {
 }
 
 void LevelManager::ReGenLevel() {
-  itemsHided = false;
   DragBlocked(true);
   if (GameStatus != GameState::Playing) DestroyItems(GameStatus == GameState::RegenLevel);
   OnLevelLoaded.Invoke();

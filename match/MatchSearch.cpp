@@ -11,7 +11,6 @@ bool Holds(const std::vector<Item*>& list, const Item* p) { return std::find(lis
 
 std::vector<Item*>& Square::FindMoreMatches(int c, std::vector<Item*>& counted, FindSeparating separating,
                                             std::vector<Item*>* global) {
-  ++ccc;
   Item* p = item.get();
   const LevelManager* lm = LevelManager::THIS.get();
   if (!p || p->destroying || p->COLOR != c || Holds(counted, p) || p->currentType == ItemsTypes::BOMB ||

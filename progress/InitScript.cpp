@@ -1,19 +1,27 @@
 #include "progress/InitScript.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/WallClock.h"
+#include "platform/render/EventSystem.h"
+#include "platform/render/RectTransform.h"
+#include "progress/DateTimeManager.h"
+#include "progress/LevelsMap.h"
 #include "services/FirebaseDB.h"
+#include "session/LevelManager.h"
 
 using engine::Debug;
+using engine::GameObject;
 
 namespace {
 
@@ -35,29 +43,36 @@ float ParseFloatField(const std::string& text, const char* field) {
   if (text.empty()) return 0;
   char* end = nullptr;
   const float v = std::strtof(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) {
+  if (end != text.c_str() + text.size() || !(v == v)) {
     Debug::LogError(std::string("The record's ") + field + " \"" + text + "\" is not a number; using 0.");
     return 0;
   }
   return v;
 }
 
-}  // namespace
+// Real-number text as the record keeps it: no trailing zeros ("960", "125.7").
+std::string FloatText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
 
-GameData* InitScript::Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
+GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
 
-void InitScript::SaveRecord() {
+void SaveRecord() {
   if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
 }
 
-std::string InitScript::NowText() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(engine::WallClock::Now());
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
+void WriteLifes() {
+  if (GameData* rec = Record()) rec->ULifes = std::to_string(InitScript::Lifes);
 }
+
+bool PopupShown(std::string_view name) {
+  GameObject* popup = LevelManager::GlobalPopup(name);
+  return popup && popup->activeSelf();
+}
+
+}  // namespace
 
 void InitScript::Awake() {
   engine::Time::SetTargetFrameRate(60);
@@ -69,8 +84,15 @@ void InitScript::Awake() {
     RestLifeTimer = ParseFloatField(rec->URestLifeTimer, "URestLifeTimer");
     DateOfExit = rec->UDateOfExit;
     Debug::Log("DateOfExit " + DateOfExit);
-    Gems = ParseIntField(rec->UGems, "UGems", 0);
-    Lifes = ParseIntField(rec->ULifes, "ULifes", CapOfLife);
+    Gems = std::max(0, ParseIntField(rec->UGems, "UGems", 0));
+    Lifes = std::max(0, ParseIntField(rec->ULifes, "ULifes", CapOfLife));
+  }
+  for (std::size_t t = 0; t < dailyRewardedShown.size(); ++t) {
+    dailyRewardedShown[t] = engine::PlayerPrefs::GetInt(kRewardedAdsTypeNames[t], 0);
+    dailyRewardedShownDate[t] = DateTimeManager::GetLastDateTime(kRewardedAdsTypeNames[t]);
+  }
+  if (rec) {
+    if (usernameTxt) usernameTxt->text = rec->UName;
     if (rec->ULauched == "0") {
       Lifes = CapOfLife;
       rec->ULifes = std::to_string(Lifes);
@@ -80,31 +102,91 @@ void InitScript::Awake() {
       rec->USound = "1";
       rec->ULauched = "1";
     }
+  }
+  GameObject* canvas = GameObject::Find("CanvasGlobal");
+  if (!rate)
+    if (const engine::Template* t = engine::Resources::Load("Prefabs/Rate"); t && canvas) {
+      rate = engine::Instantiate(t, &canvas->transform());
+      if (rate) {
+        rate->SetActive(false);
+        rate->transform().SetLocalPosition({0, 0, 0});
+        rate->transform().SetLocalScale({1, 1, 1});
+      }
+    }
+  // The camera-aspect fitting of the map background joins with the scene flow.
+  if (rec) {
     SoundBase::RestoreVolume(*rec);
     MusicBase::RestoreVolume(*rec);
   }
+  enableUnityAds = false;
+  enableChartboostAds = false;
+  // The social manager and the ad request are added here by the services that own them.
+  enableGoogleMobileAds = true;
   // All popups start closed.
-  if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
-    for (engine::GameObject* child : canvas->transform().children()) child->SetActive(false);
+  if (canvas)
+    for (GameObject* child : canvas->transform().children()) child->SetActive(false);
+}
+
+void InitScript::Start() {
+  Debug::Log("init..............");
+  ShowBannerAd();
+}
+
+void InitScript::OnEnable() {
+  engine::Ref<InitScript> self(this);
+  levelSelectedToken_ = LevelsMap::LevelSelected.Add([self](LevelsMap* sender, const LevelReachedEventArgs& args) {
+    if (self) self->OnLevelClicked(sender, args);
+  });
+}
+
+void InitScript::OnDisable() {
+  LevelsMap::LevelSelected.Remove(levelSelectedToken_);
+  levelSelectedToken_ = 0;
+  SaveProgress(true);
 }
 
 void InitScript::OnDestroy() {
   if (Instance == this) Instance.Reset();
 }
 
+void InitScript::OnApplicationPause(bool paused) {
+  if (paused) SaveProgress(false);
+}
+
+void InitScript::OnApplicationQuit() { SaveProgress(false); }
+
+void InitScript::SaveProgress(bool timerAlways) {
+  GameData* rec = Record();
+  if (!rec) return;
+  if (timerAlways || RestLifeTimer > 0) rec->URestLifeTimer = FloatText(RestLifeTimer);
+  rec->ULifes = std::to_string(Lifes);
+  rec->UDateOfExit = date_text::Now();
+  SaveRecord();
+}
+
+void InitScript::Update() {
+  if (engine::Input::GetKeyUp(engine::KeyCode::U)) {
+    // Developer key: every level of the map but the last counts as passed with one star.
+    Debug::Log("11");
+    GameObject* levels = GameObject::Find("Levels");
+    const int count = levels ? static_cast<int>(levels->transform().children().size()) : 0;
+    for (int i = 1; i < count; ++i) SaveLevelStarsCount(i, 1);
+    if (LevelsMap::_instance) LevelsMap::_instance->UpdateMapLevels();
+  }
+}
+
 int InitScript::GetLife() {
   if (Lifes > CapOfLife) {
     Lifes = CapOfLife;
-    if (GameData* rec = Record()) rec->ULifes = std::to_string(Lifes);
+    WriteLifes();
     SaveRecord();
   }
   return Lifes;
 }
 
 void InitScript::AddLife(int count) {
-  Lifes += count;
-  if (Lifes > CapOfLife) Lifes = CapOfLife;
-  if (GameData* rec = Record()) rec->ULifes = std::to_string(Lifes);
+  Lifes = std::clamp(Lifes + count, 0, CapOfLife);
+  WriteLifes();
   if (FirebaseDB::instance && !FirebaseDB::instance->isTest) {
     FirebaseDB::instance->SaveUserData();
     engine::PlayerPrefs::Save();
@@ -113,14 +195,14 @@ void InitScript::AddLife(int count) {
 
 void InitScript::SpendLife(int count) {
   if (Lifes < 1) return;
-  Lifes -= count;
-  if (GameData* rec = Record()) rec->ULifes = std::to_string(Lifes);
+  Lifes = std::max(0, Lifes - count);
+  WriteLifes();
   SaveRecord();
 }
 
 void InitScript::RestoreLifes() {
   Lifes = CapOfLife;
-  if (GameData* rec = Record()) rec->ULifes = std::to_string(Lifes);
+  WriteLifes();
   SaveRecord();
 }
 
@@ -133,8 +215,17 @@ void InitScript::SetGems(int count) {
 void InitScript::AddGems(int count) { SetGems(Gems + count); }
 
 void InitScript::SpendGems(int count) {
+  if (count > Gems) {
+    Debug::LogError("Not spending " + std::to_string(count) + " gems: only " + std::to_string(Gems) + " are held.");
+    return;
+  }
   if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->cash);
   SetGems(Gems - count);
+}
+
+void InitScript::PurchaseSucceded() {
+  AddGems(waitedPurchaseGems);
+  waitedPurchaseGems = 0;
 }
 
 void InitScript::BuyBoost(BoostType boostType, int /*price*/, int count) {
@@ -178,3 +269,44 @@ void InitScript::ShowRate() {
 }
 
 void InitScript::CheckAdsEvents(GameState /*state*/) {}
+
+void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
+  LevelManager* lm = LevelManager::THIS.get();
+  if (engine::PlayerPrefs::GetInt("OpenLevel", lm ? lm->currentLevel : 0) >= 99)
+    engine::PlayerPrefs::SetInt("OpenLevel", 1);
+  if (render::EventSystem::IsPointerOverGameObject()) return;
+  for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop", "Settings"})
+    if (PopupShown(popup)) return;
+  engine::PlayerPrefs::SetInt("OpenLevel", args.Number);
+  Debug::Log("OpenLevel " + std::to_string(args.Number));
+  engine::PlayerPrefs::Save();
+  if (lm) lm->LoadLevel();
+  openLevel = args.Number;
+  if (GameObject* menu = LevelManager::GlobalPopup("MenuPlay")) menu->SetActive(true);
+  SaveRecord();
+}
+
+void InitScript::Returnmain() {
+  if (QUITPANNEL) QUITPANNEL->SetActive(true);
+  ShowRectAd();
+  HideBannerAd();
+}
+
+void InitScript::QUIT() { engine::Application::Quit(); }
+
+void InitScript::NOQUIT() {
+  HideRectAd();
+  ShowBannerAd();
+}
+
+bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activeSelf(); }
+
+void InitScript::OnBackOnMap() {
+  if (!QUITPANNEL) return QUIT();
+  if (quitPanelShown()) {
+    NOQUIT();
+    QUITPANNEL->SetActive(false);
+  } else {
+    Returnmain();
+  }
+}

@@ -1,12 +1,17 @@
 #pragma once
 // The player-state object of the game scene: lives, gems and the boost stock, kept in the player's
 // record (FirebaseDB::instance->data), which is saved after every change unless the holder is in
-// test mode. This is the part the session needs; the refill timer label, the map's level click and
-// the rewarded-video policy join it with the map and the ads.
+// test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
+// and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
+#include <array>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Graphic.h"
+#include "progress/DateTimeText.h"
+#include "progress/LevelReachedEventArgs.h"
+#include "progress/RewardedAdsTypes.h"
 #include "services/GameData.h"
 
 enum class GameState;
@@ -18,8 +23,18 @@ class InitScript : public engine::Behaviour {
   // Shared values.
   static inline int Lifes = 0;
   static inline int Gems = 0;
+  // Seconds to the next life; 0 or less: the timer is not running.
   static inline float RestLifeTimer = 0;
+  // When the refill timer last stopped ticking (paused, quit, the map left for a level).
   static inline std::string DateOfExit;
+  // Set to now by the refill label each time it looks for time to catch up.
+  static inline date_text::TimePoint DateOfRestLife{};
+  // The last refill text shown ("mm:ss" or "hh:mm:ss").
+  static inline std::string timeForReps;
+  // The level last chosen on the map.
+  static inline int openLevel = 0;
+  // Gems of a shop purchase that is waiting for its payment.
+  static inline int waitedPurchaseGems = 0;
   static inline bool sound = true;
   static inline bool music = true;
 
@@ -34,21 +49,41 @@ class InitScript : public engine::Behaviour {
   bool losingLifeEveryGame = false;
   // Show the rating popup every n-th level started (0: never).
   int ShowRateEvery = 0;
-  // The rating popup, hidden until ShowRate.
+  std::string RateURL, RateURLIOS;
+  // The rating popup, hidden until ShowRate (made from "Prefabs/Rate" when that template exists).
   engine::Ref<engine::GameObject> rate;
+  // The panel that asks before the game quits.
+  engine::Ref<engine::GameObject> QUITPANNEL;
+  // Shows the account name.
+  engine::Ref<render::Text> usernameTxt;
+
+  // Rewarded videos: uses counted before a limit period starts (0: no limit), the period, the uses
+  // of each kind as last read, and the reward being watched.
+  int dailyRewardedFrequency = 0;
+  RewardedAdsTime dailyRewardedFrequencyTime = RewardedAdsTime::Day;
+  std::array<int, 3> dailyRewardedShown{};
+  std::array<date_text::TimePoint, 3> dailyRewardedShownDate{};
+  RewardedAdsType currentReward = RewardedAdsType::GetLifes;
   bool enableGoogleMobileAds = true;
+  bool enableChartboostAds = false;
+  bool enableUnityAds = false;
+  std::string lastResponse;
+  std::string status = "Ready";
 
   int lifes() const { return Lifes; }
   void lifes(int value) { Lifes = value; }
 
   int GetLife();
   void AddLife(int count);
+  // Only while a life is left; never below 0.
   void SpendLife(int count);
   void RestoreLifes();
   void SetGems(int count);
   void AddGems(int count);
-  // Does not check the balance: callers compare Gems with the price first.
+  // Does not check the balance: callers compare Gems with the price first. A spend larger than the
+  // balance is refused (logged) rather than leaving a debt.
   void SpendGems(int count);
+  void PurchaseSucceded();
   // Adds `count` to the stock of that boost; `price` is paid by the caller.
   void BuyBoost(BoostType boostType, int price, int count);
   // One unit less, never below 0.
@@ -62,16 +97,41 @@ class InitScript : public engine::Behaviour {
   // no ad is asked for.
   void CheckAdsEvents(GameState state);
 
-  // The local date-time text used for DateOfExit and the record's dates ("2026-12-22 19:45:23").
-  static std::string NowText();
+  // The map's LevelSelected: remembers the level, reads it into the session and opens its popup,
+  // unless a popup is open or the pointer is on the interface.
+  void OnLevelClicked(LevelsMap* sender, const LevelReachedEventArgs& args);
 
-  // Start-up: reads lives, gems, the refill timer and the exit date from the record, seeds a first
-  // launch, restores the volumes and closes every popup under "CanvasGlobal".
+  // The quit panel: Returnmain asks, QUIT quits, NOQUIT is the panel's "no" (its button closes it).
+  void Returnmain();
+  void QUIT();
+  void NOQUIT();
+  bool quitPanelShown() const;
+  // The back key on the map: asks (Returnmain); with the panel already up, it closes it. Without a
+  // panel the game quits.
+  void OnBackOnMap();
+
+  // The local date-time text used for DateOfExit and the record's dates ("2026-12-22 19:45:23").
+  static std::string NowText() { return date_text::Now(); }
+
+  // Start-up: reads lives, gems, the refill timer and the exit date from the record, the rewarded
+  // counters from the preference store, seeds a first launch, restores the volumes and closes every
+  // popup under "CanvasGlobal".
   void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
-  // Saves the record unless the holder is in test mode.
-  static void SaveRecord();
-  static GameData* Record();
+  // Writes the timer (only a running one unless `always`), the lives and the exit date, and saves.
+  void SaveProgress(bool timerAlways);
+  // The ads controller joins at these points.
+  void ShowBannerAd() {}
+  void HideBannerAd() {}
+  void ShowRectAd() {}
+  void HideRectAd() {}
+  int levelSelectedToken_ = 0;
 };

@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUINCE_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${QUINCE_JOBS:-$(nproc)}"

@@ -14,7 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/BoardRules.h"
 #include "levels/LevelFile.h"
+#include "match/MatchRules.h"
+#include "match/SwapInput.h"
 #include "levels/LevelTypes.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Component.h"
@@ -36,15 +40,16 @@ enum class GameState {
   PreFailed = 14, RegenLevel = 15
 };
 
-// The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
-// so the loader can parse into a copy and hand over a whole level or nothing.
 // A pack of the gem shop: gems and their price in money.
 struct GemProduct {
   int count = 0;
   float price = 0;
 };
 
-class LevelManager : public engine::Behaviour, public LevelFields {
+// The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
+// so the loader can parse into a copy and hand over a whole level or nothing.
+
+class LevelManager : public engine::Behaviour, public LevelFields, public BoardRules, public MatchRules {
  public:
   using TargetObject = Quince::Scripts::Targets::TargetObject;
   using TargetList = Quince::Scripts::Targets::TargetList;
@@ -97,7 +102,9 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   float squareWidth = 1.2f;
   float squareHeight = 1.2f;
   engine::Vec2 firstSquarePosition;
-  std::vector<engine::Ref<Square>> squaresArray;
+  // The grid of the level being played (board/Board.h); squaresArray is its cell list.
+  const std::shared_ptr<Board> board = std::make_shared<Board>();
+  std::vector<engine::Ref<Square>>& squaresArray = board->cells;
 
   // ---- board construction ----
   void InitLevel();
@@ -114,16 +121,16 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   bool ThrivingSpread();
   void DelayIt();
 
-  // ---- grid look-ups ----
-  Square* GetSquare(int col, int row, bool safe = false) const;
-  std::vector<Item*> GetRow(int row) const;
-  std::vector<Item*> GetColumn(int col) const;
-  std::vector<Square*> GetRowSquaresObstacles(int row) const;
-  std::vector<Square*> GetColumnSquaresObstacles(int col) const;
-  std::vector<Square*> GetBottomRow() const;
-  std::vector<Item*> GetItems() const;
-  engine::Vec2 GetPosition(const Item* item) const;
-  engine::Vec2 GetPosition(const Square* square) const;
+  // ---- grid look-ups: the board's, under their old names ----
+  Square* GetSquare(int col, int row, bool safe = false) const { return board->GetSquare(col, row, safe); }
+  std::vector<Item*> GetRow(int row) const { return board->Pieces(Line::Row, row); }
+  std::vector<Item*> GetColumn(int col) const { return board->Pieces(Line::Column, col); }
+  std::vector<Square*> GetRowSquaresObstacles(int row) const { return board->Obstacles(Line::Row, row); }
+  std::vector<Square*> GetColumnSquaresObstacles(int col) const { return board->Obstacles(Line::Column, col); }
+  std::vector<Square*> GetBottomRow() const { return board->BottomRow(); }
+  std::vector<Item*> GetItems() const { return board->Items(); }
+  engine::Vec2 GetPosition(const Item* item) const { return Board::Position(item); }
+  engine::Vec2 GetPosition(const Square* square) const { return Board::Position(square); }
 
   // ---- score and goals ----
   static inline int Score = 0;
@@ -136,12 +143,15 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   void TargetBlocks(int value) { targetBlocks = value; }
   void PopupScore(int value, engine::Vec3 pos, int color);
   void CheckCollectedTarget(engine::GameObject* item);
-  int GetIngredientsCount(const std::string& spritename) const;
+  int GetIngredientsCount(const std::string& spritename) const { return Board::CountPictures(spritename); }
 
-  // ---- flags the board reads and writes ----
+  // ---- what the board asks and tells (BoardRules) ----
+  const LevelFields& PlayedLevel() const override { return *this; }
+  const TargetList& Goals() const override { return targetObject; }
+  const engine::Template* PieceTemplate() const override { return itemPrefab; }
+  // Scores the layer, counts it for the goals and the jelly, notes a thriving block's loss.
+  void LayerHit(SquareTypes kind, engine::Vec3 where, engine::GameObject* goalObject) override;
   bool thrivingBlockDestroyed = false;
-  bool itemsHided = false;
-  int lastRandColor = 0;
 
   // ---- session: state machine, input and events (LevelManagerState.cpp) ----
   static inline GameStateEvent OnMapState, OnEnterGame, OnLevelLoaded, OnMenuPlay, OnMenuComplete, OnStartPlay,
@@ -149,12 +159,19 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   // Level starts in this run.
   int passLevelCounter = 0;
   // While set, presses start no drag and the hint search waits.
-  bool DragBlocked() const { return dragBlocked; }
-  void DragBlocked(bool value) { dragBlocked = value; }
+  bool DragBlocked() const override { return dragBlocked; }
+  void DragBlocked(bool value) override { dragBlocked = value; }
   bool dragBlocked = false;
   // Accepted swaps of this level; a shown hint is dropped when it changes.
   int moveID = 0;
-  int latstMatchColor = -1;
+  // The player's swap (match/SwapInput.h), on this object; presses on pieces are handed to it.
+  engine::Ref<SwapInput> swapInput;
+  // What the swap asks and tells (MatchRules).
+  bool SwapIsFree() const override;
+  void SpendFreeSwap() override;
+  void CountMove() override;
+  void NoteSwap(Item* dragged, Item* partner) override;
+  void StartCascade() override { FindMatches(); }
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;
   bool enableInApps = true;
@@ -241,7 +258,7 @@ class LevelManager : public engine::Behaviour, public LevelFields {
   void CheckIngredient();
   void CheckItemsPositions();
   bool IsAllDestoyFinished() const;
-  std::vector<Item*> GetItemsAround(Square* square) const;
+  std::vector<Item*> GetItemsAround(Square* square) const { return board->ItemsAround(square); }
   void SetTypeByColor(int p, ItemsTypes kind);
   void DestroyDoubleBomb(int col);
   engine::Routine DestroyDoubleBombCor(int col);

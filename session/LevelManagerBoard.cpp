@@ -1,5 +1,4 @@
-// Building the board from the loaded level, its outline and slide-in, and the grid look-ups.
-#include <algorithm>
+// Building the board from the loaded level, its outline and slide-in, refill and the thriving spread.
 #include <cmath>
 
 #include "board/Item.h"
@@ -30,7 +29,7 @@ void LevelManager::InitLevel() {
 }
 
 void LevelManager::GenerateLevel() {
-  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  board->Reset(maxCols, maxRows);
   bool chess = false;
   for (int row = 0; row < maxRows; ++row) {
     // With an even width each row starts on the other colour, so neighbours always differ.
@@ -58,6 +57,7 @@ void LevelManager::CreateSquare(int col, int row, bool chessColor) {
     if (auto* r = go->GetComponent<render::SpriteRenderer>()) r->sprite = squareSprite1;
   const auto index = static_cast<std::size_t>(row * maxCols + col);
   squaresArray[index] = sq;
+  sq->board = board;
   sq->row = row;
   sq->col = col;
   sq->type = SquareTypes::EMPTY;
@@ -229,77 +229,4 @@ void LevelManager::DelayIt() {
     case 125: cam->orthographicSize = 4.9f; break;
     default: break;
   }
-}
-
-Square* LevelManager::GetSquare(int col, int row, bool safe) const {
-  if (maxCols <= 0 || maxRows <= 0) return nullptr;
-  if (safe) {
-    col = std::clamp(col, 0, maxCols - 1);
-    row = std::clamp(row, 0, maxRows - 1);
-  } else if (col < 0 || row < 0 || col >= maxCols || row >= maxRows) {
-    return nullptr;
-  }
-  const auto index = static_cast<std::size_t>(row * maxCols + col);
-  return index < squaresArray.size() ? squaresArray[index].get() : nullptr;
-}
-
-std::vector<Item*> LevelManager::GetRow(int row) const {
-  std::vector<Item*> out;
-  for (int col = 0; col < maxCols; ++col) {
-    Square* s = GetSquare(col, row, true);
-    out.push_back(s ? s->item.get() : nullptr);
-  }
-  return out;
-}
-
-std::vector<Item*> LevelManager::GetColumn(int col) const {
-  std::vector<Item*> out;
-  for (int row = 0; row < maxRows; ++row) {
-    Square* s = GetSquare(col, row, true);
-    out.push_back(s ? s->item.get() : nullptr);
-  }
-  return out;
-}
-
-std::vector<Square*> LevelManager::GetRowSquaresObstacles(int row) const {
-  std::vector<Square*> out;
-  for (int col = 0; col < maxCols; ++col)
-    if (Square* s = GetSquare(col, row, true); s && s->IsHaveDestroybleObstacle()) out.push_back(s);
-  return out;
-}
-
-std::vector<Square*> LevelManager::GetColumnSquaresObstacles(int col) const {
-  std::vector<Square*> out;
-  for (int row = 0; row < maxRows; ++row)
-    if (Square* s = GetSquare(col, row, true); s && s->IsHaveDestroybleObstacle()) out.push_back(s);
-  return out;
-}
-
-std::vector<Square*> LevelManager::GetBottomRow() const {
-  std::vector<Square*> out;
-  for (int col = 0; col < maxCols; ++col)
-    for (int row = maxRows - 1; row >= 0; --row)
-      if (Square* s = GetSquare(col, row); s && !s->IsNone()) {
-        out.push_back(s);
-        break;
-      }
-  return out;
-}
-
-std::vector<Item*> LevelManager::GetItems() const {
-  std::vector<Item*> out;
-  for (int row = 0; row < maxRows; ++row)
-    for (int col = 0; col < maxCols; ++col) {
-      Square* s = GetSquare(col, row);
-      out.push_back(s ? s->item.get() : nullptr);
-    }
-  return out;
-}
-
-Vec2 LevelManager::GetPosition(const Square* square) const {
-  return square ? Vec2(static_cast<float>(square->col), static_cast<float>(square->row)) : Vec2(-1, -1);
-}
-
-Vec2 LevelManager::GetPosition(const Item* item) const {
-  return GetPosition(item ? item->square.get() : nullptr);
 }

@@ -53,7 +53,7 @@ bool LevelManager::ProcessGameDataFromString(const std::string& mapText) {
     return false;
   }
   static_cast<LevelFields&>(*this) = std::move(work);
-  if (parsed.sizeRead) squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  if (parsed.sizeRead) board->Reset(maxCols, maxRows);
   targetObject.clear();
   for (const auto& t : goals->targets) targetObject.push_back(t.DeepCopy());
   levelLoadError.reset();

@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/SpriteRenderer.h"
+#include "session/GoalOffer.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 
@@ -18,7 +19,7 @@ void LevelManager::PopupScore(int value, Vec3 pos, int color) {
   Score += value;
   for (TargetObject& t : targetObject)
     if (t.type == Target::SCORE) {
-      t.SetOff(nullptr, value);
+      t.SetOff(GoalOfferFor(nullptr), value);
       break;
     }
   UpdateBar();
@@ -68,7 +69,7 @@ Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
 void LevelManager::CheckCollectedTarget(GameObject* item) {
   if (!item) return;
   for (TargetObject& t : targetObject) {
-    if (t.Done() || !t.SetOff(item, 1)) continue;
+    if (t.Done() || !t.SetOff(GoalOfferFor(item), 1)) continue;
     // Each goal that counted the piece gets its own copy flying to its widget.
     GameObject* copy = GameObject::Create("collected");
     copy->transform().SetPosition(item->transform().position());
@@ -154,4 +155,21 @@ bool LevelManager::IsIngredientFalling() const {
     if (piece && piece->falling && piece->currentType == ItemsTypes::INGREDIENT) return true;
   }
   return false;
+}
+
+void LevelManager::LayerHit(SquareTypes kind, Vec3 where, GameObject* goalObject) {
+  switch (kind) {
+    case SquareTypes::BLOCK:
+      CheckCollectedTarget(goalObject);
+      PopupScore(scoreForBlock, where, 0);
+      TargetBlocks(TargetBlocks() - 1);
+      break;
+    case SquareTypes::WIREBLOCK: PopupScore(scoreForWireBlock, where, 0); break;
+    case SquareTypes::SOLIDBLOCK: PopupScore(scoreForSolidBlock, where, 0); break;
+    case SquareTypes::THRIVING:
+      PopupScore(scoreForThrivingBlock, where, 0);
+      thrivingBlockDestroyed = true;
+      break;
+    default: break;
+  }
 }

@@ -181,7 +181,7 @@ bool LevelManager::PrepareGame() {
     GameField->transform().SetPosition({0, 0, 0});
     firstSquarePosition = GameField->transform().position().xy();
   }
-  squaresArray.assign(static_cast<std::size_t>(maxRows * maxCols), nullptr);
+  board->Reset(maxCols, maxRows);
   if (!LoadLevel()) return false;
   TargetBlocks(CountJellyLayers(levelSquaresFile));
   if (GameObject* popup = LevelPopup("PrePlay")) popup->SetActive(true);
@@ -202,7 +202,6 @@ void LevelManager::EnableMap(bool enable) {
   } else {
     myenable = false;
     InitScript::DateOfExit = InitScript::NowText();
-    latstMatchColor = -1;
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
@@ -229,7 +228,11 @@ void LevelManager::Update() {
   HandleDeveloperKeys();
   if (Input::GetKeyUp(KeyCode::Escape)) {
     if (GameStatus == GameState::Map) {
-      engine::Engine::Get().Quit();
+      // The player object asks first (its quit panel); without one the game quits.
+      if (InitScript* player = InitScript::Instance.get())
+        player->OnBackOnMap();
+      else
+        engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
       if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
     }
@@ -238,10 +241,7 @@ void LevelManager::Update() {
   if (Input::GetMouseButtonDown(0)) {
     HandlePointer();
   } else if (Input::GetMouseButtonUp(0)) {
-    if (Item* piece = PieceAtPointer()) {
-      piece->dragThis = false;
-      piece->switchDirection = {};
-    }
+    if (swapInput) swapInput->Release(PieceAtPointer());
   }
 }
 
@@ -275,12 +275,23 @@ void LevelManager::HandlePointer() {
   } else if (boost == BoostType::Random_color && kind != ItemsTypes::BOMB) {
     session_audio::Play(&SoundBase::boostColorReplace);
     startEffect("Prefabs/Effects/random_color_item");
-  } else if (!piece->square || piece->square->type != SquareTypes::WIREBLOCK) {
-    piece->dragThis = true;
-    engine::Camera* cam = engine::Camera::main();
-    piece->mousePos = cam ? cam->ScreenToWorldPoint(Vec3(Input::mousePosition())) : Vec3();
-    piece->deltaPos = {};
+  } else if ((!piece->square || piece->square->type != SquareTypes::WIREBLOCK) && swapInput) {
+    swapInput->Press(piece);
   }
+}
+
+bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::Hand; }
+
+void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
+
+void LevelManager::CountMove() {
+  if (limitType == LIMIT::MOVES) --Limit;
+  ++moveID;
+}
+
+void LevelManager::NoteSwap(Item* dragged, Item* partner) {
+  lastDraggedItem = dragged;
+  lastSwitchedItem = partner;
 }
 
 void LevelManager::HandleDeveloperKeys() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/BoardTemplates.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/Resources.h"
@@ -108,4 +109,31 @@ void AssignSessionEditorValues(LevelManager& lm) {
                             Color::FromRGBA8(0x12, 0x46, 0x9c), Color::FromRGBA8(0x53, 0x1b, 0x8e)};
   lm.popupScore = engine::Resources::Load("Prefabs/PopupScore");
   lm.showPopupScores = lm.popupScore != nullptr;
+}
+
+void AssignBoardEditorValues(LevelManager& lm) {
+  const BoardArt art = LoadBoardArt();
+  lm.squarePrefab = art.square;
+  lm.itemPrefab = art.item;
+  lm.blockPrefab = art.block;
+  lm.wireBlockPrefab = art.wireBlock;
+  lm.solidBlockPrefab = art.solidBlock;
+  lm.undesroyableBlockPrefab = art.undestroyableBlock;
+  lm.thrivingBlockPrefab = art.thrivingBlock;
+  lm.squareSprite1 = art.lightCell;
+  lm.doubleBlock = art.doubleJelly;
+  lm.outline1 = art.outlineStraight;
+  lm.outline2 = art.outlineInnerCorner;
+  lm.outline3 = art.outlineOuterCorner;
+}
+
+LevelManager* CreateLevelSession(GameObject* host) {
+  LoadBoardArt();  // the templates exist before the session's first frame
+  if (!host) host = GameObject::Create("LevelManager");
+  auto* lm = host->AddComponent<LevelManager>();
+  lm->GameField = CreateGameField([session = engine::Ref<LevelManager>(lm)] {
+    if (session) session->gameStatus(GameState::Playing);
+  });
+  AssignBoardEditorValues(*lm);
+  return lm;
 }

@@ -4,9 +4,19 @@
 // ("Prefabs/Effects/Firework", "Prefabs/Effects/CircleExpl"), and the floating score number
 // ("Prefabs/PopupScore").
 class LevelManager;
+namespace engine {
+class GameObject;
+}
 
 // Registers the templates above; a path some other part has registered already is left alone.
 void RegisterSessionTemplates();
 
 // The session's score colours (per piece colour), floating numbers and templates.
 void AssignSessionEditorValues(LevelManager& lm);
+
+// Points the session's board fields at the board's templates and pictures.
+void AssignBoardEditorValues(LevelManager& lm);
+
+// The session on `host` (a new object when null) and its board root "GameField", hidden until a
+// board is built, whose slide-in end starts play.
+LevelManager* CreateLevelSession(engine::GameObject* host = nullptr);

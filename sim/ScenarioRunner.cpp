@@ -26,6 +26,7 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/AnimationManager.h"
+#include "ui/PressElement.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -40,6 +41,8 @@ const char* const kStateNames[] = {"Map",     "PrepareGame", "Playing",  "Highsc
                                    "Tutorial", "PreTutorial", "WaitForPotion", "PreFailed", "RegenLevel"};
 
 const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
+
+constexpr const char* kPlayButton = "CanvasGlobal/MenuPlay/Image/Play";
 
 struct Bad {
   std::string what;
@@ -87,7 +90,7 @@ KeyCode Key(const Json& v, const std::string& where) {
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
-  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer"};
+  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer", "press"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -96,7 +99,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
-    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer)"};
+    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer, press)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -138,6 +141,12 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
       throw Bad{at + "must be game seconds from 0 to 3600, found " + v.dump()};
     act.seconds = v.get<double>();
+  } else if (verb == "press") {
+    act.kind = ScenarioAction::Kind::Press;
+    if (!v.is_string() || v.get<std::string>().empty())
+      throw Bad{at + "must be the path of an interface element, such as \"CanvasGlobal/MenuPlay/Image/Play\", found " +
+                v.dump()};
+    act.path = v.get<std::string>();
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
     if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
@@ -256,6 +265,7 @@ class Runner {
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
   void PressPlay();
+  void StartPlaying();
   void LayBoard();
   void Do(const ScenarioAction& a);
   void Settle(const std::string& where);
@@ -296,9 +306,16 @@ void Runner::Choose(const ScenarioAction& a) {
 }
 
 void Runner::PressPlay() {
-  auto* menu = LevelManager::GlobalPopup("MenuPlay")->GetComponent<AnimationManager>();
-  menu->Play();
-  if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
+  // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
+  if (lm_->GameStatus == GameState::Map) {
+    std::string why;
+    if (!ui::Press(kPlayButton, [this] { Frames(1); }, why)) throw Fail{2, "cannot press Play: " + why};
+  }
+  if (lm_->GameStatus == GameState::Map) throw Fail{2, "the level did not start (no life left?)"};
+  StartPlaying();
+}
+
+void Runner::StartPlaying() {
   auto notPlayed = [&] {
     return Fail{1, std::string("the level did not get to play; the session is in ") +
                        kStateNames[static_cast<int>(lm_->GameStatus)]};
@@ -447,6 +464,14 @@ void Runner::Do(const ScenarioAction& a) {
     case K::Settle:
       Settle(a.where);
       return;
+    case K::Press: {
+      std::string why;
+      if (!ui::Press(a.path, [this] { Frames(1); }, why)) throw Fail{2, a.where + ": cannot press " + why};
+      // What the press opens has finished its show; a press that started the level plays it.
+      Seconds(0.5);
+      if (!playing_ && lm_->GameStatus != GameState::Map) StartPlaying();
+      return;
+    }
     case K::Offer: {
       engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
       auto* offer = popup->GetComponent<AnimationManager>();
@@ -498,6 +523,10 @@ Json Runner::Result() const {
   Json boosts = Json::object();
   for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
   r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  r["popups"] = ui::OpenPopups();
+  Json labels = Json::object();
+  for (const auto& [path, text] : ui::ShownLabels()) labels[path] = text;
+  r["labels"] = labels;
   Json log = Json::array();
   for (const auto& line : engine::Debug::Lines()) log.push_back((line.error ? "error: " : "") + line.text);
   r["log"] = log;
@@ -519,7 +548,7 @@ ScenarioOutcome Runner::Run() {
     Frames(1);
     OpenLevelPopup();
     for (const ScenarioAction& a : s_.actions) {
-      if (!playing_ && a.kind != ScenarioAction::Kind::Choose) PressPlay();
+      if (!playing_ && a.kind != ScenarioAction::Kind::Choose && a.kind != ScenarioAction::Kind::Press) PressPlay();
       Do(a);
     }
     if (!playing_) PressPlay();

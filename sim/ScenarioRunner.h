@@ -14,7 +14,7 @@
 #include "services/GameData.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer };
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, Press };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -26,6 +26,7 @@ struct ScenarioAction {
   std::string keyName;
   double seconds = 0;
   bool continueOffer = false;  // offer: continue (pay) or decline
+  std::string path;            // press: the interface element, "CanvasGlobal/GemsShop/Image/Pack1/Buy"
 };
 
 struct Scenario {

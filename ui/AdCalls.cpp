@@ -19,6 +19,8 @@ void ShowAdmobInterstitial() {
   engine::Debug::Log("Interstitial asked for.");
 }
 
+void ShowRewardedAds() { engine::Debug::Log("Rewarded video asked for; no ads in this build."); }
+
 bool RewardedAdLoaded() { return false; }
 
 int interstitialRequests() { return g_interstitials; }

@@ -359,10 +359,8 @@ void AnimationManager::GoRate() {
 }
 
 void AnimationManager::ShowAds() {
-  if (InitScript* player = Player()) {
-    player->currentReward = GetReward();
-    player->ShowRewardedAds();
-  }
+  if (InitScript* player = Player()) player->currentReward = GetReward();
+  ad_calls::ShowRewardedAds();
   CloseMenu();
 }
 

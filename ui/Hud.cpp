@@ -53,8 +53,8 @@ void Balances(GameObject* parent, float y) {
   });
 }
 
-GameObject* BuildTargetIcon() {
-  GameObject* go = GameObject::Create("TargetIcon");
+GameObject* BuildTargetIcon(engine::Transform* parent) {
+  GameObject* go = GameObject::Create("TargetIcon", parent);
   go->AddComponent<render::RectTransform>()->Place(kMiddle, {0, 0}, {84, 70});
   auto* icon = go->AddComponent<TargetIcon>();
   icon->imageRenderer = Picture(Element(go, "Image", kMiddle, {-14, 4}, {56, 56}), "star_on");
@@ -99,12 +99,12 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   movesLabel->word = Label(word, "Moves", 20, render::FontFace::Body);
   CounterLabel(limit, "Limit", kMiddle, {0, -16}, {100, 72}, 56);
 
-  GameObject* goals = Element(panel, "Targets", kTop, {0, -46}, {260, 70});
+  GameObject* goals = Element(panel, "Targets", kTop, {0, -14}, {260, 76});
   auto* group = goals->AddComponent<TargetsGroup>();
   group->prefab = engine::Resources::Load("Prefabs/TargetIcon");
   group->spacing = 90;
 
-  GameObject* bar = Element(panel, "ProgressBar", kTop, {-6, -110}, {240, 26});
+  GameObject* bar = Element(panel, "ProgressBar", kTop, {-6, -104}, {240, 26});
   Sliced(bar, "bar_back", 13)->raycastTarget = false;
   GameObject* fill = Cover(bar, "Fill");
   auto* fillImage = fill->AddComponent<render::Image>();
@@ -159,9 +159,9 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
 
 void BuildMapBar(GameObject* canvas) {
   canvas->AddComponent<ShownWithTheMap>();
-  GameObject* bar = Element(canvas, "Bar", kTop, {0, 0}, {540, 80});
-  Balances(bar, -14);
-  render::Button* settings = IconButton(bar, "Settings", "settings", Colour::Blue, {1, 1}, {-16, -8}, 64);
+  // Under the map's own bar of lives and gems.
+  GameObject* bar = Element(canvas, "Bar", kTop, {0, -140}, {540, 80});
+  render::Button* settings = IconButton(bar, "Settings", "settings", Colour::Blue, {1, 1}, {-16, 0}, 64);
   OnClick(settings, [] {
     session_audio::Play(&SoundBase::click);
     Open(ui_names::kSettings);

@@ -9,7 +9,7 @@ class LevelManager;
 namespace ui_hud {
 
 void BuildHud(engine::GameObject* canvas, LevelManager& lm);
-// The lives and gems of the map's view, each with its shop button, and the settings button.
+// The settings button of the map's view.
 void BuildMapBar(engine::GameObject* canvas);
 // The template of one goal icon ("Prefabs/TargetIcon").
 void RegisterTemplates();

@@ -15,7 +15,10 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
+#include "platform/engine/Log.h"
 #include "progress/InitScript.h"
+#include "progress/LevelsMap.h"
+#include "progress/LevelsMapBuilder.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
@@ -120,7 +123,14 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   match_effects::Install(*lm, canvas);
   level->SetActive(false);
 
-  lm->LevelsMap = BuildMapStandIn();
+  // The map, from its content file; should that be unusable, a stand-in with one button still leads on.
+  std::string mapError;
+  if (LevelsMap* levelsMap = BuildLevelsMap(cam, mapError)) {
+    lm->LevelsMap = levelsMap->gameObject();
+  } else {
+    engine::Debug::LogError("The level map cannot be built: " + mapError);
+    lm->LevelsMap = BuildMapStandIn();
+  }
   ui_hud::BuildMapBar(Canvas("MapBar", 2));
 
   // The popups.
@@ -129,7 +139,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
+  GameObject* quitPanel = BuildQuitPanel(global);
+
   auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
   player->rate = rate;
+  player->QUITPANNEL = quitPanel;
   return lm;
 }

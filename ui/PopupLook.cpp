@@ -4,6 +4,7 @@
 #include "platform/render/RectTransform.h"
 #include "ui/AnimationManager.h"
 #include "ui/ButtonLook.h"
+#include "ui/Counter_.h"
 #include "ui/UiNames.h"
 
 namespace ui_look {
@@ -60,6 +61,8 @@ render::Text* Label(GameObject* go, const std::string& text, int size, render::F
   t->face = face;
   t->color = color;
   t->alignment = render::TextAnchor::MiddleCenter;
+  // One line; Body text (messages, descriptions) wraps.
+  t->wrap = face == render::FontFace::Body;
   t->bestFit = true;
   t->minFontSize = std::max(8, size / 2);
   t->outline = true;
@@ -113,11 +116,13 @@ render::Button* IconButton(GameObject* parent, const std::string& name, const st
 
 render::Button* Balance(GameObject* parent, const std::string& name, const std::string& icon,
                         const std::string& counter, Vec2 anchor, Vec2 offset) {
-  GameObject* go = Element(parent, name, anchor, offset, {150, 52});
+  GameObject* go = Element(parent, name, anchor, offset, {172, 52});
   Sliced(go, "panel_inner", 24)->raycastTarget = false;
   Picture(Element(go, "Icon", {0, 0.5f}, {-8, 0}, {56, 56}), icon);
-  Label(Element(go, counter, {0.5f, 0.5f}, {2, 0}, {70, 40}), "0", 30);
-  return IconButton(go, "Add", "plus", Colour::Green, {1, 0.5f}, {4, 0}, 44);
+  GameObject* number = Element(go, counter, {0, 0.5f}, {52, 0}, {76, 40});
+  Label(number, "0", 30);
+  number->AddComponent<Counter_>();
+  return IconButton(go, "Add", "plus", Colour::Green, {1, 0.5f}, {6, 0}, 44);
 }
 
 PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Motion motion,

@@ -60,18 +60,34 @@ void GemsBalance(PopupParts& popup, Vec2 offset) {
 }
 
 // A button of a shop that pays with gems: its caption, a gem and the "Price" label.
+// With `icon`, a picture ("Icon") leads the caption.
 render::Button* GemsPriceButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                                Vec2 offset, Vec2 size) {
+                                Vec2 offset, Vec2 size, const std::string& icon = "") {
   render::Button* b = TextButton(parent, name, caption, Colour::Green, anchor, offset, size);
   GameObject* go = b->gameObject();
+  const float left = icon.empty() ? 22.0f : 72.0f;
+  if (!icon.empty()) Picture(Element(go, "Icon", {0, 0.5f}, {22, 4}, {44, 44}), icon);
   engine::Transform* text = go->transform().Find("Text");
   if (auto* rect = text ? text->gameObject()->GetComponent<render::RectTransform>() : nullptr)
-    rect->Place({0.5f, 0.5f}, {-size.x * 0.2f, 4}, {size.x * 0.5f, size.y - 26});
+    rect->Place({0, 0.5f}, {left, 4}, {size.x - left - 106, size.y - 26});
   GameObject* price = Element(go, "Price", {1, 0.5f}, {-48, 4}, {56, size.y - 30});
   Label(price, "", 30);
   Picture(Element(go, "Gem", {1, 0.5f}, {-12, 4}, {34, 34}), "gem");
   return b;
 }
+
+// The shop badge of a boost button stands in for its stock badge while shown.
+class ReplacesTheCount : public engine::Behaviour {
+ public:
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool count) {
+    if (engine::Transform* indicator = transform().parent())
+      if (engine::Transform* badge = indicator->Find("Image")) badge->gameObject()->SetActive(count);
+  }
+};
 
 }  // namespace
 
@@ -108,6 +124,7 @@ GameObject* BoostButton(GameObject* parent, const std::string& name, BoostType t
   tick->SetActive(false);
   GameObject* plus = Element(indicator, "Plus", kMiddle, {0, 0}, {40, 40});
   Picture(plus, "badge_plus");
+  plus->AddComponent<ReplacesTheCount>();
   plus->SetActive(false);
   GameObject* lock = Element(go, "Lock", kMiddle, {0, 0}, {size, size});
   lock->AddComponent<render::Image>()->color = {0.05f, 0.04f, 0.15f, 0.6f};
@@ -129,17 +146,17 @@ void MenuPlay(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPlay), {460, 580}, "Level");
   // "Level 7": the title's word and the level's number.
   if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
-    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-40, 8}, {160, 52});
-    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {72, 8}, {90, 52}, 40);
+    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
+    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
   }
-  StarRow(p.panel, -120, 70);
-  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -220}, {400, 40}, 26, render::FontFace::Body);
-  Line(p.panel, "BoostsCaption", "Boosts for this level", kTop, {0, -272}, {400, 30}, 20);
+  StarRow(p.panel, -84, 70);
+  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -170}, {400, 40}, 26, render::FontFace::Body);
+  Line(p.panel, "BoostsCaption", "Boosts for this level", kTop, {0, -222}, {400, 30}, 20);
   GameObject* image = p.panel;
-  BoostButton(image, "Boost1", BoostType::Packages, "Packages", kTop, {-130, -350});
-  BoostButton(image, "Boost2", BoostType::Stripes, "Stripes", kTop, {0, -350});
-  BoostButton(image, "Boost3", BoostType::Colorful_bomb, "Colour bomb", kTop, {130, -350});
-  OnClick(TextButton(p.panel, "Play", "Play", Colour::Green, kBottom, {0, 78}, {250, 92}), p.manager,
+  BoostButton(image, "Boost1", BoostType::Packages, "Packages", kTop, {-130, -270});
+  BoostButton(image, "Boost2", BoostType::Stripes, "Stripes", kTop, {0, -270});
+  BoostButton(image, "Boost3", BoostType::Colorful_bomb, "Colour bomb", kTop, {130, -270});
+  OnClick(TextButton(p.panel, "Play", "Play", Colour::Green, kBottom, {0, 40}, {250, 92}), p.manager,
           [](AnimationManager& m) { m.Play(); });
   CloseButton(p);
 }
@@ -150,7 +167,7 @@ void MenuPause(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
   for (const char* what : {"Sound", "Music"}) {
     const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -70.0f : 70.0f, -150}, 100);
+    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -70.0f : 70.0f, -96}, 100);
     GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
     Picture(off, "off_slash");
     off->SetActive(false);
@@ -161,30 +178,30 @@ void MenuPause(GameObject* canvas) {
       else m.MusicOff(marker.get());
     });
   }
-  OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 170}, {280, 88}), p.manager,
+  OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
           [](AnimationManager& m) { m.Play(); });
-  OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 66}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 50}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.BackToMap(); });
 }
 
 void MenuComplete(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
-  StarRow(p.panel, -130, 84);
-  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -238}, {300, 32}, 24);
-  GameObject* score = Element(p.panel, "Score", kTop, {0, -292}, {360, 70});
+  StarRow(p.panel, -80, 84);
+  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -196}, {300, 32}, 24);
+  GameObject* score = Element(p.panel, "Score", kTop, {0, -232}, {360, 64});
   Label(score, "0", 56, render::FontFace::Display, kGold);
-  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 78}, {250, 92}), p.manager,
+  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 50}, {250, 92}), p.manager,
           [](AnimationManager& m) { m.Next(); });
 }
 
 void MenuFailed(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 480}, "Level failed");
-  Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -120}, {400, 60}, 24);
-  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -180}, {300, 30}, 22);
-  CounterLabel(p.panel, "Score", kTop, {0, -226}, {360, 60}, 48);
-  OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 174}, {280, 88}), p.manager,
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
+  Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {400, 60}, 24);
+  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -160}, {300, 30}, 22);
+  CounterLabel(p.panel, "Score", kTop, {0, -194}, {360, 56}, 48);
+  OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
           [](AnimationManager& m) { m.Again(); });
-  OnClick(TextButton(p.panel, "Play", "Map", Colour::Blue, kBottom, {0, 70}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Play", "Map", Colour::Blue, kBottom, {0, 50}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.Play(); });
 }
 
@@ -202,30 +219,31 @@ void PreFailedOffer(GameObject* canvas) {
     Picture(Element(targets, "TargetUnCheck" + std::to_string(n), kMiddle, {120, y}, {54, 54}), "cross");
   }
   Line(p.root, "Offer", "Keep playing?", kMiddle, {0, 40}, {400, 40}, 26);
-  render::Button* buy = GemsPriceButton(p.root, "Buy", "Continue", kMiddle, {0, -40}, {320, 92});
-  GameObject* icon = Element(buy->gameObject(), "Icon", {0, 0.5f}, {34, 4}, {44, 44});
+  render::Button* buy = GemsPriceButton(p.root, "Buy", "+5 moves", kMiddle, {0, -40}, {340, 92}, "arrows");
   auto* summary = p.root->AddComponent<PreFailed>();
-  summary->buyButton = Picture(icon, "arrows");
+  summary->buyButton = buy->gameObject()->transform().Find("Icon")->gameObject()->GetComponent<render::Image>();
+  summary->offerText = buy->gameObject()->transform().Find("Text")->gameObject()->GetComponent<render::Text>();
+  summary->title = p.panel->transform().Find("Title/Text")->gameObject()->GetComponent<render::Text>();
   summary->buyButtons = {Sprite("arrows"), Sprite("clock")};
   engine::Ref<GameObject> buyObject(buy->gameObject());
   OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
     if (buyObject) m.BuyFailed(buyObject.get());
   });
   // The video button: the rewarded video pays the same continue.
-  render::Button* video = TextButton(p.root, "Video", "Watch a video", Colour::Purple, kMiddle, {0, -142}, {320, 84});
+  render::Button* video = TextButton(p.root, "Video", "Watch a video", Colour::Purple, kMiddle, {0, -136}, {320, 84});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
-  OnClick(TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -236}, {240, 76}), p.manager,
+  OnClick(TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -226}, {240, 76}), p.manager,
           [](AnimationManager& m) { m.GiveUp(); });
 }
 
 void MenuPreGameOver(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPreGameOver), {440, 420}, "Last chance");
-  Line(p.panel, "Message", "Keep this level going for 12 gems?", kTop, {0, -130}, {380, 70}, 26);
-  render::Button* play = GemsPriceButton(p.panel, "Play", "Continue", kBottom, {0, 170}, {300, 88});
+  Line(p.panel, "Message", "Keep this level going for 12 gems?", kTop, {0, -90}, {380, 70}, 26);
+  render::Button* play = GemsPriceButton(p.panel, "Play", "Continue", kBottom, {0, 150}, {300, 88});
   if (engine::Transform* price = play->gameObject()->transform().Find("Price"))
     price->gameObject()->GetComponent<render::Text>()->text = "12";
   OnClick(play, p.manager, [](AnimationManager& m) { m.Play(); });
-  OnClick(TextButton(p.panel, "No", "No, thanks", Colour::Red, kBottom, {0, 66}, {260, 76}), p.manager,
+  OnClick(TextButton(p.panel, "No", "No, thanks", Colour::Red, kBottom, {0, 50}, {260, 76}), p.manager,
           [](AnimationManager& m) { m.CloseMenu(); });
 }
 
@@ -252,19 +270,19 @@ void GemsShop(GameObject* canvas) {
 
 void LiveShop(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kLiveShop), {460, 520}, "Lives");
-  Picture(Element(p.panel, "Heart", kTop, {0, -150}, {120, 120}), "life");
-  CounterLabel(p.panel, "Lifes", kTop, {0, -146}, {80, 56}, 44);
-  Line(p.panel, "Message", "Refill all your lives", kTop, {0, -236}, {380, 36}, 24);
+  Picture(Element(p.panel, "Heart", kTop, {0, -90}, {120, 120}), "life");
+  CounterLabel(p.panel, "Lifes", kTop, {0, -118}, {80, 56}, 44);
+  Line(p.panel, "Message", "Refill all your lives", kTop, {0, -220}, {380, 36}, 24);
   // The refill timer's label goes here.
-  Element(p.panel, "Timer", kTop, {0, -272}, {300, 30});
-  render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 148}, {300, 88});
+  Element(p.panel, "Timer", kTop, {0, -262}, {300, 30});
+  render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 130}, {300, 88}, "life");
   if (engine::Transform* price = buy->gameObject()->transform().Find("Price"))
     price->gameObject()->GetComponent<render::Text>()->text = "12";
   engine::Ref<GameObject> buyObject(buy->gameObject());
   OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
     if (buyObject) m.BuyLife(buyObject.get());
   });
-  render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 50}, {260, 76});
+  render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
 }
@@ -272,14 +290,13 @@ void LiveShop(GameObject* canvas) {
 void BoostShopPopup(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kBoostShop), {460, 560}, "Boost shop");
   auto* shop = p.root->AddComponent<BoostShop>();
-  shop->icon = Picture(Element(p.panel, "Icon", kTop, {0, -140}, {110, 110}), "plus");
-  shop->description = Line(p.panel, "Description", "", kTop, {0, -226}, {400, 40}, 26);
-  GemsBalance(p, {0, -280});
-  GameObject* image = Element(p.panel, "Image", kBottom, {0, 150}, {420, 150});
+  shop->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {110, 110}), "plus");
+  shop->description = Line(p.panel, "Description", "", kTop, {0, -212}, {400, 40}, 26);
+  GemsBalance(p, {0, -262});
   engine::Ref<BoostShop> shopRef(shop);
   for (int i = 1; i <= 3; ++i) {
-    render::Button* buy = TextButton(image, "BuyBoost" + std::to_string(i), "", Colour::Green, kMiddle,
-                                     {-140.0f + 140.0f * static_cast<float>(i - 1), 0}, {126, 140}, "Count");
+    render::Button* buy = TextButton(p.panel, "BuyBoost" + std::to_string(i), "", Colour::Green, kBottom,
+                                     {-140.0f + 140.0f * static_cast<float>(i - 1), 40}, {126, 140}, "Count");
     GameObject* pack = buy->gameObject();
     if (auto* rect = pack->transform().Find("Count")->gameObject()->GetComponent<render::RectTransform>())
       rect->Place({0.5f, 1}, {0, -20}, {100, 44});
@@ -300,7 +317,7 @@ void Settings(GameObject* canvas) {
   GameObject* image = p.panel;
   for (const char* what : {"Sound", "Music"}) {
     const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(image, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -80.0f : 80.0f, -150}, 104);
+    render::Button* b = IconButton(image, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -80.0f : 80.0f, -96}, 104);
     Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
     GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {72, 72});
     Picture(off, "off_slash");
@@ -312,9 +329,9 @@ void Settings(GameObject* canvas) {
       else m.MusicOff(marker.get());
     });
   }
-  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 160}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.ShowInfo(); });
-  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 64}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.GoRate(); });
   CloseButton(p);
 }
@@ -332,7 +349,7 @@ void BoostInfo(GameObject* canvas) {
               {BoostType::Bomb, "Blows up the piece you tap and those around it"},
               {BoostType::Hand, "One swap that needs no line"},
               {BoostType::Random_color, "New colours around the piece you tap"}};
-  float y = -112;
+  float y = -96;
   for (const auto& row : rows) {
     GameObject* line = Element(p.panel, "Row" + std::to_string(static_cast<int>(row.type)), kTop, {0, y}, {420, 64});
     Picture(Element(line, "Icon", {0, 0.5f}, {4, 0}, {58, 58}), BoostPicture(row.type));
@@ -346,24 +363,24 @@ void BoostInfo(GameObject* canvas) {
 void Reward(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kReward), {420, 420}, "Reward!");
   auto* reward = p.panel->AddComponent<RewardIcon>();
-  reward->icon = Picture(Element(p.panel, "Icon", kTop, {0, -160}, {130, 130}), "gem");
+  reward->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {130, 130}), "gem");
   reward->sprites = {Sprite("gem"), Sprite("life")};
-  Line(p.panel, "Message", "Thanks for watching!", kTop, {0, -254}, {360, 40}, 26);
-  OnClick(TextButton(p.panel, "Ok", "Great", Colour::Green, kBottom, {0, 66}, {240, 84}), p.manager,
+  Line(p.panel, "Message", "Thanks for watching!", kTop, {0, -232}, {360, 40}, 26);
+  OnClick(TextButton(p.panel, "Ok", "Great", Colour::Green, kBottom, {0, 50}, {240, 84}), p.manager,
           [](AnimationManager& m) { m.CloseMenu(); });
 }
 
 GameObject* Rate(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kRate), {440, 440}, "Rate us");
-  StarRow(p.panel, -126, 64);
+  StarRow(p.panel, -84, 64);
   for (int n = 1; n <= 3; ++n) p.panel->transform().Find("Star" + std::to_string(n))->gameObject()->SetActive(true);
-  Line(p.panel, "Message", "Enjoying the game? Tell others with a rating!", kTop, {0, -226}, {380, 64}, 24);
-  OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 160}, {260, 84}), p.manager,
+  Line(p.panel, "Message", "Enjoying the game? Tell others with a rating!", kTop, {0, -160}, {380, 64}, 24);
+  OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 130}, {260, 84}), p.manager,
           [](AnimationManager& m) {
             m.GoRate();
             m.CloseMenu();
           });
-  OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 62}, {220, 74}), p.manager,
+  OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 40}, {220, 74}), p.manager,
           [](AnimationManager& m) { m.CloseMenu(); });
   return p.root;
 }
@@ -373,10 +390,10 @@ GameObject* Rate(GameObject* canvas) {
 void PrePlayBanner(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kPrePlay), {440, 380}, "Level", Motion::Pop, 1.3f);
   if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
-    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-40, 8}, {160, 52});
-    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {72, 8}, {90, 52}, 40);
+    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
+    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
   }
-  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -104}, {400, 40}, 26, render::FontFace::Body);
+  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -90}, {400, 40}, 26, render::FontFace::Body);
   auto* summary = p.root->AddComponent<PrePlay>();
   // The goal pictures and counts: ingredients or pieces to collect, jelly, or a score.
   GameObject* ingr = Element(p.panel, "Ingr", kMiddle, {0, -40}, {380, 120});
@@ -403,8 +420,8 @@ void PrePlayBanner(GameObject* canvas) {
 
 void MenuGameOver(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuGameOver), {440, 380}, "Game over");
-  Line(p.panel, "Message", "No moves left for this level.", kTop, {0, -130}, {380, 60}, 26);
-  OnClick(TextButton(p.panel, "Map", "Continue", Colour::Blue, kBottom, {0, 66}, {260, 84}), p.manager,
+  Line(p.panel, "Message", "No moves left for this level.", kTop, {0, -90}, {380, 60}, 26);
+  OnClick(TextButton(p.panel, "Map", "Continue", Colour::Blue, kBottom, {0, 50}, {260, 84}), p.manager,
           [](AnimationManager& m) { m.BackToMap(); });
 }
 

@@ -22,7 +22,11 @@ void PreFailed::OnEnable() {
   FailedCost = lm->FailedCost;
   if (engine::GameObject* price = Child(gameObject(), "Buy/Price"))
     if (auto* t = price->GetComponent<render::Text>()) t->text = std::to_string(FailedCost);
-  if (buyButton) buyButton->sprite = buyButtons[lm->limitType == LIMIT::MOVES ? 0 : 1];
+  const bool moves = lm->limitType == LIMIT::MOVES;
+  if (buyButton) buyButton->sprite = buyButtons[moves ? 0 : 1];
+  if (title) title->text = moves ? "Out of moves!" : "Out of time!";
+  if (offerText)
+    offerText->text = moves ? "+" + std::to_string(lm->ExtraFailedMoves) + " moves" : "+" + std::to_string(lm->ExtraFailedSecs) + " s";
   // The offer is paid in gems, so it stays on sale when real-money purchases are off.
   SetTargets();
 }

@@ -13,6 +13,8 @@ class PreFailed : public engine::Behaviour {
   std::array<render::SpritePtr, 2> buyButtons;
   engine::Ref<render::Image> buyButton;
   int FailedCost = 0;
+  // The offer's words: "Out of moves!" or "Out of time!", "+5 moves" or "+30 seconds".
+  engine::Ref<render::Text> title, offerText;
 
   void SetTargets();
   void OnEnable() override;

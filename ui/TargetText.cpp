@@ -1,5 +1,7 @@
 #include "ui/TargetText.h"
 
+#include "platform/engine/GameObject.h"
+
 void TargetText::Awake() {
   if (!textObject) textObject = GetComponent<render::Text>();
 }

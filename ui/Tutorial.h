@@ -1,5 +1,6 @@
 #pragma once
 // A picture pager: Next and Back step through the pictures, the image takes each one's size.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -11,6 +12,9 @@ class Tutorial : public engine::Behaviour {
   std::vector<render::SpritePtr> sprites;
   engine::Ref<render::Image> image;
   int i = 0;
+  // What each picture says, shown under it.
+  std::vector<std::string> captions;
+  engine::Ref<render::Text> caption;
 
   void Next();
   void Back();

@@ -47,6 +47,8 @@ void Input::BeginFrame() {
   }
   typed_.swap(pendingTyped_);
   pendingTyped_.clear();
+  scroll_ = pendingScroll_;
+  pendingScroll_ = {};
 }
 
 void Input::Reset() {
@@ -56,6 +58,7 @@ void Input::Reset() {
   touches_.clear();
   typed_.clear();
   pendingTyped_.clear();
+  scroll_ = pendingScroll_ = {};
 }
 
 }  // namespace engine

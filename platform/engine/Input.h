@@ -41,6 +41,8 @@ class Input {
   static Touch GetTouch(int i) { return touches_.at(static_cast<std::size_t>(i)); }
   // Text typed this frame (for input fields).
   static const std::string& inputString() { return typed_; }
+  // Wheel notches turned this frame (y > 0: away from the user).
+  static Vec2 mouseScrollDelta() { return scroll_; }
 
   // Writing (backend, tests).
   static void SetMousePosition(Vec2 screen) { mouse_ = screen; }
@@ -48,6 +50,7 @@ class Input {
   static void SetKey(KeyCode key, bool down);
   static void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   static void AddTypedText(const std::string& text) { pendingTyped_ += text; }
+  static void AddScroll(Vec2 notches) { pendingScroll_ = pendingScroll_ + notches; }
   // Press and release inside one frame still count as a click: edges are latched until read once.
   static void BeginFrame();
   static void Reset();
@@ -61,6 +64,7 @@ class Input {
       keyUp_{}, keyPressLatched_{}, keyReleaseLatched_{};
   static inline std::vector<Touch> touches_;
   static inline std::string typed_, pendingTyped_;
+  static inline Vec2 scroll_, pendingScroll_;
 };
 
 }  // namespace engine

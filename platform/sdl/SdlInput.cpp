@@ -81,6 +81,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::AddScroll({sign * static_cast<float>(e.wheel.x), sign * static_cast<float>(e.wheel.y)});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -341,27 +341,45 @@ bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, cons
   return true;
 }
 
+SdlRenderer::TextLayout SdlRenderer::LayOutText(const DrawCommand& c, int listHeight) {
+  TextLayout out;
+  int px = 0;
+  Texture* t = TextTexture(c, px);
+  if (!t) return out;
+  const SDL_Rect at = TextPlace(c, *t, listHeight);
+  out.ink = {static_cast<float>(at.x), static_cast<float>(listHeight - (at.y + at.h)), static_cast<float>(at.w),
+             static_cast<float>(at.h)};
+  out.fontPixels = px;
+  const float o = c.outlinePixels > 0 ? std::max(1.0f, std::round(c.outlinePixels)) : 0;
+  out.fits = t->w <= c.dest.width + 2 * o + 1 && t->h <= c.dest.height + 2 * o + 1;
+  return out;
+}
+
+SDL_Rect SdlRenderer::TextPlace(const DrawCommand& c, const Texture& t, int viewportHeight) const {
+  const render::Text& text = *c.text;
+  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
+  float x = c.dest.x - o;
+  switch (HAlign(text.alignment)) {
+    case 1: x = c.dest.x + (c.dest.width - t.w) / 2; break;
+    case 2: x = c.dest.x + c.dest.width - t.w + o; break;
+    default: break;
+  }
+  const float top = viewportHeight - (c.dest.y + c.dest.height);  // the box's top in SDL's coordinates
+  float y = top - o;
+  switch (VAlign(text.alignment)) {
+    case 1: y = top + (c.dest.height - t.h) / 2; break;
+    case 2: y = top + c.dest.height - t.h + o; break;
+    default: break;
+  }
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
+}
+
 void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   int px = 0;
   Texture* t = TextTexture(c, px);
   if (!t) return;
   t->lastUsed = frame_;
-  const render::Text& text = *c.text;
-  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
-  float x = c.dest.x - o;
-  switch (HAlign(text.alignment)) {
-    case 1: x = c.dest.x + (c.dest.width - t->w) / 2; break;
-    case 2: x = c.dest.x + c.dest.width - t->w + o; break;
-    default: break;
-  }
-  const float top = vp.h - (c.dest.y + c.dest.height);  // the box's top in SDL's coordinates
-  float y = top - o;
-  switch (VAlign(text.alignment)) {
-    case 1: y = top + (c.dest.height - t->h) / 2; break;
-    case 2: y = top + c.dest.height - t->h + o; break;
-    default: break;
-  }
-  SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+  const SDL_Rect dst = TextPlace(c, *t, vp.h);
   if (DirectBlit(*t, SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y, engine::Color{1, 1, 1, c.color.a})) return;
   if (!EnsureTexture(*t)) return;
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);

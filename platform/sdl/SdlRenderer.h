@@ -38,6 +38,14 @@ class SdlRenderer {
   void Draw(const render::DrawList& list, const SDL_Rect& viewport);
 
   const Stats& stats() const { return stats_; }
+  // Where a label's letters land (list pixels, origin lower-left, outline included) at the size it
+  // is drawn (after best fit), and whether they stay inside its box.
+  struct TextLayout {
+    engine::Rect ink;
+    int fontPixels = 0;
+    bool fits = false;
+  };
+  TextLayout LayOutText(const render::DrawCommand& c, int listHeight);
   // The surface behind a software renderer (null: none, or not ours to write).
   void SetTarget(SDL_Surface* target);
   // New rasterisations per frame before a near size already cached is stretched instead, so a
@@ -73,6 +81,8 @@ class SdlRenderer {
   TTF_Font* Font(int px, int style, int outline = 0);
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
+  // The label's texture's place in SDL's coordinates (origin top-left) of a viewport that high.
+  SDL_Rect TextPlace(const render::DrawCommand& c, const Texture& t, int viewportHeight) const;
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
   void Evict();
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "levels/LevelFile.h"

@@ -5,6 +5,7 @@
 #include "board/JellyLayer.h"
 #include "board/Square.h"
 #include "levels/TargetObject.h"
+#include "session/GoalOffer.h"
 #include "session/LevelManager.h"
 #include "support/EngineTest.h"
 
@@ -101,7 +102,7 @@ TEST_F(GoalAsset, GoalsCountWhatTheyAreFor) {
   };
   for (const Offer& o : offers) {
     const int before = o.goal->countCollected;
-    EXPECT_EQ(o.goal->SetOff(o.item, 1), o.counts) << static_cast<int>(o.goal->type);
+    EXPECT_EQ(o.goal->SetOff(GoalOfferFor(o.item), 1), o.counts) << static_cast<int>(o.goal->type);
     if (o.goal->type != Target::SCORE) {
       EXPECT_EQ(o.goal->countCollected, before + (o.counts ? 1 : 0));
     }

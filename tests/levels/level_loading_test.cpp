@@ -9,7 +9,6 @@
 #include <set>
 
 #include "levels/LevelDebugger.h"
-#include "levels/MapTargetIcon.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -114,15 +113,6 @@ TEST_F(LevelLoading, AnUnplayableLevelIsAClearErrorAndKeepsTheLoadedOne) {
   EXPECT_TRUE(lm->LoadDataFromLocal(1));
   EXPECT_FALSE(lm->levelLoadError);
   StepFrames(2);
-}
-
-TEST_F(LevelLoading, MapIconReadsGoalAndLimitKindsAndSkipsMissingLevels) {
-  auto* icon = engine::GameObject::Create("node")->AddComponent<MapTargetIcon>();
-  icon->LoadLevel(24);
-  EXPECT_EQ(icon->tar, Target::COLLECT);
-  EXPECT_EQ(icon->limitType, LIMIT::TIME);
-  icon->LoadLevel(100000);
-  EXPECT_EQ(icon->tar, Target::COLLECT);
 }
 
 TEST_F(LevelLoading, ColourSnapshotRoundTrips) {

@@ -187,14 +187,14 @@ TEST_F(SwapTest, DragThresholdAndDiagonal) {
   Item* right = PieceAt(2, 1);
 
   PointerDown(at);
-  ASSERT_TRUE(blue->dragThis);
+  ASSERT_EQ(lm->swapInput->Held(), blue);
   PointerMove({at.x + 0.09f / unitsPerPixel, at.y});
   EXPECT_FALSE(lm->DragBlocked());
-  EXPECT_TRUE(blue->dragThis);
+  EXPECT_EQ(lm->swapInput->Held(), blue);
   // Just past the threshold to the right: swaps with the right neighbour (and slides back).
   PointerMove({at.x + 0.11f / unitsPerPixel, at.y});
   EXPECT_TRUE(lm->DragBlocked());
-  EXPECT_EQ(blue->switchItem.get(), right);
+  EXPECT_EQ(lm->swapInput->Partner(), right);
   PointerUp({at.x + 0.11f / unitsPerPixel, at.y});
   ASSERT_TRUE(Settle());
   EXPECT_EQ(match_sound::RequestCount("wrongMatch"), 1);
@@ -202,7 +202,7 @@ TEST_F(SwapTest, DragThresholdAndDiagonal) {
   // Exactly diagonal: the press is used up without a swap.
   PointerDown(at);
   PointerMove({at.x + 0.3f / unitsPerPixel, at.y + 0.3f / unitsPerPixel});
-  EXPECT_FALSE(blue->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), blue);
   EXPECT_FALSE(lm->DragBlocked());
   PointerMove({at.x + 0.6f / unitsPerPixel, at.y});
   EXPECT_FALSE(lm->DragBlocked());

@@ -81,7 +81,9 @@ class SessionTest : public CloudTest {
   bool Shown(std::string_view popup) const {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
-    return go && go->activeSelf();
+    // A popup playing its hide animation counts as closed.
+    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
   }
 
   // The text of a label by its path under a root object ("Level/Canvas/Panel/LimitBox/Limit").

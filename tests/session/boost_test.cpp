@@ -92,7 +92,7 @@ TEST_F(BoostTest, BombTapStartsTheEffectAndSpendsTheBoost) {
   EXPECT_TRUE(lm->DragBlocked());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
-  EXPECT_FALSE(lm->GetSquare(2, 2)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(2, 2)->item.get());
   bool effect = false;
   for (const auto& obj : engine::Engine::Get().objects()) effect |= obj && obj->name() == "bomb";
   EXPECT_TRUE(effect);
@@ -110,7 +110,7 @@ TEST_F(BoostTest, TappedPieceBoostsPassOverColourBombs) {
   piece->currentType = piece->debugType = ItemsTypes::BOMB;
   InPlayButton(BoostType::Bomb)->ActivateBoost();
   PointerDown(ScreenOf(1, 1));
-  EXPECT_TRUE(piece->dragThis) << "a normal drag";
+  EXPECT_EQ(lm->swapInput->Held(), piece) << "a normal drag";
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::Bomb);
   EXPECT_FALSE(lm->DragBlocked());
 }

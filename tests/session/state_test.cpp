@@ -136,7 +136,7 @@ TEST_F(SessionTest, UnplayableLevelGoesBackToTheMapWithTheReason) {
   EXPECT_TRUE(LogContains("was not started"));
 }
 
-TEST_F(SessionTest, EscapeQuitsOnTheMapAndPausesOnlyDuringPlay) {
+TEST_F(SessionTest, EscapeAsksOnTheMapAndPausesOnlyDuringPlay) {
   Build();
   UseLevel(SmallLevel());
   lm->gameStatus(GameState::PrepareGame);
@@ -152,7 +152,8 @@ TEST_F(SessionTest, EscapeQuitsOnTheMapAndPausesOnlyDuringPlay) {
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
   lm->gameStatus(GameState::Map);
   TapKey(KeyCode::Escape);
-  EXPECT_TRUE(engine::Engine::Get().quitRequested());
+  EXPECT_TRUE(Shown("QuitPanel")) << "the map asks before the game quits";
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
 }
 
 TEST_F(SessionTest, DeveloperKeysSetTheLimitAndStartTheCompletion) {
@@ -172,12 +173,12 @@ TEST_F(SessionTest, PressOnACagedPieceStartsNoDrag) {
   int presses = 0;
   LevelManager::OnStartPlay.Add([&] { ++presses; });
   PointerDown(ScreenOf(0, 0));
-  EXPECT_FALSE(lm->GetSquare(0, 0)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(0, 0)->item.get());
   PointerUp(ScreenOf(0, 0));
   PointerDown(ScreenOf(1, 0));
-  EXPECT_TRUE(lm->GetSquare(1, 0)->item->dragThis);
+  EXPECT_EQ(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
   PointerUp(ScreenOf(1, 0));
-  EXPECT_FALSE(lm->GetSquare(1, 0)->item->dragThis);
+  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
   EXPECT_EQ(presses, 2);
 }
 

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape"},
         BadCase{R"({"level": 1, "actions": [{"wait": -1}]})", "game seconds"},
         BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before any other action"},
-        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""}),
+        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""},
+        BadCase{R"({"level": 1, "actions": [{"press": 3}]})", "must be the path of an interface element"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
 class ScenarioRunTest : public EngineTest {};
@@ -117,6 +118,38 @@ TEST_F(ScenarioRunTest, DragAndTapTakeASettleOptionAndSettleIsAnActionOfItsOwn) 
   EXPECT_EQ(s->actions[1].kind, ScenarioAction::Kind::Settle);
   EXPECT_FALSE(s->actions[2].settle);
   EXPECT_FALSE(ParseScenario(R"({"level": 1, "actions": [{"wait": 1, "settle": true}]})", "s.json", error));
+}
+
+TEST_F(ScenarioRunTest, PressGoesThroughThePointerAndTheResultListsPopupsAndLabels) {
+  std::string error;
+  // In a level: the pause button opens the pause popup.
+  auto s = ParseScenario(With(R"("actions": [{"wait": 0.1}, {"press": "Level/Canvas/Pause"}])"), "s.json", error);
+  ASSERT_TRUE(s) << error;
+  ScenarioOutcome out = RunScenario(*s);
+  ASSERT_EQ(out.status, 0) << out.error;
+  EXPECT_EQ(out.result["state"], "Pause");
+  EXPECT_EQ(out.result["popups"], (engine::Json{"MenuPause"}));
+  EXPECT_EQ(out.result["labels"]["CanvasGlobal/MenuPause/Image/Title/Text"], "Paused");
+  EXPECT_EQ(out.result["labels"]["Level/Canvas/Panel/LimitBox/Limit"], "10");
+
+  // On the level popup: a boost without stock opens the boost shop over it, which then covers Play.
+  s = ParseScenario(With(R"("actions": [{"press": "CanvasGlobal/MenuPlay/Image/Boost1"}, {"wait": 1}])"), "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("cannot press Play: \"CanvasGlobal/MenuPlay/Image/Play\" is covered by \"CanvasGlobal/BoostShop"),
+            std::string::npos)
+      << out.error;
+  EXPECT_EQ(out.result["popups"], (engine::Json{"MenuPlay", "BoostShop"}));
+
+  for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
+           {"CanvasGlobal/GemsShop/Image/Pack1/Buy", "is hidden"},
+           {"CanvasGlobal/MenuPlay/Image/Nothing", "does not exist"},
+           {"CanvasGlobal/MenuPlay/Image/BoostsCaption", "is not a button"}}) {
+    s = ParseScenario(With(R"("actions": [{"press": ")" + path + R"("}])"), "s.json", error);
+    out = RunScenario(*s);
+    EXPECT_EQ(out.status, 2) << path;
+    EXPECT_NE(out.error.find("actions[0]: cannot press \"" + path + "\" " + message), std::string::npos) << out.error;
+  }
 }
 
 TEST_F(ScenarioRunTest, SameSeedSameResult) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "board/BoardTemplates.h"
+#include "session/SessionTemplates.h"
 #include "levels/LevelFile.h"
 #include "match/Effects.h"
 #include "match/MatchSound.h"

@@ -1,0 +1,277 @@
+#include "bot/Runner.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "bot/Chart.h"
+#include "bot/Policy.h"
+#include "bot/Report.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+
+namespace bot {
+namespace {
+
+struct Task {
+  int level, run;
+};
+
+std::vector<Task> Tasks(const BotOptions& o) {
+  std::vector<Task> tasks;
+  for (int level = o.firstLevel; level <= o.lastLevel; ++level)
+    for (int run = 0; run < o.runs; ++run) tasks.push_back({level, run});
+  return tasks;
+}
+
+std::string Encode(const RunResult& r) {
+  std::ostringstream s;
+  s << r.level << ' ' << r.run << ' ' << r.seed << ' ' << r.won << ' ' << r.stuck << ' ' << r.stars << ' ' << r.moves
+    << ' ' << r.score << ' ' << r.seconds << ' ' << r.goals.size();
+  for (const GoalReached& g : r.goals)
+    s << ' ' << static_cast<int>(g.type) << ' ' << g.color << ' ' << g.targetCount << ' ' << g.countCollected;
+  s << '\n';
+  return s.str();
+}
+
+bool Decode(const std::string& line, RunResult& r) {
+  std::istringstream s(line);
+  std::size_t goals = 0;
+  if (!(s >> r.level >> r.run >> r.seed >> r.won >> r.stuck >> r.stars >> r.moves >> r.score >> r.seconds >> goals))
+    return false;
+  r.goals.resize(goals);
+  for (GoalReached& g : r.goals) {
+    int type = 0;
+    if (!(s >> type >> g.color >> g.targetCount >> g.countCollected)) return false;
+    g.type = static_cast<Target>(type);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A worker: its own data folder, every jobs-th task from `index`, one line per result.
+[[noreturn]] void Work(const BotOptions& o, const std::vector<Task>& tasks, int index, int jobs, int fd) {
+  engine::Debug::SetEcho(false);
+  std::error_code ec;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quince-bot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir, ec);
+  engine::Paths::SetDataDir(dir);
+  std::unique_ptr<Policy> policy = MakePolicy(o.policy);
+  int status = policy ? 0 : 1;
+  for (std::size_t i = static_cast<std::size_t>(index); policy && i < tasks.size(); i += static_cast<std::size_t>(jobs)) {
+    const Task& t = tasks[i];
+    if (!WriteAll(fd, Encode(PlayOnce(t.level, t.run, RunSeed(o.seed, t.level, t.run), *policy)))) {
+      status = 1;
+      break;
+    }
+  }
+  ::close(fd);
+  std::filesystem::remove_all(dir, ec);
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+void ProgressBar(std::ostream& err, int done, int total) {
+  constexpr int kWidth = 40;
+  const int filled = total ? kWidth * done / total : kWidth;
+  err << "\r[" << std::string(static_cast<std::size_t>(filled), '#') << std::string(static_cast<std::size_t>(kWidth - filled), ' ')
+      << "] " << done << "/" << total << " playthroughs" << std::flush;
+}
+
+}  // namespace
+
+CLI::App* AddBotCommand(CLI::App& app, BotOptions& o, std::string& levels) {
+  CLI::App* cmd = app.add_subcommand("bot", "Play levels headless many times and report the win rates (docs/bot.md)");
+  auto* level = cmd->add_option("--level", o.firstLevel, "The level to play")->check(CLI::Range(1, 999))->type_name("N");
+  cmd->add_option("--levels", levels, "A range of levels; also writes the chart")->type_name("A-B")->excludes(level);
+  cmd->add_option("--runs", o.runs, "Playthroughs per level (default 1000)")->check(CLI::Range(1, 1000000))->type_name("R");
+  cmd->add_option("--jobs", o.jobs, "Worker processes (default: one per core)")->check(CLI::Range(1, 256))->type_name("J");
+  cmd->add_option("--seed", o.seed, "Base seed of the playthroughs (default 1)")->type_name("S");
+  cmd->add_option("--policy", o.policy, "How the bot moves: greedy (default) or hint")
+      ->check(CLI::IsMember(PolicyNames()))
+      ->type_name("NAME");
+  cmd->add_flag("--json", o.json, "Print the results as JSON instead of a table");
+  cmd->add_option("--chart", o.chart, "Where --levels writes the chart (default bot-curve.png)")->type_name("FILE");
+  return cmd;
+}
+
+bool ParseLevelRange(const std::string& text, BotOptions& o, std::string& why) {
+  const auto dash = text.find('-');
+  const std::string a = text.substr(0, dash), b = dash == std::string::npos ? a : text.substr(dash + 1);
+  auto number = [](const std::string& s, int& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+  };
+  int first = 0, last = 0;
+  if (!number(a, first) || !number(b, last) || first < 1 || last > 999 || first > last) {
+    why = "--levels: \"" + text + "\" is not a range A-B of levels with 1 <= A <= B <= 999";
+    return false;
+  }
+  o.firstLevel = first;
+  o.lastLevel = last;
+  o.range = true;
+  return true;
+}
+
+bool FinishBotOptions(const CLI::App& command, const std::string& levels, BotOptions& o, std::string& why) {
+  if (!levels.empty()) return ParseLevelRange(levels, o, why);
+  if (command.count("--level") == 0) {
+    why = "give the level to play, --level N or --levels A-B";
+    return false;
+  }
+  o.lastLevel = o.firstLevel;
+  return true;
+}
+
+bool PlayAll(const BotOptions& o, std::vector<RunResult>& results, std::string& why,
+             const std::function<void(int, int)>& progress) {
+  const std::vector<Task> tasks = Tasks(o);
+  const int jobs = std::clamp(o.jobs, 1, std::max(1, static_cast<int>(tasks.size())));
+  std::fflush(nullptr);
+  std::cout.flush();
+  std::cerr.flush();
+  struct Worker {
+    pid_t pid;
+    int fd;
+    std::string pending;
+  };
+  std::vector<Worker> workers;
+  for (int w = 0; w < jobs; ++w) {
+    int p[2];
+    if (::pipe(p) != 0) {
+      why = "cannot make a pipe for a worker";
+      break;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(p[0]);
+      for (const Worker& other : workers) ::close(other.fd);
+      Work(o, tasks, w, jobs, p[1]);
+    }
+    ::close(p[1]);
+    if (pid < 0) {
+      ::close(p[0]);
+      why = "cannot start a worker process";
+      break;
+    }
+    workers.push_back({pid, p[0], {}});
+  }
+  results.clear();
+  results.reserve(tasks.size());
+  const int total = static_cast<int>(tasks.size());
+  if (progress) progress(0, total);
+  std::vector<pollfd> fds;
+  for (const Worker& w : workers) fds.push_back({w.fd, POLLIN, 0});
+  std::size_t open = fds.size();
+  char buf[4096];
+  while (open) {
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+        continue;
+      }
+      std::string& pending = workers[i].pending;
+      pending.append(buf, static_cast<std::size_t>(n));
+      for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+        RunResult r;
+        if (Decode(pending.substr(0, eol), r)) results.push_back(std::move(r));
+        pending.erase(0, eol + 1);
+      }
+      if (progress) progress(static_cast<int>(results.size()), total);
+    }
+  }
+  bool ok = why.empty();
+  for (const Worker& w : workers) {
+    int status = 0;
+    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      if (why.empty()) why = "a worker process failed";
+      ok = false;
+    }
+  }
+  if (ok && static_cast<int>(results.size()) != total) {
+    why = "only " + std::to_string(results.size()) + " of " + std::to_string(total) + " playthroughs came back";
+    ok = false;
+  }
+  std::sort(results.begin(), results.end(),
+            [](const RunResult& a, const RunResult& b) { return a.level != b.level ? a.level < b.level : a.run < b.run; });
+  return ok;
+}
+
+int RunBot(const BotOptions& given, const LevelCheck& check, std::ostream& out, std::ostream& err) {
+  BotOptions o = given;
+  if (!o.range) o.lastLevel = o.firstLevel;
+  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (!MakePolicy(o.policy)) {
+    err << "quince bot: --policy: unknown policy \"" << o.policy << "\"\n";
+    return 2;
+  }
+  for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+    std::string why;
+    if (check && !check(level, why)) {
+      err << "quince bot: level " << level << " cannot be played: " << why << "\n";
+      return 2;
+    }
+  }
+  const bool terminal = ::isatty(STDERR_FILENO);
+  std::vector<RunResult> results;
+  std::string why;
+  const bool ok = PlayAll(o, results, why, [&](int done, int total) {
+    if (terminal) ProgressBar(err, done, total);
+  });
+  if (terminal) err << "\n";
+  if (!ok) {
+    err << "quince bot: " << why << "\n";
+    return 1;
+  }
+  const std::vector<LevelSummary> levels = Summarise(results);
+  if (o.json)
+    out << ToJson(levels, o.policy, o.seed, o.runs).dump(2) << "\n";
+  else
+    PrintTable(out, levels, o.policy);
+  if (o.range) {
+    std::string chartError;
+    if (!WriteChart(levels, o.chart, chartError)) {
+      err << "quince bot: the chart " << o.chart << " was not written: " << chartError << "\n";
+      return 1;
+    }
+    if (!o.json) out << "Wrote " << o.chart << "\n";
+  }
+  return 0;
+}
+
+}  // namespace bot

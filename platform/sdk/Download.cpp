@@ -1,0 +1,88 @@
+#include "platform/sdk/Download.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "platform/engine/WorkerThread.h"
+
+namespace sdk {
+namespace {
+
+engine::WorkerThread& Downloads() {
+  static engine::WorkerThread worker;
+  return worker;
+}
+
+struct Sink {
+  std::string bytes;
+  std::size_t cap = 0;
+  bool overflow = false;
+};
+
+std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const std::size_t n = size * count;
+  if (sink->bytes.size() + n > sink->cap) {
+    sink->overflow = true;
+    return 0;  // stops the transfer
+  }
+  sink->bytes.append(data, n);
+  return n;
+}
+
+std::string Fetch(const std::string& url, const DownloadLimits& limits) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  auto fail = [&](const std::string& why) -> std::string {
+    throw std::runtime_error("The download of \"" + url + "\" failed: " + why + ".");
+  };
+  CURL* curl = curl_easy_init();
+  if (!curl) fail("libcurl could not start");
+  Sink sink;
+  sink.cap = limits.maxBytes;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A web server may send us on to another web address, never to a file of this machine.
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quince");
+  char message[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  const CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+
+  if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
+    fail("the reply is larger than " + std::to_string(limits.maxBytes) + " bytes");
+  if (rc == CURLE_OPERATION_TIMEDOUT) fail("no answer within " + std::to_string(limits.timeout.count()) + " ms");
+  if (rc != CURLE_OK) fail(*message ? message : curl_easy_strerror(rc));
+  if (status >= 400) fail("the server answered HTTP " + std::to_string(status));
+  return std::move(sink.bytes);
+}
+
+}  // namespace
+
+engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits) {
+  engine::TaskCompletionSource<std::string> source;
+  Downloads().Post([source, url = std::move(url), limits] {
+    try {
+      source.SetResult(Fetch(url, limits));
+    } catch (const std::exception& e) {
+      source.SetError(e.what());
+    }
+  });
+  return source.task();
+}
+
+void WaitForDownloads() { Downloads().WaitIdle(); }
+
+}  // namespace sdk

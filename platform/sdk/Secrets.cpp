@@ -1,0 +1,135 @@
+#include "platform/sdk/Secrets.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+
+namespace sdk {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kSecretBytes = 32;
+
+void EnsureSodium() {
+  static const int ready = sodium_init();
+  (void)ready;  // 0 or 1 (already initialised); -1 leaves randombytes on its safe fallback
+}
+}  // namespace
+
+std::string Base64Url(std::string_view bytes) {
+  EnsureSodium();
+  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+std::optional<std::string> FromBase64Url(std::string_view text) {
+  EnsureSodium();
+  std::string out(text.size(), '\0');
+  std::size_t len = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                        &len, &end, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0 ||
+      end != text.data() + text.size())
+    return std::nullopt;
+  out.resize(len);
+  return out;
+}
+
+std::string RandomToken(std::size_t bytes) {
+  EnsureSodium();
+  std::string raw(bytes, '\0');
+  randombytes_buf(raw.data(), raw.size());
+  return Base64Url(raw);
+}
+
+std::string HashToken(std::string_view token) {
+  EnsureSodium();
+  unsigned char digest[crypto_generichash_BYTES];
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                     nullptr, 0);
+  char hex[2 * crypto_generichash_BYTES + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
+bool WritePrivateFile(const fs::path& path, std::string_view contents, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot write \"" + path.string() + "\": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  fs::path tmp = path;
+  tmp += ".tmp-" + RandomToken(6);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      fs::remove(tmp, ec);
+      return fail(why);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const std::string why = std::strerror(errno);
+    fs::remove(tmp, ec);
+    return fail(why);
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return fail(ec.message());
+  }
+  return true;
+}
+
+std::optional<std::string> ReadPrivateFile(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (st.st_mode & 077) {
+    engine::Debug::LogError("\"" + path.string() + "\" could be read by others; it is now readable by its owner only.");
+    ::chmod(path.c_str(), 0600);
+  }
+  return engine::ReadFile(path);
+}
+
+fs::path InstallSecretPath() { return engine::Paths::DataDir() / "install.secret"; }
+
+std::string InstallSecret(std::string* error) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  const fs::path path = InstallSecretPath();
+  if (auto stored = ReadPrivateFile(path)) {
+    if (stored->size() == kSecretBytes) return *stored;
+    engine::Debug::LogError("The install secret \"" + path.string() + "\" has the wrong size; a new one is made.");
+  }
+  EnsureSodium();
+  std::string secret(kSecretBytes, '\0');
+  randombytes_buf(secret.data(), secret.size());
+  std::string why;
+  if (!WritePrivateFile(path, secret, &why)) {
+    if (error) *error = why;
+    return {};
+  }
+  return secret;
+}
+
+}  // namespace sdk

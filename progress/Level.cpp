@@ -1,0 +1,18 @@
+#include "progress/Level.h"
+
+#include <string>
+
+#include "progress/LevelsMap.h"
+#include "services/FirebaseDB.h"
+
+void Level::Start() {
+  if (FirebaseDB::instance)
+    for (const UScores& s : FirebaseDB::instance->data.Uscore)
+      if (s.level == number - 1 && s.score >= 1) {
+        if (lockimage) lockimage->SetActive(false);
+        if (label) label->text = std::to_string(number);
+      }
+  const int stars = LevelsMap::_mapProgressManager->LoadLevelStarsCount(number);
+  for (int k = 1; k <= stars; ++k)
+    if (engine::Transform* star = transform().Find("Star" + std::to_string(k))) star->gameObject()->SetActive(true);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The game scene on a wall clock the test moves, with helpers for the map: a node's screen point,
+// showing the map afresh, a restart on the same data folder.
+#include <chrono>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/WallClock.h"
+#include "progress/LIFESAddCounter.h"
+#include "progress/LevelsMap.h"
+#include "progress/MapCamera.h"
+#include "progress/WaypointsMover.h"
+#include "session/SessionFixture.h"
+
+namespace quince::test {
+
+class ProgressTest : public SessionTest {
+ protected:
+  ProgressTest() {
+    engine::Screen::SetResolution(540, 960);
+    // A Wednesday noon in winter, far from a clock change.
+    engine::WallClock::SetFixed(std::chrono::sys_days{std::chrono::year{2026} / 1 / 14} + std::chrono::hours(12));
+  }
+  ~ProgressTest() override {
+    LevelsMap::LevelSelected.Clear();
+    LevelsMap::LevelReached.Clear();
+    engine::WallClock::UseSystem();
+  }
+
+  static void Advance(std::chrono::seconds s) { engine::WallClock::Advance(s); }
+
+  LevelsMap& map() { return *LevelsMap::_instance; }
+  MapLevel& node(int n) { return *LevelsMap::GetLevel(n); }
+  engine::Vec2 ScreenOfNode(int n) {
+    return engine::Camera::main()->WorldToScreenPoint(node(n).transform().position()).xy();
+  }
+  LIFESAddCounter& refillLabel() {
+    return *LevelsMap::_instance->gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LIFESAddCounter>();
+  }
+  std::string refillText() { return refillLabel().text->text; }
+  // Hides and shows the map, as returning to it from a level does.
+  void ShowMapAgain() {
+    lm->LevelsMap->SetActive(false);
+    lm->LevelsMap->SetActive(true);
+    StepFrames(1);
+  }
+  // Quits the game (it saves), lets `away` pass, and starts it again on the same data folder.
+  void Restart(std::chrono::seconds away = {}) {
+    engine::Engine::Get().SendApplicationQuit();
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Reload();
+    Advance(away);
+    Build(false);
+    StepFrames(1);
+  }
+  // A new player on a clean data folder.
+  void Forget() {
+    engine::Engine::Reset();
+    std::filesystem::remove(dataDir / "myFile.txt");
+    std::filesystem::remove(dataDir / "prefs.json");
+    engine::PlayerPrefs::Reload();
+  }
+};
+
+}  // namespace quince::test

@@ -1,0 +1,170 @@
+// Lives, gems and their refill timer, the level click, the quit panel: the player object as a
+// player meets it.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Files.h"
+#include "platform/engine/Input.h"
+#include "platform/render/Selectable.h"
+#include "progress/ProgressFixture.h"
+
+namespace quince::test {
+namespace {
+using std::chrono::seconds;
+
+TEST_F(ProgressTest, FirstLaunchSeedsTheRecordAndASecondLaunchKeepsIt) {
+  Build(false);
+  EXPECT_EQ(InitScript::Lifes, 5);
+  EXPECT_EQ(InitScript::Gems, 20);
+  EXPECT_EQ(record().ULauched, "1");
+  EXPECT_EQ(record().UMusic, "1");
+  EXPECT_EQ(record().USound, "1");
+  InitScript::Instance->SpendLife(2);
+  InitScript::Instance->SpendGems(5);
+  Restart();
+  EXPECT_EQ(InitScript::Lifes, 3);
+  EXPECT_EQ(InitScript::Gems, 15);
+  EXPECT_EQ(record().ULauched, "1");
+}
+
+// The catch-up after the game was closed, with the default 960-second period.
+TEST_F(ProgressTest, TimeAwayRefillsLives) {
+  struct Case {
+    int lives;
+    int awaySeconds;
+    int livesAfter;
+    float timerAfter;  // seconds left, within a frame
+  } cases[] = {
+      {4, 1200, 5, 0},        // more than the one missing period: full, no timer
+      {2, 2000, 3, 960},      // 2000 ≤ 3 × 960: one life and a fresh period
+      {3, 300, 3, 960 - 300},  // less than a period: the timer goes on from there
+      {0, 5 * 960 + 1, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lives) + " lives, " + std::to_string(c.awaySeconds) + " s away");
+    Build(false);
+    InitScript::Lifes = c.lives;
+    InitScript::RestLifeTimer = 0;
+    Restart(seconds(c.awaySeconds));
+    EXPECT_EQ(InitScript::Lifes, c.livesAfter);
+    EXPECT_NEAR(InitScript::RestLifeTimer, c.timerAfter, 0.1f);
+    Forget();
+  }
+}
+
+TEST_F(ProgressTest, LabelFormats) {
+  EXPECT_EQ(LIFESAddCounter::TimerText(125.7f, false), "02:05");
+  EXPECT_EQ(LIFESAddCounter::TimerText(3725, true), "01:02:05");
+  EXPECT_EQ(LIFESAddCounter::TimerText(960, false), "16:00");
+  EXPECT_EQ(LIFESAddCounter::TimerText(-3, false), "00:00");
+  Build();
+  StepFrames(2);
+  EXPECT_EQ(refillText(), "   Full");
+  EXPECT_EQ(InitScript::Instance->GetLife(), 5);
+  EXPECT_FALSE(refillLabel().startTimer);
+}
+
+// Five lost levels leave no life; 16 minutes on the map bring one back and the label counts the next.
+TEST_F(ProgressTest, LostLivesComeBackOnTheMapAndAfterARestart) {
+  Build(false);
+  for (int i = 0; i < 5; ++i) InitScript::Instance->SpendLife(1);
+  InitScript::Instance->SpendLife(1);
+  EXPECT_EQ(InitScript::Lifes, 0);
+  ShowMapAgain();
+  StepFrames(1);
+  EXPECT_EQ(refillText(), "15:59");
+  StepSeconds(16 * 60);
+  EXPECT_EQ(InitScript::Lifes, 1);
+  EXPECT_EQ(record().ULifes, "1");
+  EXPECT_EQ(refillText().substr(0, 2), "15");
+  // Closed with 1 life and about 16 minutes left; 17 minutes later the game starts with 2.
+  Restart(seconds(17 * 60));
+  EXPECT_EQ(InitScript::Lifes, 2);
+  EXPECT_EQ(refillText().substr(0, 2), "15");
+}
+
+TEST_F(ProgressTest, TwoShownLabelsRunOneTimer) {
+  Build();
+  InitScript::Lifes = 3;
+  ShowMapAgain();
+  StepFrames(1);
+  engine::GameObject* second = engine::GameObject::Create("ShopTimer");
+  second->AddComponent<render::Text>();
+  second->AddComponent<LIFESAddCounter>();
+  StepSeconds(10);
+  EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 10, 0.2f);
+}
+
+TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {
+  engine::WriteFileAtomic(dataDir / "myFile.txt",
+                          R"({"ULauched":"1","ULifes":"2","UGems":"3","URestLifeTimer":"500","UDateOfExit":"yesterday"})");
+  Build(false);
+  StepFrames(2);
+  EXPECT_TRUE(LogContains("UDateOfExit \"yesterday\" is not a date"));
+  EXPECT_EQ(InitScript::Lifes, 2);
+  EXPECT_NEAR(InitScript::RestLifeTimer, 500, 0.2f);
+}
+
+TEST_F(ProgressTest, GemsAndLivesNeverGoBelowZero) {
+  Build();
+  InitScript& p = *InitScript::Instance;
+  p.SpendGems(25);
+  EXPECT_EQ(InitScript::Gems, 20) << "a spend above the balance is refused";
+  p.SpendLife(9);
+  EXPECT_EQ(InitScript::Lifes, 0);
+  p.AddLife(3);
+  EXPECT_EQ(InitScript::Lifes, 3);
+  p.AddLife(3);
+  EXPECT_EQ(InitScript::Lifes, 5);
+}
+
+TEST_F(ProgressTest, ClickingALevelOpensItsPopupUnlessAShopIsOpen) {
+  Build();
+  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  InitScript::Instance->OnLevelClicked(&map(), {1});
+  EXPECT_FALSE(Shown("MenuPlay"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 0);
+  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
+  InitScript::Instance->OnLevelClicked(&map(), {1});
+  EXPECT_TRUE(Shown("MenuPlay"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 1);
+  EXPECT_EQ(InitScript::openLevel, 1);
+  EXPECT_EQ(lm->currentLevel, 1);
+}
+
+TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
+  Build();
+  engine::GameObject* panel = LevelManager::GlobalPopup("QuitPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->activeSelf());
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  TapKey(engine::KeyCode::Escape);  // back again: the panel closes
+  EXPECT_FALSE(panel->activeSelf());
+  TapKey(engine::KeyCode::Escape);
+  panel->transform().Find("No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  TapKey(engine::KeyCode::Escape);
+  panel->transform().Find("Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
+  EXPECT_TRUE(engine::Engine::Get().quitRequested());
+}
+
+TEST_F(ProgressTest, PauseAndHideSaveTimerLivesAndExitDate) {
+  Build(false);
+  InitScript::Lifes = 3;
+  InitScript::RestLifeTimer = 123.5f;
+  engine::Engine::Get().SendApplicationPause(true);
+  EXPECT_EQ(record().ULifes, "3");
+  EXPECT_EQ(record().URestLifeTimer, "123.5");
+  EXPECT_EQ(record().UDateOfExit, "2026-01-14 12:00:00");
+  InitScript::RestLifeTimer = 0;
+  engine::Engine::Get().SendApplicationPause(true);
+  EXPECT_EQ(record().URestLifeTimer, "123.5") << "a stopped timer is not written on pause";
+  InitScript::Instance->gameObject()->SetActive(false);
+  EXPECT_EQ(record().URestLifeTimer, "0") << "hiding writes it whatever its value";
+  EXPECT_NE(engine::ReadFile(dataDir / "myFile.txt").value_or("").find(R"("URestLifeTimer":"0")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quince::test
