@@ -2,12 +2,18 @@
 
 #include "app/SceneKit.h"
 #include "audio/MusicBase.h"
+#include "audio/SoundBank.h"
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
+#include "services/AdObjects.h"
 #include "services/FirebaseDB.h"
+#include "services/MenuAds.h"
+#include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
+#include "ui/MenuBackKey.h"
 #include "ui/PrivacyPolicy.h"
+#include "ui/SaveNotice.h"
 #include "ui/Tutorial.h"
 
 namespace quince::app {
@@ -66,17 +72,42 @@ void BuildHowToPlay(GameObject* global) {
   popup->SetActive(false);
 }
 
-void EnsureLongLivedObjects() {
+// "QUITPANNEL": asks before the game quits.
+GameObject* BuildQuitPanel(GameObject* global) {
+  GameObject* panel = kit::Element("QUITPANNEL", global, {0.5f, 0.5f}, {0, 0}, {440, 300});
+  kit::Picture(panel, "Sprites/Menu/panel")->raycastTarget = true;
+  auto* question = kit::Label(kit::Element("Text", panel, {0.5f, 1}, {0, -95}, {380, 100}), "Quit the game?", 40,
+                              Color::FromRGBA8(90, 40, 20));
+  question->outline = false;
+  kit::Button(panel, "QUIT", "Quit", {0.5f, 0}, {-95, 70}, {160, 76}, [] { engine::Application::Quit(); },
+              "Sprites/Menu/button_small");
+  Ref<GameObject> self(panel);
+  kit::Button(panel, "NOQUIT", "Stay", {0.5f, 0}, {95, 70}, {160, 76}, [self] {
+    if (self) self->SetActive(false);
+  }, "Sprites/Menu/button_play");
+  panel->SetActive(false);
+  return panel;
+}
+
+// The record, the banks and the ads live on across scenes; returns the music bank's source.
+sound::AudioSource* EnsureLongLivedObjects() {
   if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+  EnsureSaveNotice();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
-  if (!MusicBase::Instance) GameObject::Create("Music")->AddComponent<MusicBase>();
+  EnsureAdObjects();
+  if (MusicBase::Instance) return MusicBase::Instance->source();
+  GameObject* music = GameObject::Create("Music");
+  auto* source = music->AddComponent<sound::AudioSource>();
+  source->playOnAwake = false;
+  music->AddComponent<MusicBase>();
+  return source;
 }
 
 }  // namespace
 
 void BuildMenuScene() {
   kit::MainCamera(Color::FromRGBA8(110, 200, 240));
-  EnsureLongLivedObjects();
+  sound::AudioSource* music = EnsureLongLivedObjects();
 
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/menu_background");
@@ -91,8 +122,15 @@ void BuildMenuScene() {
               "Sprites/Menu/button_play");
   kit::LoadingBar bar = kit::MakeLoadingBar(playObj, "Loading", {0.5f, 0}, {0, -45}, {360, 40});
   bar.root->SetActive(false);
-  events->loadingImage = bar.fill;
-  events->loadingText = bar.percent;
+  // MenuAds plays the menu's music, shows the banner and carries the bar Play fills.
+  auto* menuAds = canvas->AddComponent<MenuAds>();
+  menuAds->myaudio = music;
+  if (music) {
+    if (const auto& loops = GameClips::Get().music; !loops.empty()) music->clip = loops.front();
+    music->loop = true;
+  }
+  menuAds->loadingImage = bar.fill;
+  menuAds->loadingText = bar.percent;
 
   GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 235}, {480, 100});
   kit::Button(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));
@@ -104,8 +142,11 @@ void BuildMenuScene() {
 
   GameObject* global = kit::ScreenCanvas("CanvasGlobal", 5);
   BuildHowToPlay(global);
+  auto* back = global->AddComponent<MenuBackKey>();
+  back->popups = global;
+  back->quitPanel = BuildQuitPanel(global);
   Ref<GameObject> howTo(global->transform().Find("Tutorial")->gameObject());
-  kit::Button(canvas, "HowToPlay", "?", {1, 1}, {-56, -56}, {80, 80}, [howTo] {
+  kit::Button(canvas, "HowToPlay", "?", {1, 1}, {-56, -140}, {80, 80}, [howTo] {
     if (howTo) howTo->SetActive(true);
   }, "Sprites/Menu/button_small");
   kit::Button(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),

@@ -3,6 +3,7 @@
 #include "app/SceneKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sound/AudioSource.h"
+#include "services/AdObjects.h"
 #include "ui/SceneLoader.h"
 #include "ui/Splashswitch.h"
 
@@ -13,6 +14,8 @@ using engine::GameObject;
 
 void BuildStartScene() {
   kit::MainCamera(Color::FromRGBA8(255, 196, 92));
+  // The ads controller starts here, so the loading screen's banner and app-open ad can load.
+  EnsureAdObjects();
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");
   kit::Picture(kit::Element("Logo", canvas, {0.5f, 0.5f}, {0, 150}, {300, 300}), "Sprites/Menu/title_fruit");

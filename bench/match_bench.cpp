@@ -40,7 +40,7 @@ struct Game {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<render::Canvas>();
     lm = CreateLevelSession();
-    ai = match_effects::Install(*lm, canvas);
+    ai = InstallMatchEngine(*lm, canvas);
     backend.RunFrame();
     ai->SetEnabled(false);
     lm->LoadDataFromLocal(level);

@@ -86,6 +86,16 @@ engine::Vec2 Board::Position(const Square* square) {
 
 engine::Vec2 Board::Position(const Item* item) { return Position(item ? item->square.get() : nullptr); }
 
+void Board::GenerateNewItems(bool falling) {
+  for (int col = 0; col < cols_; ++col)
+    for (int row = rows_ - 1; row >= 0; --row) {
+      Square* sq = GetSquare(col, row);
+      if (!sq || sq->IsNone() || !sq->CanGoInto() || sq->item) continue;
+      if (falling && sq->IsHaveSolidAbove()) continue;
+      sq->GenItem(falling);
+    }
+}
+
 int Board::CountPictures(const std::string& spriteName) {
   int n = 0;
   for (const render::SpriteRenderer* r : render::SpriteRenderer::all())

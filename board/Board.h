@@ -47,6 +47,10 @@ class Board {
   static engine::Vec2 Position(const Square* square);
   static engine::Vec2 Position(const Item* item);
 
+  // Every enterable empty cell gets a piece: dropped in from above (falling; not under a block) or
+  // placed on it.
+  void GenerateNewItems(bool falling = true);
+
   // Shown pieces (and decorations) whose picture has this name.
   static int CountPictures(const std::string& spriteName);
 

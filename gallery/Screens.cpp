@@ -4,6 +4,7 @@
 #include "gallery/SceneFlowScreens.h"
 #include "gallery/ArtScreen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SaveStatus.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 
@@ -50,6 +51,13 @@ void PrePlay(Stage& stage) {
   stage.Seconds(0.3);
 }
 
+void SaveFailed(Stage& stage) {
+  stage.Game();
+  engine::SaveStatus::Report("the record", false, "no space left on the device");
+  stage.Seconds(0.5);
+  engine::SaveStatus::ResetForTesting();
+}
+
 void BoostShopScreen(Stage& stage) {
   stage.Game();
   stage.Open("BoostShop", 0).GetComponent<BoostShop>()->SetBoost(BoostType::Bomb);
@@ -79,6 +87,7 @@ const std::vector<Screen>& Screens() {
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
       {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+      {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
       {"interface-art", "Every interface picture, by name", InterfaceArt},
   };
   return screens;

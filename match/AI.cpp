@@ -2,11 +2,13 @@
 
 #include <climits>
 
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/Square.h"
+#include "match/Cascade.h"
+#include "match/MatchRules.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
-#include "session/LevelManager.h"
 
 using engine::GameObject;
 using engine::WaitForEndOfFrame;
@@ -50,10 +52,7 @@ void AI::StartSearch() {
   if (AI* ai = THIS.get(); ai && ai->gameObject() && ai->isActiveAndEnabled()) ai->StartCoroutine(ai->CheckPossibleCombines());
 }
 
-Square* AI::GetSquare(int row, int col) const {
-  LevelManager* lm = LevelManager::THIS.get();
-  return lm ? lm->GetSquare(col, row) : nullptr;
-}
+Cascade* AI::CurrentCascade() const { return Cascade::For(board.get()); }
 
 void AI::CheckSquare(Square* square, int COLOR, bool moveThis) {
   if (!square || !square->item || square->item->COLOR != COLOR) return;
@@ -63,9 +62,9 @@ void AI::CheckSquare(Square* square, int COLOR, bool moveThis) {
 
 bool AI::FindPossibleMove() {
   nextMoveItems.clear();
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return false;
-  const int cols = lm->maxCols, rows = lm->maxRows;
+  const Board* grid = CurrentCascade() ? board.get() : nullptr;
+  if (!grid) return false;
+  const int cols = grid->cols(), rows = grid->rows();
   // K is the number of piece pictures, as every piece carries one per colour.
   int colours = 0;
   if (GameObject* first = GameObject::FindWithTag("Item"))
@@ -78,7 +77,7 @@ bool AI::FindPossibleMove() {
   auto index = [width](int c, int r) { return (r + kBorder) * width + c + kBorder; };
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
-      Square* s = lm->GetSquare(c, r);
+      Square* s = grid->GetSquare(c, r);
       if (!s) continue;
       CellView& v = view_[static_cast<std::size_t>(index(c, r))];
       const Item* piece = s->item.get();
@@ -94,7 +93,7 @@ bool AI::FindPossibleMove() {
     partner2At[i] = delta(kPatterns[i].partner2);
   }
   const CellView* cells = view_.data();
-  auto squareAt = [&](int at) { return lm->GetSquare(at % width - kBorder, at / width - kBorder); };
+  auto squareAt = [&](int at) { return grid->GetSquare(at % width - kBorder, at / width - kBorder); };
   auto take = [&](int at) {
     if (Square* s = squareAt(at)) nextMoveItems.emplace_back(s->item.get());
   };
@@ -148,20 +147,20 @@ engine::Routine AI::CheckPossibleCombines() {
   co_await WaitForSeconds(kSearchDelay);
   allowShowTip = true;
   gotTip = false;
-  while (!LevelManager::THIS) co_await WaitForEndOfFrame();
+  while (!CurrentCascade()) co_await WaitForEndOfFrame();
   for (;;) {
-    LevelManager* lm = LevelManager::THIS.get();
-    if (!lm || lm->GameStatus != GameState::Playing) co_return;
-    if (!lm->dragBlocked) break;
+    Cascade* cascade = CurrentCascade();
+    if (!cascade || !cascade->rules().IsPlaying()) co_return;
+    if (!cascade->rules().DragBlocked()) break;
     co_await WaitForEndOfFrame();
   }
   if (FindPossibleMove()) {
     showTip(nextMoveItems);
     co_return;
   }
-  if (LevelManager* lm = LevelManager::THIS.get(); lm && !lm->dragBlocked && !gotTip) lm->NoMatches();
+  if (Cascade* cascade = CurrentCascade(); cascade && !cascade->rules().DragBlocked() && !gotTip) cascade->NoMatches();
   co_await WaitForEndOfFrame();
-  if (LevelManager* lm = LevelManager::THIS.get(); lm && !lm->dragBlocked) StartSearch();
+  if (Cascade* cascade = CurrentCascade(); cascade && !cascade->rules().DragBlocked()) StartSearch();
 }
 
 void AI::showTip(const std::vector<engine::Ref<Item>>& items) { StartCoroutine(showTipCor(items)); }
@@ -171,19 +170,19 @@ engine::Routine AI::showTipCor(std::vector<engine::Ref<Item>> items) {
   ++corCount;
   const bool first = myvalue == 0;
   ++myvalue;
-  LevelManager* lm = LevelManager::THIS.get();
-  if (corCount > 1 || !lm || (lm->dragBlocked && !allowShowTip)) {
+  Cascade* cascade = CurrentCascade();
+  if (corCount > 1 || !cascade || (cascade->rules().DragBlocked() && !allowShowTip)) {
     --corCount;
     co_return;
   }
-  tipID = lm->moveID;
+  tipID = cascade->rules().MovesMade();
   co_await WaitForSeconds(first ? kFirstTipDelay : kTipDelay);
-  lm = LevelManager::THIS.get();
+  cascade = CurrentCascade();
   // A move made meanwhile makes the hint stale: drop it, and look again once the board is still
   // (the search of that move's cascade was refused while this routine ran).
-  if (!lm || lm->moveID != tipID) {
+  if (!cascade || cascade->rules().MovesMade() != tipID) {
     --corCount;
-    if (lm && !lm->dragBlocked) StartSearch();
+    if (cascade && !cascade->rules().DragBlocked()) StartSearch();
     co_return;
   }
   for (const engine::Ref<Item>& piece : items)

@@ -2,18 +2,25 @@
 // The hint finder: when the board is still during play it looks for one swap that makes a line of
 // three, and after a few idle seconds makes those three pieces nod. With no swap left it asks the
 // session to reshuffle the board.
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
+class Board;
+class Cascade;
 class Item;
 class Square;
 
 class AI : public engine::Behaviour {
  public:
   static inline engine::Ref<AI> THIS;
+
+  // The board searched, given when the finder is made; its cascade (and so the session) is found
+  // through it each time, so a finder outliving its session does nothing.
+  std::shared_ptr<Board> board;
 
   std::vector<engine::Ref<Item>> nextMoveItems;
   // The last move found: the piece to drag and the way it goes, in world units (the tutorial's hand).
@@ -36,8 +43,6 @@ class AI : public engine::Behaviour {
 
   engine::Routine CheckPossibleCombines();
   void showTip(const std::vector<engine::Ref<Item>>& items);
-  // The unchecked grid look-up.
-  Square* GetSquare(int row, int col) const;
   void CheckSquare(Square* square, int COLOR, bool moveThis = false);
 
   // Starts a search on the live instance; nothing while there is none.
@@ -49,6 +54,7 @@ class AI : public engine::Behaviour {
 
  private:
   engine::Routine showTipCor(std::vector<engine::Ref<Item>> items);
+  Cascade* CurrentCascade() const;
   // The board as plain numbers for one scan, kept between scans so a scan allocates nothing.
   struct CellView {
     int color = 0;         // colour of the piece, or a value no colour has when there is none

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/Square.h"
+#include "match/Cascade.h"
 #include "platform/engine/Random.h"
-#include "session/LevelManager.h"
 
 using engine::Random;
 using engine::Vec2;
@@ -59,11 +60,10 @@ Combine* CombineManager::NewCombine() {
 }
 
 std::vector<std::vector<Item*>> CombineManager::GetCombine() {
-  LevelManager* lm = LevelManager::THIS.get();
   std::vector<std::vector<Item*>> result;
-  if (!lm) return result;
-  maxCols = lm->maxCols;
-  maxRows = lm->maxRows;
+  const Board& board = cascade_.board();
+  maxCols = board.cols();
+  maxRows = board.rows();
   combines.clear();
   tempCombines.clear();
   dic.clear();
@@ -72,11 +72,11 @@ std::vector<std::vector<Item*>> CombineManager::GetCombine() {
   vChecking = false;
   for (int row = 0; row < maxRows; ++row)
     for (int col = 0; col < maxCols; ++col)
-      if (Square* s = lm->GetSquare(col, row); s && s->item) CheckMatches(s->item.get());
+      if (Square* s = board.GetSquare(col, row); s && s->item) CheckMatches(s->item.get());
   vChecking = true;
   for (int col = 0; col < maxCols; ++col)
     for (int row = 0; row < maxRows; ++row)
-      if (Square* s = lm->GetSquare(col, row); s && s->item) CheckMatches(s->item.get());
+      if (Square* s = board.GetSquare(col, row); s && s->item) CheckMatches(s->item.get());
   CheckCombines();
 
   for (Combine* c : combines) {
@@ -84,8 +84,8 @@ std::vector<std::vector<Item*>> CombineManager::GetCombine() {
       Item* chosen = c->items[static_cast<std::size_t>(Random::Range(0, static_cast<int>(c->items.size())))];
       // The swapped piece of the move takes the special piece when it is in the group; the partner
       // instead when the dragged piece is of another colour.
-      if (Item* dragged = lm->lastDraggedItem.get()) {
-        Item* d = dragged->COLOR != chosen->COLOR ? lm->lastSwitchedItem.get() : dragged;
+      if (Item* dragged = cascade_.lastDraggedItem.get()) {
+        Item* d = dragged->COLOR != chosen->COLOR ? cascade_.lastSwitchedItem.get() : dragged;
         if (d && std::find(c->items.begin(), c->items.end(), d) != c->items.end()) chosen = d;
       }
       chosen->nextType = c->nextType;
@@ -159,13 +159,12 @@ Combine* CombineManager::MergeCombines(Combine* a, Combine* b) {
   return m;
 }
 
-ItemsTypes CombineManager::SetNextItemType(const Combine* combine) {
+ItemsTypes CombineManager::SetNextItemType(const Combine* combine) const {
   const int h = combine->hCount, v = combine->vCount;
   if (h > 4 || v > 4) return ItemsTypes::BOMB;
   if (h >= 3 && v >= 3) return ItemsTypes::PACKAGE;
   if (h == 4 || v == 4) {
-    LevelManager* lm = LevelManager::THIS.get();
-    if (Item* dragged = lm ? lm->lastDraggedItem.get() : nullptr)
+    if (Item* dragged = cascade_.lastDraggedItem.get())
       return std::abs(dragged->moveDirection.x) > std::abs(dragged->moveDirection.y) ? ItemsTypes::HORIZONTAL_STRIPPED
                                                                                     : ItemsTypes::VERTICAL_STRIPPED;
     return Random::Range(0, 2) == 0 ? ItemsTypes::VERTICAL_STRIPPED : ItemsTypes::HORIZONTAL_STRIPPED;

@@ -8,6 +8,7 @@
 #include "levels/LevelTypes.h"
 #include "platform/engine/Math.h"
 
+class Cascade;
 class Item;
 
 // One group being counted. A horizontal run of n ends as (hCount n, vCount 1), a vertical one as
@@ -33,6 +34,9 @@ class Combine {
 
 class CombineManager {
  public:
+  // Groups the runs of this cascade's board (the swap's pieces take the special pieces).
+  explicit CombineManager(const Cascade& cascade) : cascade_(cascade) {}
+
   std::vector<Combine*> combines;
   std::vector<Combine*> tempCombines;
   std::unordered_map<const Item*, Combine*> dic;
@@ -52,11 +56,12 @@ class CombineManager {
   void AddItemToCombine(Combine* combine, Item* item);
   void CheckCombines();
   Combine* MergeCombines(Combine* a, Combine* b);
-  static ItemsTypes SetNextItemType(const Combine* combine);
+  ItemsTypes SetNextItemType(const Combine* combine) const;
   static bool IsCombineMatchThree(const Combine* combine) { return combine->hCount > 2 || combine->vCount > 2; }
 
  private:
   Combine* NewCombine();
+  const Cascade& cascade_;
   // Every group of the current search; reused between searches.
   std::vector<std::unique_ptr<Combine>> store_;
   std::size_t used_ = 0;

@@ -12,7 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
-#include "session/LevelManager.h"
+#include "match/Cascade.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -44,19 +44,6 @@ void AutoPlay(GameObject* go, std::shared_ptr<AnimationClip> clip) {
   a->playAutomatically = true;
 }
 
-// Per piece colour (the art's base colours), for score numbers and package sparks.
-const std::vector<Color>& PieceColours() {
-  static const std::vector<Color> colours = {
-      Color::FromRGBA8(0xee, 0x31, 0x48), Color::FromRGBA8(0xff, 0x87, 0x17), Color::FromRGBA8(0xff, 0xcc, 0x12),
-      Color::FromRGBA8(0x3f, 0xc2, 0x4a), Color::FromRGBA8(0x2a, 0x86, 0xee), Color::FromRGBA8(0x9c, 0x48, 0xe4)};
-  return colours;
-}
-const std::vector<Color>& PieceOutlineColours() {
-  static const std::vector<Color> colours = {
-      Color::FromRGBA8(0x8e, 0x0f, 0x2a), Color::FromRGBA8(0xa3, 0x42, 0x08), Color::FromRGBA8(0xa0, 0x6c, 0x00),
-      Color::FromRGBA8(0x17, 0x70, 0x2a), Color::FromRGBA8(0x12, 0x46, 0x9c), Color::FromRGBA8(0x53, 0x1b, 0x8e)};
-  return colours;
-}
 
 // The explosion: idle until given a colour, a 0.4 second burst that reports its end to the piece,
 // then it holds until the pool takes it back ("stop").
@@ -189,6 +176,20 @@ GameObject* Banner(GameObject* canvas, const std::string& name, const char* pict
 
 }  // namespace
 
+// Per piece colour (the art's base colours), for score numbers and package sparks.
+const std::vector<Color>& PieceColours() {
+  static const std::vector<Color> colours = {
+      Color::FromRGBA8(0xee, 0x31, 0x48), Color::FromRGBA8(0xff, 0x87, 0x17), Color::FromRGBA8(0xff, 0xcc, 0x12),
+      Color::FromRGBA8(0x3f, 0xc2, 0x4a), Color::FromRGBA8(0x2a, 0x86, 0xee), Color::FromRGBA8(0x9c, 0x48, 0xe4)};
+  return colours;
+}
+const std::vector<Color>& PieceOutlineColours() {
+  static const std::vector<Color> colours = {
+      Color::FromRGBA8(0x8e, 0x0f, 0x2a), Color::FromRGBA8(0xa3, 0x42, 0x08), Color::FromRGBA8(0xa0, 0x6c, 0x00),
+      Color::FromRGBA8(0x17, 0x70, 0x2a), Color::FromRGBA8(0x12, 0x46, 0x9c), Color::FromRGBA8(0x53, 0x1b, 0x8e)};
+  return colours;
+}
+
 void ExplosionPicture::Awake() {
   anim_ = GetComponent<engine::Animator>();
   renderer_ = gameObject()->GetComponentInChildren<render::SpriteRenderer>(true);
@@ -219,30 +220,28 @@ void RegisterTemplates() {
   Resources::RegisterTemplate("Prefabs/Effects/Stripes", BuildStripes);
 }
 
-void AssignEditorValues(LevelManager& lm) {
-  lm.stripesEffect = engine::Resources::Load("Prefabs/Effects/Stripes");
-  if (lm.scoresColors.empty()) lm.scoresColors = PieceColours();
-  if (lm.scoresColorsOutline.empty()) lm.scoresColorsOutline = PieceOutlineColours();
-}
+void AssignEditorValues(Cascade& cascade) { cascade.stripesEffect = engine::Resources::Load("Prefabs/Effects/Stripes"); }
 
-void BuildHud(GameObject* canvas, LevelManager& lm) {
+void BuildHud(GameObject* canvas, std::vector<engine::Ref<GameObject>>& praiseWords) {
   if (!canvas) return;
   Banner(canvas, "NoMoreMatches", "banner_no_more_matches", {480, 120}, "No more matches", 34,
          Color::FromRGBA8(0x12, 0x30, 0x70), 1.6f);
-  lm.gratzWords.clear();
+  praiseWords.clear();
   const char* words[] = {"Sweet!", "Great!", "Super!", "Wonderful!"};
   int n = 0;
   for (const char* w : words)
-    lm.gratzWords.emplace_back(Banner(canvas, "gratzWord" + std::to_string(++n), "banner_praise", {400, 120}, w, 40,
+    praiseWords.emplace_back(Banner(canvas, "gratzWord" + std::to_string(++n), "banner_praise", {400, 120}, w, 40,
                                       Color::FromRGBA8(0x9c, 0x1d, 0x5a), 1.2f));
 }
 
-AI* Install(LevelManager& lm, GameObject* canvas) {
+AI* Install(Cascade& cascade, GameObject* canvas, std::vector<engine::Ref<GameObject>>& praiseWords) {
   if (!engine::Resources::Load("Prefabs/Effects/ItemExpl")) RegisterTemplates();
-  AssignEditorValues(lm);
-  BuildHud(canvas, lm);
+  AssignEditorValues(cascade);
+  BuildHud(canvas, praiseWords);
   GameObject* host = GameObject::Create("AI");
-  return host->AddComponent<AI>();
+  AI* ai = host->AddComponent<AI>();
+  ai->board = cascade.sharedBoard();
+  return ai;
 }
 
 void PlayTimeBonusFlight(GameObject* bonus) {

@@ -14,18 +14,21 @@
 #include "platform/render/SpriteRenderer.h"
 
 class AI;
-class LevelManager;
+class Cascade;
 
 namespace match_effects {
 
 // Registers the templates above (again after Resources::ClearTemplates).
 void RegisterTemplates();
-// Points the session's effect fields at them; score colours per piece colour when none are set.
-void AssignEditorValues(LevelManager& lm);
-// The banner and the praise words under `canvas`, hidden; the praise words go into gratzWords.
-void BuildHud(engine::GameObject* canvas, LevelManager& lm);
-// Everything above at once, plus the hint finder on its own object.
-AI* Install(LevelManager& lm, engine::GameObject* canvas);
+// Points the cascade's effect fields at them.
+void AssignEditorValues(Cascade& cascade);
+// The colours of effects and floating scores, and of their outlines, per piece colour.
+const std::vector<engine::Color>& PieceColours();
+const std::vector<engine::Color>& PieceOutlineColours();
+// The banner and the praise words under `canvas`, hidden; the praise words go into praiseWords.
+void BuildHud(engine::GameObject* canvas, std::vector<engine::Ref<engine::GameObject>>& praiseWords);
+// Everything above at once, plus the hint finder on its own object, searching the cascade's board.
+AI* Install(Cascade& cascade, engine::GameObject* canvas, std::vector<engine::Ref<engine::GameObject>>& praiseWords);
 
 // A time bonus leaving its piece: it floats up, grows and fades in one second.
 void PlayTimeBonusFlight(engine::GameObject* bonus);

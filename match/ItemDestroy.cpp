@@ -1,15 +1,17 @@
 // Clearing a piece and the effects of special pieces and of special pieces swapped together.
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/ItemAnimEvents.h"
 #include "board/Square.h"
+#include "match/Cascade.h"
 #include "match/Effects.h"
+#include "match/MatchRules.h"
 #include "match/MatchSound.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/ParticleSystem.h"
-#include "session/LevelManager.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -21,6 +23,12 @@ bool Sturdy(const Item* p) { return p->currentType == ItemsTypes::BOMB || p->cur
 
 void EffectFor(const char* templatePath, Vec3 at, float seconds) {
   if (GameObject* fx = engine::Instantiate(engine::Resources::Load(templatePath), at)) engine::Destroy(fx, seconds);
+}
+
+// The cascade of the piece's board: null once the session is gone.
+Cascade* CascadeOf(const Item& piece) {
+  const Square* s = piece.square.get();
+  return s ? Cascade::For(s->board.get()) : nullptr;
 }
 }  // namespace
 
@@ -35,12 +43,14 @@ void Item::DestroyItem(bool showScore, const std::string& anim_name, bool explEf
 }
 
 engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool explEffect) {
-  engine::Ref<LevelManager> session = LevelManager::THIS;
+  // The piece keeps its cell (and so its board) to the end; the cascade may go meanwhile.
+  const std::shared_ptr<Board> board = square ? square->board : nullptr;
+  auto cascadeNow = [&] { return Cascade::For(board.get()); };
   switch (currentType) {
     case ItemsTypes::NONE:
       if (anim) anim->SetTrigger("destroy");
-      if (LevelManager* lm = session.get())
-        if (GameObject* expl = lm->GetExplFromPool()) {
+      if (Cascade* cascade = cascadeNow())
+        if (GameObject* expl = cascade->GetExplFromPool()) {
           if (auto* events = expl->GetComponent<ItemAnimEvents>()) events->item = this;
           expl->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
           expl->transform().SetPosition(transform().position());
@@ -57,10 +67,11 @@ engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool
       if (anim) anim->SetTrigger("destroy");
       co_await engine::WaitForSeconds(0.1f);
       if (GameObject* fw = engine::Instantiate(engine::Resources::Load("Prefabs/Effects/Firework"), transform().position())) {
-        LevelManager* lm = session.get();
+        const Cascade* cascade = cascadeNow();
+        const std::vector<engine::Color>* colours = cascade ? &cascade->rules().EffectColours() : nullptr;
         if (auto* ps = fw->GetComponentInChildren<render::ParticleSystem>(true);
-            ps && lm && COLOR >= 0 && static_cast<std::size_t>(COLOR) < lm->scoresColors.size())
-          ps->startColor = lm->scoresColors[static_cast<std::size_t>(COLOR)];
+            ps && colours && COLOR >= 0 && static_cast<std::size_t>(COLOR) < colours->size())
+          ps->startColor = (*colours)[static_cast<std::size_t>(COLOR)];
         engine::Destroy(fw, 1.0f);
       }
       break;
@@ -68,23 +79,23 @@ engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool
       break;
   }
 
-  LevelManager* lm = session.get();
-  if (!lm) co_return;
+  Cascade* cascade = cascadeNow();
+  if (!cascade) co_return;
+  MatchRules& rules = cascade->rules();
   // A time bonus flies off and, during play, gives five more seconds.
-  if (lm->limitType == LIMIT::TIME)
+  if (rules.IsTimed())
     if (engine::Transform* bonus = transform().Find("5sec")) {
       bonus->SetParent(transform().parent(), true);
       match_effects::PlayTimeBonusFlight(bonus->gameObject());
       engine::Destroy(bonus->gameObject(), 1.0f);
-      if (lm->GameStatus == GameState::Playing) lm->Limit += 5;
+      rules.TimeBonusCollected();
     }
-  if (showScore) lm->PopupScore(lm->scoreForItem, transform().position(), COLOR);
-  lm->CheckCollectedTarget(gameObject());
+  rules.PieceCleared(gameObject(), transform().position(), COLOR, showScore);
 
   // A plain piece waits for its destroy animation; a kind written meanwhile ends the wait too.
   while (!animationFinished && currentType == ItemsTypes::NONE) co_await engine::WaitForFixedUpdate();
-  lm = session.get();
-  if (!lm) co_return;
+  cascade = cascadeNow();
+  if (!cascade) co_return;
 
   if (Square* s = square.get()) s->DestroyBlock();
   switch (currentType) {
@@ -93,8 +104,8 @@ engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool
     case ItemsTypes::PACKAGE: DestroyPackage(); break;
     case ItemsTypes::BOMB:
       // During the completion sequence a colour bomb takes a random colour with it.
-      if (lm->GameStatus == GameState::PreWinAnimations) {
-        std::vector<Item*> picked = lm->GetRandomItems(1);
+      if (cascade->rules().InCompletion()) {
+        std::vector<Item*> picked = cascade->rules().GetRandomItems(1);
         if (!picked.empty()) CheckChocoBomb(this, picked.front());
       }
       break;
@@ -126,22 +137,22 @@ engine::Routine Item::SmoothDestroyCor() {
 }
 
 void Item::DestroyLine(Line line) {
-  LevelManager* lm = LevelManager::THIS.get();
+  Cascade* cascade = CascadeOf(*this);
   Square* s = square.get();
-  if (!lm || !s) return;
+  if (!cascade || !s) return;
   const int index = line == Line::Row ? s->row : s->col;
   match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
-  lm->StrippedShow(gameObject(), line == Line::Row);
-  for (Item* p : lm->board->Pieces(line, index))
+  cascade->StrippedShow(gameObject(), line == Line::Row);
+  for (Item* p : cascade->board().Pieces(line, index))
     if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
-  for (Square* obstacle : lm->board->Obstacles(line, index)) obstacle->DestroyBlock();
+  for (Square* obstacle : cascade->board().Obstacles(line, index)) obstacle->DestroyBlock();
 }
 
 void Item::DestroyPackage() {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return;
+  Cascade* cascade = CascadeOf(*this);
+  if (!cascade) return;
   match_sound::Play(&SoundBase::destroyPackage, "destroyPackage");
-  for (Item* p : lm->GetItemsAround(square.get()))
+  for (Item* p : cascade->board().ItemsAround(square.get()))
     if (p && !Sturdy(p)) p->DestroyItem(true, "destroy_package", false);
   match_sound::Play(&SoundBase::explosion, "explosion");
   // Written directly: while the package still exists the every-frame check makes it a package again.
@@ -157,15 +168,15 @@ void Item::DestroyColor(int p) {
 
 void Item::CheckChocoBomb(Item* item1, Item* item2) {
   if (!item1 || !item2 || item1->currentType != ItemsTypes::BOMB || item2->currentType == ItemsTypes::INGREDIENT) return;
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return;
+  Cascade* cascade = CascadeOf(*this);
+  if (!cascade) return;
   switch (item2->currentType) {
     case ItemsTypes::NONE: DestroyColor(item2->COLOR); break;
     case ItemsTypes::VERTICAL_STRIPPED:
-    case ItemsTypes::HORIZONTAL_STRIPPED: lm->SetTypeByColor(item2->COLOR, ItemsTypes::HORIZONTAL_STRIPPED); break;
-    case ItemsTypes::PACKAGE: lm->SetTypeByColor(item2->COLOR, ItemsTypes::PACKAGE); break;
+    case ItemsTypes::HORIZONTAL_STRIPPED: cascade->SetTypeByColor(item2->COLOR, ItemsTypes::HORIZONTAL_STRIPPED); break;
+    case ItemsTypes::PACKAGE: cascade->SetTypeByColor(item2->COLOR, ItemsTypes::PACKAGE); break;
     case ItemsTypes::BOMB:
-      if (Square* s = square.get()) lm->DestroyDoubleBomb(s->col);
+      if (Square* s = square.get()) cascade->DestroyDoubleBomb(s->col);
       break;
     default: break;
   }
@@ -174,11 +185,11 @@ void Item::CheckChocoBomb(Item* item1, Item* item2) {
 
 void Item::CheckPackageAndStripped(Item* item1, Item* item2) {
   if (!item1 || !item2 || !Striped(item1->currentType) || item2->currentType != ItemsTypes::PACKAGE) return;
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return;
+  Cascade* cascade = CascadeOf(*this);
+  if (!cascade) return;
   // Alternating kinds over the 3 × 3 block clear all three rows and all three columns through it.
   int sign = 1;
-  for (Item* p : lm->GetItemsAround(item2->square.get()))
+  for (Item* p : cascade->board().ItemsAround(item2->square.get()))
     if (p && !Sturdy(p)) {
       p->currentType = sign > 0 ? ItemsTypes::HORIZONTAL_STRIPPED : ItemsTypes::VERTICAL_STRIPPED;
       sign = -sign;
@@ -188,12 +199,12 @@ void Item::CheckPackageAndStripped(Item* item1, Item* item2) {
 
 void Item::CheckPackageAndPackage(Item* item1, Item* item2) {
   if (!item1 || !item2 || item1->currentType != ItemsTypes::PACKAGE || item2->currentType != ItemsTypes::PACKAGE) return;
-  LevelManager* lm = LevelManager::THIS.get();
-  if (!lm) return;
+  Cascade* cascade = CascadeOf(*this);
+  if (!cascade) return;
   std::vector<Item*> area;
-  for (Item* p : lm->GetItemsAround(item2->square.get()))
+  for (Item* p : cascade->board().ItemsAround(item2->square.get()))
     if (p) {
-      std::vector<Item*> around = lm->GetItemsAround(p->square.get());
+      std::vector<Item*> around = cascade->board().ItemsAround(p->square.get());
       area.insert(area.end(), around.begin(), around.end());
     }
   for (Item* p : area)

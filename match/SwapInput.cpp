@@ -81,7 +81,7 @@ void SwapInput::Drag(Item* piece, Vec3 travel) {
   Square* from = piece->square.get();
   Square* to = from ? NeighbourToward(*from, travel) : nullptr;
   Item* partner = to ? to->item.get() : nullptr;
-  if (!partner || to->type == SquareTypes::WIREBLOCK || !rules) {
+  if (!partner || to->type == SquareTypes::WIREBLOCK || !rules || !cascade) {
     LetGo();
     return;
   }
@@ -94,7 +94,7 @@ void SwapInput::Drag(Item* piece, Vec3 travel) {
 engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<Item> partner, engine::Ref<Square> from,
                                        engine::Ref<Square> to) {
   const engine::Ref<SwapInput> self = this;
-  auto gone = [&] { return !self || !rules; };
+  auto gone = [&] { return !self || !rules || !cascade; };
   rules->DragBlocked(true);
   // The pieces change cells logically first, so the run search sees the board after the swap.
   to->item = dragged;
@@ -140,7 +140,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
     rules->SpendFreeSwap();
   partner->square = from;
   dragged->square = to;
-  rules->NoteSwap(dragged.get(), partner.get());
+  cascade->NoteSwap(dragged.get(), partner.get());
 
   // A swap's direction decides the stripes, whatever the direction of the run.
   const Vec3 swapDirection = start - target;
@@ -148,7 +148,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
     if (draggedMadeTheRun) {
       MarkStriped(*dragged, swapDirection);
     } else {
-      rules->NoteSwap(partner.get(), dragged.get());
+      cascade->NoteSwap(partner.get(), dragged.get());
       MarkStriped(*partner, swapDirection);
       if (runAtTo == 4) MarkStriped(*dragged, swapDirection);
     }
@@ -156,7 +156,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   if (worth >= 5) {
     if (draggedMadeTheRun && runAtTo >= 5) dragged->nextType = ItemsTypes::BOMB;
     if (!draggedMadeTheRun && runAtFrom >= 5) {
-      rules->NoteSwap(partner.get(), dragged.get());
+      cascade->NoteSwap(partner.get(), dragged.get());
       partner->nextType = ItemsTypes::BOMB;
       if (runAtTo >= 5) dragged->nextType = ItemsTypes::BOMB;
     }
@@ -181,6 +181,6 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   d->CheckPackageAndPackage(partner.get(), d);
 
   // Two colour bombs sweep the board themselves and start the cascade when done.
-  if (!(draggedBomb && partnerBomb)) rules->StartCascade();
+  if (!(draggedBomb && partnerBomb)) cascade->Start();
   LetGo();
 }

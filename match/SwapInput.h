@@ -3,6 +3,7 @@
 // threshold picks the neighbour in that direction, and the swap routine exchanges the two, judges
 // the swap (a line, two special pieces, a colour bomb, a free swap) and either spends the move and
 // starts the cascade or slides the pieces back. Pieces never read the pointer themselves.
+#include "match/Cascade.h"
 #include "match/MatchRules.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -13,8 +14,10 @@ class Square;
 
 class SwapInput : public engine::Behaviour {
  public:
-  // Given by the session that owns this component.
+  // Given by the session that owns this component: what it reports to, and the cascade an
+  // accepted swap starts.
   MatchRules* rules = nullptr;
+  Cascade* cascade = nullptr;
 
   // World units the pointer must travel before a swap.
   static constexpr float kDragThreshold = 0.1f;

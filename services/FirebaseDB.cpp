@@ -3,11 +3,15 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/SaveStatus.h"
 #include "platform/sdk/CloudDatabase.h"
+#include "services/RecordCheck.h"
+#include "services/SavedProgress.h"
 
 using engine::Debug;
 
@@ -42,6 +46,10 @@ void FirebaseDB::Awake() {
   GameData::instance = &data;
   engine::DontDestroyOnLoad(gameObject());
   LoadLocalRecord();
+  if (ReconcileSavedProgress(data)) {
+    Debug::Log("The record took level progress from the preference store, where a save had been cut short.");
+    SaveUserData();
+  }
   dummyData = data;
 }
 
@@ -58,24 +66,27 @@ std::filesystem::path FirebaseDB::LocalFilePath() { return engine::Paths::DataDi
 
 void FirebaseDB::LoadLocalRecord() {
   const std::filesystem::path path = LocalFilePath();
-  const auto text = engine::ReadFile(path);
-  if (!text) return;  // first run
+  engine::RemoveStaleTemporaries(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;  // first run
 
-  std::string why;
-  auto local = GameData::FromJson(*text, &why);
+  std::string why = "it cannot be read";
+  std::optional<GameData> local;
+  if (const auto text = engine::ReadFile(path)) {
+    local = GameData::FromJson(*text, &why);
+  }
   if (!local) {
-    std::filesystem::path aside = path;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-      Debug::LogError("The local record \"" + path.string() + "\" cannot be read (" + why +
-                      ") and could not be moved aside (" + ec.message() + "); starting from the default record.");
-    else
+    std::filesystem::path aside;
+    std::string moveError;
+    if (engine::MoveAside(path, &aside, &moveError))
       Debug::LogError("The local record \"" + path.string() + "\" cannot be read (" + why + "); it is kept as \"" +
                       aside.string() + "\" and the game starts from the default record.");
+    else
+      Debug::LogError("The local record \"" + path.string() + "\" cannot be read (" + why +
+                      ") and could not be moved aside (" + moveError + "); starting from the default record.");
     return;
   }
+  CheckRecordValues(*local, {lifeCap});
   local->UName = data.UName;
   local->UEmail = data.UEmail;
   local->UID = data.UID;
@@ -83,7 +94,18 @@ void FirebaseDB::LoadLocalRecord() {
   data = std::move(*local);
 }
 
-void FirebaseDB::SaveUserData() {
+std::optional<GameData> FirebaseDB::ReadRecord(const std::string& text, const std::string& source) {
+  std::string why;
+  auto record = GameData::FromJson(text, &why);
+  if (!record) {
+    Debug::LogError(source + " cannot be read (" + why + "); it is not used.");
+    return std::nullopt;
+  }
+  CheckRecordValues(*record, {lifeCap});
+  return record;
+}
+
+bool FirebaseDB::SaveUserData() {
   json = data.ToJson();
   Debug::Log(json);
   if (IsSignedIn(data)) {
@@ -93,18 +115,17 @@ void FirebaseDB::SaveUserData() {
     });
   }
   std::string why;
-  if (!engine::WriteFileAtomic(LocalFilePath(), json, &why)) Debug::LogError("The local record was not saved: " + why);
+  const bool saved = engine::WriteFileAtomic(LocalFilePath(), json, &why);
+  engine::SaveStatus::Report("the record", saved, why);
+  if (!saved) Debug::LogError("The local record was not saved: " + why + ". It is tried again at the next save.");
+  return saved;
 }
 
 void FirebaseDB::GetUserData() { CheckUserExist(); }
 
 void FirebaseDB::CheckUserExist() {
   if (!json.empty()) {
-    std::string why;
-    if (auto cached = GameData::FromJson(json, &why))
-      data = std::move(*cached);
-    else
-      Debug::LogError("The cached user record cannot be read (" + why + "); the record in use is kept.");
+    if (auto cached = ReadRecord(json, "The cached user record")) data = std::move(*cached);
   }
 
   const std::string uid = data.UID;
@@ -130,11 +151,7 @@ void FirebaseDB::CheckUserExist() {
       return;
     }
     std::string raw = snapshot.GetRawJsonValue();
-    std::string why;
-    if (!GameData::FromJson(raw, &why)) {
-      Debug::LogError("The cloud record of \"" + uid + "\" cannot be read (" + why + "); it is not used.");
-      return;
-    }
+    if (!db->ReadRecord(raw, "The cloud record of \"" + engine::Excerpt(uid) + "\"")) return;
     db->json = std::move(raw);
   });
 }

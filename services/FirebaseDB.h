@@ -3,6 +3,7 @@
 // by SaveUserData() (unless `isTest`), which writes the whole record to the cloud database (while a
 // user is signed in) and to the local file. The record is fetched from the cloud at sign-in.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -23,19 +24,23 @@ class FirebaseDB : public engine::Behaviour {
   bool isLogout = false;
   // While set, callers skip their saves (the record made for a new user at sign-in is still saved).
   bool isTest = false;
+  // Lives above this in a loaded record are lowered to it (the player-state object's CapOfLife).
+  int lifeCap = 5;
 
   // `data` starts as the default record: identity "none", 5 lives, no gems, both volumes on, levels
   // 1 to 100 with no stars and no score, every boost with quantity 0.
   FirebaseDB();
   ~FirebaseDB() override;
 
-  // Takes `data` from the local file when one is there (see LoadLocalRecord), then keeps that as
-  // `dummyData`.
+  // Takes `data` from the local file when one is there (see LoadLocalRecord), brings it and the
+  // preference store together (ReconcileSavedProgress), then keeps that as `dummyData`.
   void Awake() override;
   void OnDestroy() override;
 
   // json = the record's text; to the cloud node "Users"/UID while signed in; to the local file.
-  void SaveUserData();
+  // A local write that fails is reported to SaveStatus (the player is told) and made good by the
+  // next save, which writes the whole record again. False when the local file was not written.
+  bool SaveUserData();
   void GetUserData();
   // Applies the cached text, then reads the user's cloud node: a missing node is created from the
   // record in use, a present one becomes `json` (and so `data` at the next fetch).
@@ -50,6 +55,11 @@ class FirebaseDB : public engine::Behaviour {
 
  private:
   // The saved progress of the last run. Nobody is signed in yet at start, so the identity stays
-  // that of the default record. A file that cannot be read is moved aside as "myFile.txt.corrupt".
+  // that of the default record. Values out of range are put back in range; a file that cannot be
+  // read or parsed, whatever the damage, is moved aside as "myFile.txt.corrupt" (".corrupt.1", ...)
+  // and the game goes on from the default record and the preference store's progress. Temporary
+  // files of saves a kill interrupted are removed.
   void LoadLocalRecord();
+  // The record text of the cloud or the cache, checked like the local file; nullopt when unusable.
+  std::optional<GameData> ReadRecord(const std::string& text, const std::string& source);
 };

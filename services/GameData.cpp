@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Json.h"
 
 using engine::Json;
@@ -52,7 +53,7 @@ bool ReadInt(const Json& entry, const char* key, const std::string& where, int& 
                     (it->is_number_unsigned() && it->get<unsigned long long>() <=
                                                      static_cast<unsigned long long>(std::numeric_limits<int>::max()));
   if (!fits) {
-    if (error) *error = where + "." + key + " is not an integer: " + it->dump();
+    if (error) *error = where + "." + key + " is not an integer: " + engine::Excerpt(it->dump());
     return false;
   }
   out = it->get<int>();
@@ -129,7 +130,7 @@ std::optional<GameData> GameData::FromJson(std::string_view text, std::string* e
     auto it = root.find(f.name);
     if (it == root.end()) continue;
     if (!it->is_string()) {
-      if (error) *error = std::string(f.name) + " is not a string: " + it->dump();
+      if (error) *error = std::string(f.name) + " is not a string: " + engine::Excerpt(it->dump());
       return std::nullopt;
     }
     data.*f.member = it->get<std::string>();

@@ -38,6 +38,10 @@ struct BoostTypes {
   bool operator==(const BoostTypes&) const = default;
 };
 
+// Levels on the map, and levels the record's star and score lists cover (one more than the map).
+inline constexpr int kLevelsOnMap = 99;
+inline constexpr int kRecordLevels = 100;
+
 class GameData {
  public:
   // The record in use (FirebaseDB's `data`); null while there is no holder.

@@ -8,11 +8,16 @@ void LevelManager::Awake() {
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
   swapInput->rules = this;
+  swapInput->cascade = cascade.get();
 }
 
 void LevelManager::OnDestroy() {
   if (THIS == this) THIS.Reset();
   if (Instance == this) Instance.Reset();
   if (board->rules == this) board->rules = nullptr;
-  if (swapInput && swapInput->rules == this) swapInput->rules = nullptr;
+  if (swapInput && swapInput->rules == this) {
+    swapInput->rules = nullptr;
+    swapInput->cascade = nullptr;
+  }
+  cascade->Detach();
 }

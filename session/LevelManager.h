@@ -1,13 +1,16 @@
 #pragma once
-// The session object of the game scene: it holds the loaded level, owns the board under GameField
-// and is reachable from every subsystem through THIS. Its operations are defined by topic:
+// The session object of the game scene: the level being played, its state machine, score, goals,
+// completion and boosts. It owns the board (board/Board.h), its cascade (match/Cascade.h) and the
+// swap input (match/SwapInput.h), and gives them what they ask through BoardRules and MatchRules;
+// the board's and the cascade's operations keep their old names here as forwarders. Reachable from
+// the session, ui and services code through THIS. Its operations are defined by topic:
 //   LevelManager.cpp          lifecycle
 //   LevelManagerState.cpp     the state setter, preparing a level, map switch, input, developer keys
 //   LevelManagerScore.cpp     score, stars, goal counting, the clock, the win-or-loss decision
 //   LevelManagerComplete.cpp  the completion sequence, the win bookkeeping, the out-of-moves offer
 //   LevelManagerBoosts.cpp    the active boost, the boost bar, boosts placed before a level
 //   LevelManagerLevel.cpp     choosing and loading a level
-//   LevelManagerBoard.cpp     building the board, the outline, the slide-in, grid look-ups, camera zoom
+//   LevelManagerBoard.cpp     building the board, the outline, the slide-in, the thriving spread, camera zoom
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "levels/LevelFile.h"
+#include "match/Cascade.h"
 #include "match/MatchRules.h"
 #include "match/SwapInput.h"
 #include "levels/LevelTypes.h"
@@ -116,7 +120,7 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   engine::GameObject* CreateOutline(Square* square);
   void AnimateField(engine::Vec3 pos);
   // Every enterable empty cell gets a piece: dropped in from above (falling) or placed on it.
-  void GenerateNewItems(bool falling = true);
+  void GenerateNewItems(bool falling = true) { board->GenerateNewItems(falling); }
   // One thriving block takes over a neighbouring plain piece; false when none could grow.
   bool ThrivingSpread();
   void DelayIt();
@@ -170,16 +174,13 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   bool SwapIsFree() const override;
   void SpendFreeSwap() override;
   void CountMove() override;
-  void NoteSwap(Item* dragged, Item* partner) override;
-  void StartCascade() override { FindMatches(); }
+
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;
   bool enableInApps = true;
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view
   engine::Ref<engine::GameObject> blocksObject, ingrObject, scoreTargetObject;
-  // Explosion effects made on the first frame, when the scene has their template.
-  std::vector<engine::Ref<engine::GameObject>> itemExplPool;
   void EnableMap(bool enable);
   void ReturnToMain();
   void LogOut();
@@ -206,7 +207,7 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   void RestartClock();
   // Also asked by the cascade: true in PreWinAnimations, else no piece is falling and every object
   // tagged "Item" carries a piece.
-  bool IsAllItemsFallDown() const;
+  bool IsAllItemsFallDown() const override;
   bool IsIngredientFalling() const;
 
   // ---- completion sequence, win bookkeeping, out-of-moves offer (LevelManagerComplete.cpp) ----
@@ -218,7 +219,7 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   std::vector<engine::Ref<engine::GameObject>> gratzWords;
   engine::Routine PreWinAnimationsCor();
   // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.
-  std::vector<Item*> GetRandomItems(int count) const;
+  std::vector<Item*> GetRandomItems(int count) const override;
   // Every piece whose kind is not NONE, in scene order.
   std::vector<Item*> GetAllExtaItems() const;
   // The offer was taken (paid or earned): more moves or seconds, and play goes on.
@@ -240,36 +241,48 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   void UnLockBoosts();
   void SetPreBoosts();
 
-  // ---- match engine: line search, clearing, cascade, reshuffle (match/) ----
-  engine::Ref<Item> lastDraggedItem, lastSwitchedItem;
-  std::vector<Item*> countedSquares;             // pieces met by the current board search
-  std::vector<std::vector<Item*>> newCombines;   // the runs of the last board search
-  std::vector<std::vector<engine::Ref<Item>>> combinedItems;  // the groups of the current cascade step
-  bool onlyFalling = false;                      // the line search counts only new pieces
-  std::shared_ptr<CombineManager> combineManager;
-  std::vector<engine::Ref<Item>> destroyAnyway;  // cleared at the next cascade step whatever their runs
-  const engine::Template* stripesEffect = nullptr;
-  // The combine search (made on first use when the first frame has not made it).
-  CombineManager& Combines();
-  std::vector<std::vector<Item*>> GetMatches(FindSeparating separating = FindSeparating::NONE, int matches = 3);
-  void FindMatches();
-  engine::Routine FindMatchDelay();
-  engine::Routine FallingDown();
-  void CheckIngredient();
-  void CheckItemsPositions();
-  bool IsAllDestoyFinished() const;
+  // ---- match engine: the cascade of this session's board (match/Cascade.h), under its old names ----
+  const std::unique_ptr<Cascade> cascade = std::make_unique<Cascade>(*this, board, *this);
+  engine::Ref<Item>& lastDraggedItem = cascade->lastDraggedItem;
+  engine::Ref<Item>& lastSwitchedItem = cascade->lastSwitchedItem;
+  bool& onlyFalling = cascade->onlyFalling;
+  std::vector<engine::Ref<engine::GameObject>>& itemExplPool = cascade->itemExplPool;
+  CombineManager& Combines() { return cascade->Combines(); }
+  std::vector<std::vector<Item*>> GetMatches(FindSeparating separating = FindSeparating::NONE, int matches = 3) {
+    return cascade->GetMatches(separating, matches);
+  }
+  // Starts the whole cascade on the board as it stands.
+  void FindMatches() { cascade->Start(); }
+  engine::Routine FindMatchDelay() { return cascade->FindMatchDelay(); }
+  engine::Routine FallingDown() { return cascade->FallingDown(); }
+  void CheckIngredient() { cascade->CheckIngredient(); }
+  void CheckItemsPositions() { cascade->CheckItemsPositions(); }
+  bool IsAllDestoyFinished() const { return cascade->IsAllDestoyFinished(); }
   std::vector<Item*> GetItemsAround(Square* square) const { return board->ItemsAround(square); }
-  void SetTypeByColor(int p, ItemsTypes kind);
-  void DestroyDoubleBomb(int col);
-  engine::Routine DestroyDoubleBombCor(int col);
-  engine::Routine DestroyDoubleBombCorBack(int col);
-  void StrippedShow(engine::GameObject* obj, bool horrizontal);
-  engine::GameObject* GetExplFromPool();
-  void DestroyItems(bool withoutEffects = false);
-  void NoMatches();
-  engine::Routine NoMatchesCor();
-  void ReGenLevel();
-  engine::Routine RegenMatches(bool onlyFallingItems = false);
+  void SetTypeByColor(int p, ItemsTypes kind) { cascade->SetTypeByColor(p, kind); }
+  void DestroyDoubleBomb(int col) { cascade->DestroyDoubleBomb(col); }
+  void StrippedShow(engine::GameObject* obj, bool horrizontal) { cascade->StrippedShow(obj, horrizontal); }
+  engine::GameObject* GetExplFromPool() { return cascade->GetExplFromPool(); }
+  void DestroyItems(bool withoutEffects = false) { cascade->DestroyItems(withoutEffects); }
+  void NoMatches() { cascade->NoMatches(); }
+  engine::Routine NoMatchesCor() { return cascade->NoMatchesCor(); }
+  void ReGenLevel() { cascade->ReGenLevel(); }
+  engine::Routine RegenMatches(bool onlyFallingItems = false) { return cascade->RegenMatches(onlyFallingItems); }
+
+  // ---- what the match engine asks and tells (MatchRules) ----
+  bool IsPlaying() const override { return GameStatus == GameState::Playing; }
+  bool InCompletion() const override { return GameStatus == GameState::PreWinAnimations; }
+  bool IsReshuffling() const override { return GameStatus == GameState::RegenLevel; }
+  void BeginReshuffle() override { gameStatus(GameState::RegenLevel); }
+  void EndReshuffle() override { gameStatus(GameState::Playing); }
+  int MovesMade() const override { return moveID; }
+  void PieceCleared(engine::GameObject* piece, engine::Vec3 where, int colour, bool showScore) override;
+  bool IsTimed() const override { return limitType == LIMIT::TIME; }
+  void TimeBonusCollected() override;
+  const std::vector<engine::Color>& EffectColours() const override { return scoresColors; }
+  void BoardFilled() override { OnLevelLoaded.Invoke(); }
+  void PlacePreBoosts() override { SetPreBoosts(); }
+  void BoardAtRest(int rounds) override;
 
   void Awake() override;
   void Start() override;

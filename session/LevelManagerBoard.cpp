@@ -180,16 +180,6 @@ void LevelManager::AnimateField(Vec3 pos) {
   field->transform().SetLocalPosition({pos.x + 15, y, 0});
 }
 
-void LevelManager::GenerateNewItems(bool falling) {
-  for (int col = 0; col < maxCols; ++col)
-    for (int row = maxRows - 1; row >= 0; --row) {
-      Square* sq = GetSquare(col, row);
-      if (!sq || sq->IsNone() || !sq->CanGoInto() || sq->item) continue;
-      if (falling && sq->IsHaveSolidAbove()) continue;
-      sq->GenItem(falling);
-    }
-}
-
 bool LevelManager::ThrivingSpread() {
   for (int col = 0; col < maxCols; ++col)
     for (int row = maxRows - 1; row >= 0; --row) {

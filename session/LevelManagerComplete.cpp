@@ -94,6 +94,8 @@ engine::Routine LevelManager::PreWinAnimationsCor() {
 }
 
 void LevelManager::WinBookkeeping() {
+  // The preference keys of a win go to storage in one write, after the record.
+  PlayerPrefs::Batch prefsOnce;
   InitScript* player = InitScript::Instance.get();
   if (player && !player->losingLifeEveryGame) player->AddLife(1);
   OnMenuComplete.Invoke();

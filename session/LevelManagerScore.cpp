@@ -173,3 +173,23 @@ void LevelManager::LayerHit(SquareTypes kind, Vec3 where, GameObject* goalObject
     default: break;
   }
 }
+
+void LevelManager::PieceCleared(GameObject* piece, Vec3 where, int colour, bool showScore) {
+  if (showScore) PopupScore(scoreForItem, where, colour);
+  CheckCollectedTarget(piece);
+}
+
+void LevelManager::TimeBonusCollected() {
+  if (GameStatus == GameState::Playing) Limit += 5;
+}
+
+void LevelManager::BoardAtRest(int rounds) {
+  // A thriving block grows when the move destroyed none.
+  if (!thrivingBlockDestroyed) ThrivingSpread();
+  thrivingBlockDestroyed = false;
+  if (GameStatus == GameState::Playing && !ingredientFly) CheckWinLose();
+  if (rounds >= 3 && GameStatus == GameState::Playing && !gratzWords.empty()) {
+    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gratzWords.size())));
+    if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
+  }
+}

@@ -289,11 +289,6 @@ void LevelManager::CountMove() {
   ++moveID;
 }
 
-void LevelManager::NoteSwap(Item* dragged, Item* partner) {
-  lastDraggedItem = dragged;
-  lastSwitchedItem = partner;
-}
-
 void LevelManager::HandleDeveloperKeys() {
   if (Input::GetKeyDown(KeyCode::Space)) match_calls::NoMatches(*this);
   if (Input::GetKeyDown(KeyCode::W)) gameStatus(GameState::PreWinAnimations);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "board/BoardTemplates.h"
+#include "match/AI.h"
+#include "match/Effects.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/Resources.h"
@@ -136,4 +138,11 @@ LevelManager* CreateLevelSession(GameObject* host) {
   });
   AssignBoardEditorValues(*lm);
   return lm;
+}
+
+AI* InstallMatchEngine(LevelManager& lm, GameObject* canvas) {
+  AI* ai = match_effects::Install(*lm.cascade, canvas, lm.gratzWords);
+  if (lm.scoresColors.empty()) lm.scoresColors = match_effects::PieceColours();
+  if (lm.scoresColorsOutline.empty()) lm.scoresColorsOutline = match_effects::PieceOutlineColours();
+  return ai;
 }

@@ -20,3 +20,8 @@ void AssignBoardEditorValues(LevelManager& lm);
 // The session on `host` (a new object when null) and its board root "GameField", hidden until a
 // board is built, whose slide-in end starts play.
 LevelManager* CreateLevelSession(engine::GameObject* host = nullptr);
+
+class AI;
+// The match engine's effects, its banner and praise words under `canvas`, and the hint finder, for
+// this session's cascade; score colours per piece colour when none are set.
+AI* InstallMatchEngine(LevelManager& lm, engine::GameObject* canvas);

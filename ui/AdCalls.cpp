@@ -1,27 +1,40 @@
 #include "ui/AdCalls.h"
 
 #include "platform/engine/Log.h"
+#include "services/GoogleAdMobController.h"
+#include "services/RewAdmobManager.h"
 
-// Wired to the ads controller once it is part of the game.
 namespace ad_calls {
 namespace {
+GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
 int g_interstitials = 0;
-}
+}  // namespace
 
-void ShowAdmobBanner() {}
-void HideAdmobBanner() {}
-void ShowAdmobRect() {}
-void HideAdmobRect() {}
-void ShowOpenAd() {}
+void ShowAdmobBanner() {
+  if (auto* ads = Ads()) ads->ShowAdmobBanner();
+}
+void HideAdmobBanner() {
+  if (auto* ads = Ads()) ads->HideAdmobBanner();
+}
+void ShowAdmobRect() {
+  if (auto* ads = Ads()) ads->ShowAdmobRect();
+}
+void HideAdmobRect() {
+  if (auto* ads = Ads()) ads->HideAdmobRect();
+}
+void ShowOpenAd() {
+  if (auto* ads = Ads()) ads->ShowOpenAd();
+}
 
 void ShowAdmobInterstitial() {
   ++g_interstitials;
-  engine::Debug::Log("Interstitial asked for.");
+  if (auto* ads = Ads()) ads->ShowAdmobInterstitial();
 }
 
-void ShowRewardedAds() { engine::Debug::Log("Rewarded video asked for; no ads in this build."); }
+// The rewarded-video policy (limits, then the payout of currentReward) joins here.
+void ShowRewardedAds() { engine::Debug::Log("Rewarded video asked for; its payout is not wired in yet."); }
 
-bool RewardedAdLoaded() { return false; }
+bool RewardedAdLoaded() { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }
 
 int interstitialRequests() { return g_interstitials; }
 void ResetCounts() { g_interstitials = 0; }

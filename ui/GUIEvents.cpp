@@ -6,6 +6,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "services/MenuAds.h"
 #include "session/LevelManager.h"
 #include "ui/AdCalls.h"
 #include "ui/Links.h"
@@ -57,11 +58,14 @@ engine::Routine GUIEvents::LoadSceneAsync() {
   operation->allowSceneActivation = false;
   float elapsed = 0;
   while (true) {
+    // The bar is the one MenuAds carries.
+    const MenuAds* bar = MenuAds::instance.get();
+    const float loadingTime = bar ? bar->loadingTime : 6.0f;
     // The extra 0.08 s a frame makes the menu's bar fill faster than the clock.
     elapsed += engine::Time::deltaTime() + 0.08f;
     const float progress = loading_bar::Progress(elapsed, loadingTime);
-    if (loadingImage) loadingImage->fillAmount = progress;
-    if (loadingText) loadingText->text = loading_bar::Percent(progress);
+    if (bar && bar->loadingImage) bar->loadingImage->fillAmount = progress;
+    if (bar && bar->loadingText) bar->loadingText->text = loading_bar::Percent(progress);
     if (progress >= 1.0f && elapsed >= loadingTime) {
       operation->allowSceneActivation = true;
       co_return;

@@ -4,15 +4,9 @@
 // session has social features off.
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "platform/render/Graphic.h"
 
 class GUIEvents : public engine::Behaviour {
  public:
-  // The loading bar Play drives; the menu's builder sets them to the ones MenuAds carries.
-  engine::Ref<render::Image> loadingImage;
-  engine::Ref<render::Text> loadingText;
-  float loadingTime = 6.0f;
-
   void Update() override;
 
   void start();

@@ -28,6 +28,7 @@
 #include "ui/MapStandIn.h"
 #include "ui/PopupLook.h"
 #include "ui/Popups.h"
+#include "ui/SaveNotice.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -87,6 +88,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
     db->isTest = options.testRecord;
   }
+  EnsureSaveNotice();
 
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -120,7 +122,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   canvas->transform().SetParent(&level->transform(), false);
   ui_hud::BuildHud(canvas, *lm);
   ui_popups::BuildLevelPopups(canvas);
-  match_effects::Install(*lm, canvas);
+  InstallMatchEngine(*lm, canvas);
   level->SetActive(false);
 
   // The map, from its content file; should that be unusable, a stand-in with one button still leads on.

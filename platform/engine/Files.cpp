@@ -1,12 +1,14 @@
 #include "platform/engine/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,22 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::move(out).str();
 }
 
+// Creates the missing folders of `dir` for the owner only; folders already there are left as they are.
+bool MakeFolders(const fs::path& dir, std::string* error) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  if (dir.has_parent_path() && dir.parent_path() != dir && !MakeFolders(dir.parent_path(), error)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    SetError(error, "cannot create folder \"" + dir.string() + "\": " + Errno());
+    return false;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    SetError(error, "cannot create folder \"" + dir.string() + "\": something else has that name");
+    return false;
+  }
+  return true;
+}
+
 std::string AtomicTempPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
@@ -67,18 +85,11 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     return false;
   }
   const fs::path dir = path.parent_path();
-  std::error_code ec;
-  if (!dir.empty()) {
-    fs::create_directories(dir, ec);
-    if (ec) {
-      SetError(error, "cannot create folder \"" + dir.string() + "\": " + ec.message());
-      return false;
-    }
-  }
+  if (!dir.empty() && !MakeFolders(dir, error)) return false;
 
   const fs::path temp = dir / (AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" +
                                std::to_string(g_tempCounter.fetch_add(1)));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     SetError(error, "cannot create \"" + temp.string() + "\": " + Errno());
     return false;
@@ -114,6 +125,41 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
   }
   SyncFolder(dir);
   return true;
+}
+
+int RemoveStaleTemporaries(const fs::path& path) {
+  const std::string prefix = AtomicTempPrefix(path);
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    // "<prefix><pid>-<n>": a write of a live process (another copy of the game) is left alone.
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    std::error_code rm;
+    if (fs::remove(it->path(), rm)) ++removed;
+  }
+  return removed;
+}
+
+bool MoveAside(const fs::path& file, fs::path* movedTo, std::string* why) {
+  std::error_code ec;
+  for (int i = 0; i < 1000; ++i) {
+    fs::path target = file;
+    target += i == 0 ? ".corrupt" : ".corrupt." + std::to_string(i);
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(file, target, ec);
+    if (ec) {
+      SetError(why, ec.message());
+      return false;
+    }
+    if (movedTo) *movedTo = target;
+    return true;
+  }
+  SetError(why, "too many earlier corrupt copies");
+  return false;
 }
 
 void FailNextAtomicWriteForTesting(std::size_t bytes) { g_failAfter = static_cast<long long>(bytes); }

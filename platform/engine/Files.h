@@ -12,14 +12,23 @@ namespace engine {
 // The file's bytes, or nullopt when it is missing, not a regular file or unreadable.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
-// Writes a temporary file in the target's folder (created if missing), flushes it to storage and
-// renames it over the target. On failure the target is untouched, the temporary file is removed,
-// and *error says what went wrong.
+// Writes a temporary file in the target's folder (created if missing, readable by the owner only),
+// flushes it to storage, renames it over the target and flushes the folder. The file is readable by
+// the owner only. On failure the target is untouched, the temporary file is removed, and *error
+// says what went wrong.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
                      std::string* error = nullptr);
 
 // Temporary files of WriteFileAtomic for `path` carry this prefix in their name ("prefs.json.tmp-").
 std::string AtomicTempPrefix(const std::filesystem::path& path);
+
+// Removes temporary files of WriteFileAtomic for `path` left by a process that is gone (killed in
+// the middle of a save); the target itself is intact beside them. Returns how many went.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Renames an unusable file to "<name>.corrupt" (or ".corrupt.1", ... so no earlier copy is
+// overwritten). False with *why set when it cannot be moved.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path* movedTo, std::string* why);
 
 // Tests: makes the next WriteFileAtomic stop after `bytes` bytes of the temporary file, as a crash
 // would: the partial temporary file stays, the target is not replaced, the call fails.

@@ -51,6 +51,13 @@ void Input::BeginFrame() {
   pendingScroll_ = {};
 }
 
+void Input::Consume() {
+  button_ = buttonDown_ = buttonUp_ = {};
+  key_ = keyDown_ = keyUp_ = {};
+  touches_.clear();
+  typed_.clear();
+}
+
 void Input::Reset() {
   mouse_ = {};
   rawButton_ = button_ = buttonDown_ = buttonUp_ = pressLatched_ = releaseLatched_ = {};

@@ -53,6 +53,9 @@ class Input {
   static void AddScroll(Vec2 notches) { pendingScroll_ = pendingScroll_ + notches; }
   // Press and release inside one frame still count as a click: edges are latched until read once.
   static void BeginFrame();
+  // Takes this frame's pointer, touch, key and typing away from everything that reads it later in
+  // the frame (something drawn over the game has handled it).
+  static void Consume();
   static void Reset();
 
  private:

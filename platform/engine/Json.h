@@ -10,21 +10,13 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-// nullopt on a syntax error; *error then gives the position ("line 3, column 7: ...").
-inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    if (error) {
-      std::string what = e.what();
-      // Drop the library's "[json.exception.parse_error.101] " tag; keep the position and reason.
-      if (auto close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string::npos)
-        what.erase(0, close + 2);
-      *error = std::move(what);
-    }
-    return std::nullopt;
-  }
-}
+// Deeper nesting than any of our files uses. A value nested further is refused before it is built:
+// copying, comparing and writing a value recurse once per level.
+inline constexpr int kMaxJsonDepth = 64;
+
+// nullopt on a syntax error, nesting deeper than kMaxJsonDepth, or bytes after the value (a NUL
+// byte included); *error then gives the position ("line 3, column 7: ...").
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 // One line, no spaces. Invalid UTF-8 in strings is replaced rather than thrown on: a save must not
 // fail because of one odd player name.

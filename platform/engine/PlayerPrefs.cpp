@@ -9,6 +9,7 @@
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/SaveStatus.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -22,6 +23,10 @@ struct Store {
   Json entries = Json::object();
   // False when a bad file could not be moved aside: writing would overwrite the player's data.
   bool writable = true;
+  // The last write failed: the next Set writes the whole store even when its value is unchanged.
+  bool dirty = false;
+  int batches = 0;       // open Batch objects
+  bool pending = false;  // a change waits for the last batch to end
 };
 
 Store& S() {
@@ -30,42 +35,15 @@ Store& S() {
 }
 
 
-// Leftovers of writes interrupted by a crash; the real file is intact beside them.
-void RemoveStaleTemps(const fs::path& file) {
-  std::error_code ec;
-  const std::string prefix = AtomicTempPrefix(file);
-  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
-  }
-}
-
-// Moves a bad file out of the way under a name no earlier bad file uses.
-bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& why) {
-  std::error_code ec;
-  for (int i = 0; i < 1000; ++i) {
-    fs::path target = file;
-    target += i == 0 ? ".corrupt" : ".corrupt." + std::to_string(i);
-    if (fs::exists(target, ec)) continue;
-    fs::rename(file, target, ec);
-    if (ec) {
-      why = ec.message();
-      return false;
-    }
-    movedTo = target;
-    return true;
-  }
-  why = "too many earlier corrupt copies";
-  return false;
-}
-
 void Load(Store& s, const fs::path& dir) {
   const fs::path file = dir / PlayerPrefs::FileName();
   s.file = file;
   s.dir = dir;
   s.entries = Json::object();
   s.writable = true;
-  RemoveStaleTemps(file);
+  s.dirty = false;
+  s.pending = false;
+  RemoveStaleTemporaries(file);
 
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) return;  // first run
@@ -88,7 +66,7 @@ void Load(Store& s, const fs::path& dir) {
 
   fs::path movedTo;
   std::string why;
-  if (MoveAside(file, movedTo, why)) {
+  if (MoveAside(file, &movedTo, &why)) {
     Debug::LogError("PlayerPrefs: \"" + file.string() + "\" is unusable: " + problem + ". Kept it as \"" +
                     movedTo.string() + "\" and started with empty preferences.");
   } else {
@@ -109,17 +87,22 @@ Store& Loaded() {
 }
 
 bool SaveLocked(Store& s) {
-  if (!s.writable) {
-    Debug::LogError("PlayerPrefs: not saved; \"" + s.file->string() + "\" could not be moved aside earlier.");
-    return false;
+  if (s.batches > 0) {
+    s.pending = true;
+    return true;
   }
+  s.pending = false;
   std::string error;
-  const std::string text = s.entries.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  if (!WriteFileAtomic(*s.file, text, &error)) {
-    Debug::LogError("PlayerPrefs: could not save: " + error);
-    return false;
+  if (!s.writable) {
+    error = "\"" + s.file->string() + "\" could not be moved aside earlier";
+  } else {
+    const std::string text = s.entries.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    WriteFileAtomic(*s.file, text, &error);
   }
-  return true;
+  s.dirty = !error.empty();
+  SaveStatus::Report("preferences", !s.dirty, error);
+  if (s.dirty) Debug::LogError("PlayerPrefs: could not save: " + error + ". It is tried again at the next change.");
+  return !s.dirty;
 }
 
 const Json* Find(Store& s, std::string_view key) {
@@ -134,7 +117,7 @@ void Put(std::string_view key, Json value) {
   Json& slot = s.entries[std::string(key)];
   // Same kind and value: nothing to write. (A non-negative int read back from the file is unsigned.)
   const bool sameKind = slot.type() == value.type() || (slot.is_number_integer() && value.is_number_integer());
-  if (sameKind && slot == value) return;
+  if (sameKind && slot == value && !s.dirty) return;
   slot = std::move(value);
   SaveLocked(s);
 }
@@ -205,6 +188,18 @@ void PlayerPrefs::DeleteAll() {
   SaveLocked(s);
 }
 
+PlayerPrefs::Batch::Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  ++s.batches;
+}
+
+PlayerPrefs::Batch::~Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (--s.batches == 0 && s.pending && s.file) SaveLocked(s);
+}
+
 bool PlayerPrefs::Save() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
@@ -218,6 +213,8 @@ void PlayerPrefs::Reload() {
   s.file.reset();
   s.entries = Json::object();
   s.writable = true;
+  s.dirty = false;
+  s.pending = false;
 }
 
 }  // namespace engine

@@ -23,6 +23,16 @@ class PlayerPrefs {
   // Forgets the in-memory copy; the next call reads the file again, as after a restart.
   static void Reload();
 
+  // While one is alive, Set and Delete only change the store in memory; the last one to go writes
+  // it once. For changes that belong together (a win's keys): one write, so a kill keeps all or none.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   // The file the store lives in: Paths::DataDir() / "prefs.json".
   static std::string FileName() { return "prefs.json"; }
 };

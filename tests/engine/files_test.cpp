@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/temp_dir.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
 
@@ -84,6 +85,43 @@ TEST(Json, ParseErrorsGivePositionAndOrderIsKept) {
   ASSERT_TRUE(j);
   (*j)["b"] = 2.5;
   EXPECT_EQ(DumpCompact(*j), R"({"z":1,"a":[true,null],"m":"x","b":2.5})");
+}
+
+TEST(Json, RefusesDeepNestingAndTrailingBytes) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string limit = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  struct Case {
+    std::string text;
+    const char* reason;  // nullptr: accepted
+  } cases[] = {
+      {limit, nullptr},
+      {"[" + limit + "]", "nested deeper than 64"},
+      {"{\"UName\": " + deep + "}", "nested deeper than 64"},
+      {R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"]"})", nullptr},
+      {std::string("{\"a\": 1}\0junk", 12), "NUL byte"},
+      {std::string("{\"a\": 1}\0", 9), "NUL byte"},
+      {"{\"a\": 1} {\"b\": 2}", "expected end of input"},
+      {"{\"a\": 1}\n\t ", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto j = ParseJson(c.text, &error);
+    if (!c.reason) {
+      EXPECT_TRUE(j) << c.text.substr(0, 40) << ": " << error;
+    } else {
+      EXPECT_FALSE(j) << c.text.substr(0, 40);
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_NE(error.find("line 1, column"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(Excerpt, CutsLongValuesAndEscapesControlBytes) {
+  EXPECT_EQ(Excerpt("plain"), "plain");
+  EXPECT_EQ(Excerpt("a\nb\t\"\\\x01\x1b[2J\x7f"), "a\\nb\\t\\\"\\\\\\x01\\x1b[2J\\x7f");
+  const std::string mb(1 << 20, 'x');
+  EXPECT_EQ(Excerpt(mb, 4), "xxxx\u2026 (1048576 bytes)");
+  EXPECT_EQ(Excerpt("ab\u00e9", 3), "ab\u2026 (4 bytes)");  // not cut inside the two bytes of é
 }
 
 TEST(Json, DumpSurvivesInvalidUtf8) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SaveStatus.h"
 
 using namespace engine;
 using quince::test::TempDir;
@@ -92,7 +93,7 @@ TEST_F(PrefsTest, TornWriteKeepsTheLastGoodFile) {
   FailNextAtomicWriteForTesting(4);
   PlayerPrefs::SetInt("Level.001.StarsCount", 1);
   EXPECT_NE(Errors().find("could not save"), std::string::npos) << Errors();
-  data.Put("prefs.json.tmp-999-0", "{\"Level.001.Sta");
+  data.Put("prefs.json.tmp-0-0", "{\"Level.001.Sta");  // of no live process
 
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("Level.001.StarsCount"), 3);
@@ -107,9 +108,13 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndReported) {
     const char* contents;
     const char* reason;
   };
+  const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string nul("{\"OpenLevel\": 3}\0{\"x\": [", 22);
   const Case cases[] = {
       {"{\"OpenLevel\": 3,", "not valid JSON"},
       {"", "not valid JSON"},
+      {deep.c_str(), "nested deeper than"},
+      {"{\"OpenLevel\": 3} junk", "not valid JSON"},
       {"[1, 2]", "does not hold a JSON object"},
   };
   for (const Case& c : cases) {
@@ -130,11 +135,20 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndReported) {
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("OpenLevel"), 1);
   }
+  // A NUL byte ends no file early: what follows it is damage too.
+  fs::remove(data / "prefs.json.corrupt");
+  data.Put("prefs.json", nul);
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("OpenLevel"));
+  EXPECT_NE(Errors().find("NUL byte"), std::string::npos) << Errors();
+  PlayerPrefs::SetInt("OpenLevel", 1);
+  EXPECT_EQ(ReadFile(data / "prefs.json.corrupt"), nul);
+
   // A later bad file does not overwrite an earlier kept copy.
   data.Put("prefs.json", "second bad file");
   PlayerPrefs::Reload();
   EXPECT_FALSE(PlayerPrefs::HasKey("OpenLevel"));
-  EXPECT_EQ(ReadFile(data / "prefs.json.corrupt"), "[1, 2]");
+  EXPECT_EQ(ReadFile(data / "prefs.json.corrupt"), nul);
   EXPECT_EQ(ReadFile(data / "prefs.json.corrupt.1"), "second bad file");
 }
 
@@ -168,4 +182,35 @@ TEST_F(PrefsTest, FollowsTheDataFolder) {
   Paths::SetDataDir(data.path());
   EXPECT_EQ(PlayerPrefs::GetInt("OpenLevel"), 5);
   EXPECT_EQ(ReadFile(other / "prefs.json").has_value(), true);
+}
+
+TEST_F(PrefsTest, AFailedSaveIsMadeGoodByTheNextChangeAndReportedOnce) {
+  SaveStatus::ResetForTesting();
+  PlayerPrefs::SetInt("OpenLevel", 3);
+  FailNextAtomicWriteForTesting(0);
+  PlayerPrefs::SetInt("UnlockLevel", 4);
+  EXPECT_TRUE(SaveStatus::Failing());
+  EXPECT_TRUE(SaveStatus::TakeNotice());
+  EXPECT_FALSE(SaveStatus::TakeNotice());  // once per run of failures
+  EXPECT_FALSE(OnDisk().contains("UnlockLevel"));
+  // Setting a key to the value it has writes the whole store again.
+  PlayerPrefs::SetInt("OpenLevel", 3);
+  EXPECT_EQ(OnDisk()["UnlockLevel"], 4);
+  EXPECT_FALSE(SaveStatus::Failing());
+}
+
+TEST_F(PrefsTest, ABatchIsOneWrite) {
+  PlayerPrefs::SetInt("OpenLevel", 1);
+  {
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetInt("OpenLevel", 2);
+    PlayerPrefs::SetInt("UnlockLevel", 2);
+    {
+      PlayerPrefs::Batch inner;
+      PlayerPrefs::SetInt("Level.001.StarsCount", 3);
+    }
+    EXPECT_EQ(OnDisk(), Json::parse(R"({"OpenLevel": 1})"));
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockLevel"), 2);
+  }
+  EXPECT_EQ(OnDisk(), Json::parse(R"({"OpenLevel": 2, "UnlockLevel": 2, "Level.001.StarsCount": 3})"));
 }

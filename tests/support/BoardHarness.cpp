@@ -113,7 +113,7 @@ BoardTest::BoardTest() {
   canvas = GameObject::Create("Canvas");
   canvas->AddComponent<render::Canvas>();
   lm = CreateLevelSession();
-  ai = match_effects::Install(*lm, canvas);
+  ai = InstallMatchEngine(*lm, canvas);
   StepFrames(1);
   // Its first frame has made it the live hint finder; it searches only when a test asks.
   ai->SetEnabled(false);

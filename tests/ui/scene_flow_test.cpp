@@ -8,8 +8,10 @@
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
+#include "services/MenuAds.h"
 #include "ui/GUIEvents.h"
 #include "ui/LoadingBar.h"
+#include "ui/MenuBackKey.h"
 #include "ui/RestartLevel.h"
 #include "ui/SceneLoader.h"
 #include "ui/Timer.h"
@@ -84,11 +86,18 @@ TEST_F(SceneFlowTest, PlayResetsAnOpenLevelPastTheMapAndLoadsTheGameFast) {
   GameObject* loading = GameObject::Create("Loading", &button->transform());
   loading->SetActive(false);
   auto* events = button->AddComponent<GUIEvents>();
+  GameObject* menu = GameObject::Create("Menu");
+  auto* bar = menu->AddComponent<MenuAds>();
+  auto* percent = menu->AddComponent<render::Text>();
+  bar->loadingText = percent;
+  StepFrames(1);
   events->Play();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 1);
   EXPECT_TRUE(loading->activeSelf());
   // 0.08 s a frame on top of the clock: about 6 / (1 + 0.08 × 60) s at 60 frames a second.
-  StepSeconds(0.9);
+  StepSeconds(0.5);
+  EXPECT_NE(percent->text, "0%");
+  StepSeconds(0.4);
   EXPECT_EQ(Active(), 1);
   StepSeconds(0.3);
   EXPECT_EQ(Active(), 2);
@@ -179,6 +188,24 @@ TEST_F(SceneFlowTest, TheCounterStopsAtOneHundred) {
   StepSeconds(5);
   EXPECT_EQ(counter->increament, 100);
   EXPECT_EQ(text->text, "100");
+}
+
+TEST_F(SceneFlowTest, TheMenusBackKeyClosesThePopupOnTopThenAsksBeforeQuitting) {
+  GameObject* global = GameObject::Create("CanvasGlobal");
+  GameObject* help = GameObject::Create("Tutorial", &global->transform());
+  GameObject* quit = GameObject::Create("QUITPANNEL", &global->transform());
+  quit->SetActive(false);
+  auto* back = global->AddComponent<MenuBackKey>();
+  back->popups = global;
+  back->quitPanel = quit;
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(help->activeSelf());
+  EXPECT_FALSE(quit->activeSelf());
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(quit->activeSelf());
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(quit->activeSelf());
 }
 
 }  // namespace

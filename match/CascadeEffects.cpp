@@ -1,12 +1,13 @@
-// The session's side of clearing: areas, colour conversion, the double colour bomb sweep, the line
-// effect, the pool of explosion effects and removing every plain piece.
+// The cascade's side of clearing: colour conversion, the double colour bomb sweep, the line effect,
+// the pool of explosion effects and removing every plain piece.
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "match/Cascade.h"
 #include "platform/render/SpriteRenderer.h"
-#include "session/LevelManager.h"
 
 using engine::GameObject;
 
@@ -28,13 +29,13 @@ engine::Routine ReturnToPool(engine::Ref<GameObject> expl) {
   if (auto* r = PictureOf(expl.get())) r->SetEnabled(false);
 }
 
-void ClearColumn(LevelManager& lm, int col) {
-  for (Item* p : lm.GetColumn(col))
+void ClearColumn(const Board& board, int col) {
+  for (Item* p : board.Pieces(Line::Column, col))
     if (p) p->DestroyItem(true, "", true);
 }
 }  // namespace
 
-void LevelManager::SetTypeByColor(int p, ItemsTypes kind) {
+void Cascade::SetTypeByColor(int p, ItemsTypes kind) {
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
     Item* piece = go->GetComponent<Item>();
     if (!piece || piece->COLOR != p) continue;
@@ -47,46 +48,46 @@ void LevelManager::SetTypeByColor(int p, ItemsTypes kind) {
   }
 }
 
-void LevelManager::DestroyDoubleBomb(int col) {
-  StartCoroutine(DestroyDoubleBombCor(col));
-  StartCoroutine(DestroyDoubleBombCorBack(col));
+void Cascade::DestroyDoubleBomb(int col) {
+  host_.StartCoroutine(DestroyDoubleBombCor(col));
+  host_.StartCoroutine(DestroyDoubleBombCorBack(col));
 }
 
-engine::Routine LevelManager::DestroyDoubleBombCor(int col) {
-  for (int i = col; i < maxCols; ++i) {
-    ClearColumn(*this, i);
+engine::Routine Cascade::DestroyDoubleBombCor(int col) {
+  for (int i = col; i < board_->cols(); ++i) {
+    ClearColumn(*board_, i);
     co_await engine::WaitForSeconds(kDoubleBombColumnWait);
   }
   // The sweep that covers more columns starts the cascade; on a tie the leftward one does.
-  if (maxCols - col - 1 >= col) FindMatches();
+  if (board_->cols() - col - 1 >= col) Start();
 }
 
-engine::Routine LevelManager::DestroyDoubleBombCorBack(int col) {
+engine::Routine Cascade::DestroyDoubleBombCorBack(int col) {
   for (int i = col - 1; i >= 0; --i) {
-    ClearColumn(*this, i);
+    ClearColumn(*board_, i);
     co_await engine::WaitForSeconds(kDoubleBombColumnWait);
   }
-  if (maxCols - col - 1 < col) FindMatches();
+  if (board_->cols() - col - 1 < col) Start();
 }
 
-void LevelManager::StrippedShow(GameObject* obj, bool horrizontal) {
+void Cascade::StrippedShow(GameObject* obj, bool horrizontal) {
   if (!obj || !stripesEffect) return;
   GameObject* beam = engine::Instantiate(stripesEffect, obj->transform().position(), horrizontal ? 0.0f : 90.0f);
   if (beam) engine::Destroy(beam, 1.0f);
 }
 
-GameObject* LevelManager::GetExplFromPool() {
+GameObject* Cascade::GetExplFromPool() {
   for (const engine::Ref<GameObject>& entry : itemExplPool) {
     auto* r = PictureOf(entry.get());
     if (!r || r->enabled()) continue;
     r->SetEnabled(true);
-    StartCoroutine(ReturnToPool(entry));
+    host_.StartCoroutine(ReturnToPool(entry));
     return entry.get();
   }
   return nullptr;
 }
 
-void LevelManager::DestroyItems(bool withoutEffects) {
+void Cascade::DestroyItems(bool withoutEffects) {
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
     Item* piece = go->GetComponent<Item>();
     if (!piece || piece->currentType != ItemsTypes::NONE) continue;

@@ -1,12 +1,15 @@
 // Filling the board without ready-made lines: at level start, after each refill, and when no move
 // is left (the reshuffle).
+#include "match/Cascade.h"
+
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
+#include "match/MatchRules.h"
 #include "match/MatchSound.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "session/LevelManager.h"
 
 namespace {
 // Recolouring always ends in practice; the cap only keeps a board with too few colours from
@@ -14,32 +17,32 @@ namespace {
 constexpr int kMaxRecolourPasses = 1000;
 }  // namespace
 
-void LevelManager::NoMatches() { StartCoroutine(NoMatchesCor()); }
+void Cascade::NoMatches() { host_.StartCoroutine(NoMatchesCor()); }
 
-engine::Routine LevelManager::NoMatchesCor() {
-  if (GameStatus != GameState::Playing) co_return;
+engine::Routine Cascade::NoMatchesCor() {
+  if (!rules_->IsPlaying()) co_return;
   match_sound::Play(&SoundBase::noMatch, "noMatch");
   if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
     if (engine::Transform* banner = canvas->transform().Find("NoMoreMatches")) banner->gameObject()->SetActive(true);
-  gameStatus(GameState::RegenLevel);
+  rules_->BeginReshuffle();
   co_await engine::WaitForSeconds(1.0f);
   ReGenLevel();
 }
 
-void LevelManager::ReGenLevel() {
-  DragBlocked(true);
-  if (GameStatus != GameState::Playing) DestroyItems(GameStatus == GameState::RegenLevel);
-  OnLevelLoaded.Invoke();
-  StartCoroutine(RegenMatches(false));
-  OnLevelLoaded.Invoke();
+void Cascade::ReGenLevel() {
+  rules_->DragBlocked(true);
+  if (!rules_->IsPlaying()) DestroyItems(rules_->IsReshuffling());
+  rules_->BoardFilled();
+  host_.StartCoroutine(RegenMatches(false));
+  rules_->BoardFilled();
 }
 
-engine::Routine LevelManager::RegenMatches(bool onlyFallingItems) {
-  if (GameStatus == GameState::RegenLevel) co_await engine::WaitForSeconds(0.5f);
+engine::Routine Cascade::RegenMatches(bool onlyFallingItems) {
+  if (rules_->IsReshuffling()) co_await engine::WaitForSeconds(0.5f);
   if (onlyFallingItems)
     onlyFalling = true;
   else
-    GenerateNewItems(false);
+    board_->GenerateNewItems(false);
   co_await engine::WaitForFixedUpdate();
   for (int pass = 0;; ++pass) {
     std::vector<std::vector<Item*>> lines = GetMatches(FindSeparating::NONE, 3);
@@ -57,9 +60,9 @@ engine::Routine LevelManager::RegenMatches(bool onlyFallingItems) {
           piece->GenColor(piece->COLOR + static_cast<int>(i));
   }
   co_await engine::WaitForFixedUpdate();
-  SetPreBoosts();
+  rules_->PlacePreBoosts();
   onlyFalling = false;
-  if (GameStatus == GameState::RegenLevel) gameStatus(GameState::Playing);
-  if (!onlyFallingItems) DragBlocked(false);
+  if (rules_->IsReshuffling()) rules_->EndReshuffle();
+  if (!onlyFallingItems) rules_->DragBlocked(false);
   AI::StartSearch();
 }

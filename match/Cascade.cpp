@@ -1,14 +1,17 @@
 // The cascade: clear the groups, let pieces fall, take ingredients out, refill from the top, slide
 // pieces around blocks, and repeat until the board is still.
+#include "match/Cascade.h"
+
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
 #include "match/CombineManager.h"
-#include "platform/engine/Random.h"
-#include "session/LevelManager.h"
+#include "match/MatchRules.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -16,20 +19,58 @@ using engine::WaitForSeconds;
 
 namespace {
 constexpr int kGravitySweeps = 20;
+
+std::unordered_map<const Board*, Cascade*>& Registry() {
+  static std::unordered_map<const Board*, Cascade*> cascades;
+  return cascades;
+}
 }  // namespace
 
-CombineManager& LevelManager::Combines() {
-  if (!combineManager) combineManager = std::make_shared<CombineManager>();
-  return *combineManager;
+Cascade::Cascade(engine::Behaviour& host, std::shared_ptr<Board> board, MatchRules& rules)
+    : host_(host), board_(std::move(board)), rules_(&rules) {
+  Registry()[board_.get()] = this;
 }
 
-engine::Routine LevelManager::FallingDown() {
+Cascade::~Cascade() { Detach(); }
+
+Cascade* Cascade::For(const Board* board) {
+  if (!board) return nullptr;
+  auto it = Registry().find(board);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+void Cascade::Detach() {
+  auto it = Registry().find(board_.get());
+  if (it != Registry().end() && it->second == this) Registry().erase(it);
+}
+
+CombineManager& Cascade::Combines() {
+  if (!combineManager_) combineManager_ = std::make_shared<CombineManager>(*this);
+  return *combineManager_;
+}
+
+void Cascade::Start() { host_.StartCoroutine(FallingDown()); }
+
+void Cascade::NoteSwap(Item* dragged, Item* partner) {
+  lastDraggedItem = dragged;
+  lastSwitchedItem = partner;
+}
+
+void Cascade::StartAfterDelay() { host_.StartCoroutine(FindMatchDelay()); }
+
+engine::Routine Cascade::FindMatchDelay() {
+  co_await engine::WaitForSeconds(0.2f);
+  Start();
+}
+
+engine::Routine Cascade::FallingDown() {
+  Board& grid = *board_;
   bool nearEmptySquareDetected = false;
   int combo = 0;
   // A level left while this cascade waited (its board torn down, perhaps a new one built) is no
   // longer this cascade's business.
-  const engine::Ref<Square> origin = GetSquare(0, 0);
-  auto boardGone = [&] { return !origin || GetSquare(0, 0) != origin.get(); };
+  const engine::Ref<Square> origin = grid.GetSquare(0, 0);
+  auto boardGone = [&] { return !origin || grid.GetSquare(0, 0) != origin.get(); };
   if (AI* ai = AI::THIS.get()) ai->allowShowTip = false;
   for (;;) {
     co_await WaitForSeconds(0.1f);
@@ -65,68 +106,62 @@ engine::Routine LevelManager::FallingDown() {
     if (boardGone()) co_return;
 
     for (int sweep = 0; sweep < kGravitySweeps; ++sweep)
-      for (int col = 0; col < maxCols; ++col)
-        for (int row = maxRows - 1; row >= 0; --row)
-          if (Square* s = GetSquare(col, row)) s->FallOut();
+      for (int col = 0; col < grid.cols(); ++col)
+        for (int row = grid.rows() - 1; row >= 0; --row)
+          if (Square* s = grid.GetSquare(col, row)) s->FallOut();
     if (!nearEmptySquareDetected) co_await WaitForSeconds(0.2f);
     if (boardGone()) co_return;
     CheckIngredient();
-    for (int col = 0; col < maxCols; ++col)
-      for (int row = maxRows - 1; row >= 0; --row)
-        if (Square* s = GetSquare(col, row); s && !s->IsNone() && s->item) s->item->StartFalling();
+    for (int col = 0; col < grid.cols(); ++col)
+      for (int row = grid.rows() - 1; row >= 0; --row)
+        if (Square* s = grid.GetSquare(col, row); s && !s->IsNone() && s->item) s->item->StartFalling();
     co_await WaitForSeconds(0.2f);
     if (boardGone()) co_return;
-    GenerateNewItems(true);
-    StartCoroutine(RegenMatches(true));
+    grid.GenerateNewItems(true);
+    host_.StartCoroutine(RegenMatches(true));
     co_await WaitForSeconds(0.1f);
-    while (!IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    while (!rules_->IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
     if (boardGone()) co_return;
 
     nearEmptySquareDetected = false;
-    for (int col = 0; col < maxCols; ++col)
-      for (int row = maxRows - 1; row >= 0; --row)
-        if (Square* s = GetSquare(col, row); s && !s->IsNone() && s->item && s->item->GetNearEmptySquares())
+    for (int col = 0; col < grid.cols(); ++col)
+      for (int row = grid.rows() - 1; row >= 0; --row)
+        if (Square* s = grid.GetSquare(col, row); s && !s->IsNone() && s->item && s->item->GetNearEmptySquares())
           nearEmptySquareDetected = true;
-    while (!IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    while (!rules_->IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
     if (boardGone()) co_return;
     if (!destroyAnyway.empty()) nearEmptySquareDetected = true;
     if (GetMatches(FindSeparating::NONE, 3).empty() && !nearEmptySquareDetected) break;
   }
 
   // A piece listed by a cell it does not name is a leftover: it goes, and the cell counts as empty.
-  for (int row = 0; row < maxRows; ++row)
-    for (int col = 0; col < maxCols; ++col) {
-      Square* s = GetSquare(col, row);
+  for (int row = 0; row < grid.rows(); ++row)
+    for (int col = 0; col < grid.cols(); ++col) {
+      Square* s = grid.GetSquare(col, row);
       Item* piece = s ? s->item.get() : nullptr;
       if (!piece || piece->square == s) continue;
       Square* named = piece->square.get();
       if (!named || named->item != piece) engine::Destroy(piece->gameObject());
       s->item = nullptr;
     }
-  if (!thrivingBlockDestroyed) ThrivingSpread();
-  thrivingBlockDestroyed = false;
-  if (GameStatus == GameState::Playing && !ingredientFly) CheckWinLose();
-  if (combo >= 3 && GameStatus == GameState::Playing && !gratzWords.empty()) {
-    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gratzWords.size())));
-    if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
-    combo = 0;
-  }
+  lastRounds = combo;
+  rules_->BoardAtRest(combo);
   CheckItemsPositions();
-  DragBlocked(false);
-  if (GameStatus == GameState::Playing) AI::StartSearch();
+  rules_->DragBlocked(false);
+  if (rules_->IsPlaying()) AI::StartSearch();
 }
 
-void LevelManager::CheckIngredient() {
-  for (Square* s : GetBottomRow())
+void Cascade::CheckIngredient() {
+  for (Square* s : board_->BottomRow())
     if (Item* piece = s->item.get(); piece && piece->currentType == ItemsTypes::INGREDIENT) destroyAnyway.emplace_back(piece);
 }
 
-void LevelManager::CheckItemsPositions() {
-  for (Item* piece : GetItems())
+void Cascade::CheckItemsPositions() {
+  for (Item* piece : board_->Items())
     if (piece && piece->square) piece->transform().SetPosition(piece->square->transform().position() - Vec3(0, 0, kPieceDepth));
 }
 
-bool LevelManager::IsAllDestoyFinished() const {
+bool Cascade::IsAllDestoyFinished() const {
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
     const Item* piece = go->GetComponent<Item>();
     if (!piece || (piece->destroying && !piece->animationFinished)) return false;
@@ -135,9 +170,9 @@ bool LevelManager::IsAllDestoyFinished() const {
 }
 
 bool Item::GetNearEmptySquares() {
-  LevelManager* lm = LevelManager::THIS.get();
   Square* here = square.get();
-  if (!lm || !here) return false;
+  const Board* grid = here ? here->board.get() : nullptr;
+  if (!grid || !Cascade::For(grid)) return false;
   const int col = here->col, row = here->row;
   auto slideInto = [&](Square* target) {
     if (!target || !target->CanGoInto() || target->item || falling) return false;
@@ -147,8 +182,8 @@ bool Item::GetNearEmptySquares() {
   };
   bool moved = false;
   // Down-right first (in the last column the clamped look-up is the cell below), then down-left.
-  if (row < lm->maxRows - 1) moved = slideInto(lm->GetSquare(col + 1, row + 1, true));
-  if (square && square->row < lm->maxRows - 1 && col - 1 >= 0 && slideInto(lm->GetSquare(col - 1, row + 1, true)))
+  if (row < grid->rows() - 1) moved = slideInto(grid->GetSquare(col + 1, row + 1, true));
+  if (square && square->row < grid->rows() - 1 && col - 1 >= 0 && slideInto(grid->GetSquare(col - 1, row + 1, true)))
     moved = true;
   return moved;
 }

@@ -1,0 +1,33 @@
+#include "services/AdObjects.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "services/AdSettings.h"
+#include "services/AppOpenAdManager.h"
+#include "services/GoogleAdMobController.h"
+#include "services/RewAdmobManager.h"
+
+void EnsureAdObjects() {
+  using engine::GameObject;
+  if (!GoogleAdMobController::Instance) {
+    engine::Engine::ConstructionScope settingsFirst;
+    GameObject* go = GameObject::Create("GoogleAdMobController");
+    auto* openAd = go->AddComponent<AppOpenAdManager>();
+    openAd->AD_UNIT_ID = ad_settings::appOpenAdID;
+    auto* c = go->AddComponent<GoogleAdMobController>();
+    c->AdmobAppID = ad_settings::AdmobAppID;
+    c->firebaseReady = ad_settings::firebaseReady;
+    c->BannerAdID = ad_settings::BannerAdID;
+    c->RectBannerAdID = ad_settings::RectBannerAdID;
+    c->interstitialAdID = ad_settings::interstitialAdID;
+    c->rewardedAdID = ad_settings::rewardedAdID;
+    c->testAds = ad_settings::testAds;
+    c->requestKeyword = ad_settings::requestKeyword;
+    c->openAdReference = openAd;
+  }
+  if (!RewAdmobManager::THIS) {
+    engine::Engine::ConstructionScope settingsFirst;
+    auto* r = GameObject::Create("RewAdmobManager")->AddComponent<RewAdmobManager>();
+    r->rewardID = ad_settings::rewardID;
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A stand-alone top banner with its own unit id, for a scene that carries one (static instance,
+// kept across scene loads). RequestBanner loads it; a failed load is asked for again.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sdk/Ads.h"
+#include "services/AdHandlerGuard.h"
+
+class AdmobBanner : public engine::Behaviour {
+ public:
+  static inline engine::Ref<AdmobBanner> instance;
+
+  std::shared_ptr<sdk::BannerView> bannerView;
+  std::string bannerID;
+
+  void RequestBanner();
+  // Destroys the banner.
+  void HideBanner();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<sdk::AdService> ads_;
+  std::shared_ptr<AdHandlerGuard<AdmobBanner>> guard_;
+  engine::Ref<AdmobBanner> self_;
+};

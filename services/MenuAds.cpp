@@ -1,0 +1,28 @@
+#include "services/MenuAds.h"
+
+#include "platform/engine/Log.h"
+#include "services/GoogleAdMobController.h"
+
+void MenuAds::Start() {
+  instance = this;
+  if (myaudio) {
+    myaudio->Play();
+    myaudio->volume = 1;
+    myaudio->playOnAwake = true;
+  }
+  StartCoroutine(ShowBannerSoon());
+}
+
+void MenuAds::OnDestroy() {
+  if (instance.get() == this) instance.Reset();
+}
+
+engine::Routine MenuAds::ShowBannerSoon() {
+  co_await engine::WaitForSeconds(1);
+  if (GoogleAdMobController* ads = GoogleAdMobController::Instance.get()) ads->ShowAdmobBanner();
+  engine::Debug::Log("in menu ads....");
+}
+
+void MenuAds::Hidebaner() {
+  if (GoogleAdMobController* ads = GoogleAdMobController::Instance.get()) ads->HideAdmobBanner();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// On the main menu: starts the menu music and shows the banner one second after the scene starts.
+// It also carries the loading-bar widgets that the menu's scene loader fills.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/render/Graphic.h"
+#include "platform/sound/AudioSource.h"
+
+class MenuAds : public engine::Behaviour {
+ public:
+  static inline engine::Ref<MenuAds> instance;
+
+  engine::Ref<sound::AudioSource> myaudio;
+  engine::Ref<render::Image> loadingImage;
+  engine::Ref<render::Text> loadingText;
+  float loadingTime = 6;
+
+  // Hides the controller's banner.
+  void Hidebaner();
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine ShowBannerSoon();
+};

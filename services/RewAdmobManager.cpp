@@ -1,0 +1,111 @@
+#include "services/RewAdmobManager.h"
+
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+
+using engine::Debug;
+
+void RewAdmobManager::Awake() {
+  guard_ = AdHandlerGuard<RewAdmobManager>::Make(this);
+  self_ = this;
+  if (!THIS) {
+    THIS = this;
+    engine::DontDestroyOnLoad(gameObject());
+  } else if (THIS.get() != this) {
+    engine::Destroy(gameObject());
+  }
+}
+
+void RewAdmobManager::Start() {
+  if (THIS.get() != this) return;
+  ads_ = sdk::AdService::Default();
+  ads_->Initialize(nullptr);
+  RequestRewardBasedVideo();
+}
+
+void RewAdmobManager::OnDestroy() {
+  guard_->Release();
+  if (THIS.get() == this) THIS.Reset();
+}
+
+void RewAdmobManager::RequestRewardBasedVideo() {
+  if (!ads_) return;
+  rewardBasedVideo = ads_->CreateRewardedAd(rewardID);
+  auto guard = guard_;
+  engine::Ref<RewAdmobManager> self = self_;
+  auto ads = ads_;
+  // Every step a handler leads to runs on the main thread, the next frame.
+  auto later = [ads, self](void (RewAdmobManager::*fn)()) {
+    ads->ExecuteOnMainThread([self, fn] {
+      if (self) (self.get()->*fn)();
+    });
+  };
+  rewardBasedVideo->OnLoaded.Add([guard] {
+    guard->Run([](RewAdmobManager&) { Debug::Log("HandleRewardBasedVideoLoaded event received"); });
+  });
+  rewardBasedVideo->OnFailedToLoad.Add([guard, later](sdk::AdError) {
+    guard->Run([&](RewAdmobManager&) { later(&RewAdmobManager::RequestRewardBasedVideo); });
+  });
+  rewardBasedVideo->OnOpening.Add([guard] {
+    guard->Run([](RewAdmobManager&) { Debug::Log("HandleRewardBasedVideoOpened event received"); });
+  });
+  rewardBasedVideo->OnFailedToShow.Add([guard, later](sdk::AdError e) {
+    guard->Run([&](RewAdmobManager&) {
+      Debug::Log("HandleRewardedAdFailedToShow event received with message: " + e.message);
+      later(&RewAdmobManager::EndedUnpaid);
+      later(&RewAdmobManager::RequestRewardBasedVideo);
+    });
+  });
+  rewardBasedVideo->OnClosed.Add([guard, later] {
+    guard->Run([&](RewAdmobManager&) {
+      Debug::Log("HandleRewardBasedVideoClosed event received");
+      later(&RewAdmobManager::EndedUnpaid);  // does nothing when the reward came first
+      later(&RewAdmobManager::RequestRewardBasedVideo);
+    });
+  });
+  rewardBasedVideo->OnUserEarnedReward.Add([guard, later](sdk::Reward r) {
+    guard->Run([&](RewAdmobManager&) {
+      char amount[32];
+      std::snprintf(amount, sizeof amount, "%g", r.amount);
+      Debug::Log(std::string("HandleRewardBasedVideoRewarded event received for ") + amount + " " + r.type);
+      later(&RewAdmobManager::Paid);
+    });
+  });
+  rewardBasedVideo->Load(sdk::AdRequest{});
+}
+
+bool RewAdmobManager::IsRewardedAdIsLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+
+void RewAdmobManager::ShowRewardedAd(std::function<void()> callback, std::function<void()> unpaid) {
+  resultCallback = std::move(callback);
+  unpaid_ = std::move(unpaid);
+  if (IsRewardedAdIsLoaded()) {
+    showing_ = true;
+    rewardBasedVideo->Show();
+    return;
+  }
+  showing_ = true;
+  if (ads_)
+    ads_->ExecuteOnMainThread([self = self_] {
+      if (self) self->EndedUnpaid();
+    });
+  else
+    EndedUnpaid();
+}
+
+void RewAdmobManager::Paid() {
+  if (!showing_) return;  // one payment per show
+  showing_ = false;
+  unpaid_ = nullptr;
+  auto pay = resultCallback;
+  if (pay) pay();
+}
+
+void RewAdmobManager::EndedUnpaid() {
+  if (!showing_) return;
+  showing_ = false;
+  auto notice = std::move(unpaid_);
+  unpaid_ = nullptr;
+  if (notice) notice();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The rewarded-ad holder that pays: one for the whole run (static THIS, kept across scene loads).
+// ShowRewardedAd stores the paying callback and shows the loaded video; the callback runs, on the
+// main thread and at most once per show, when the viewer has earned the reward. The holder loads
+// again after every close, failed show and failed load.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sdk/Ads.h"
+#include "services/AdHandlerGuard.h"
+
+class RewAdmobManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<RewAdmobManager> THIS;
+
+  std::shared_ptr<sdk::RewardedAd> rewardBasedVideo;
+  std::function<void()> resultCallback;
+  std::string rewardID;
+
+  void RequestRewardBasedVideo();
+  bool IsRewardedAdIsLoaded() const;
+  // Shows the loaded video; without one it shows nothing and calls nothing. `unpaid` (optional)
+  // runs on the main thread when this request ends without the reward: nothing was loaded, the
+  // video failed to show, or it was closed before its end.
+  void ShowRewardedAd(std::function<void()> callback, std::function<void()> unpaid = {});
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // On the main thread, after the SDK's thread said how the show ended.
+  void Paid();
+  void EndedUnpaid();
+
+  std::shared_ptr<sdk::AdService> ads_;
+  std::shared_ptr<AdHandlerGuard<RewAdmobManager>> guard_;
+  engine::Ref<RewAdmobManager> self_;
+  std::function<void()> unpaid_;
+  bool showing_ = false;  // a show is under way and has not paid yet
+};
