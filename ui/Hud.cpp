@@ -26,14 +26,6 @@ using namespace ui_look;
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1};
 
-render::Text* CounterLabel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                           int fontSize) {
-  GameObject* go = Element(parent, name, anchor, offset, size);
-  render::Text* text = Label(go, "", fontSize);
-  go->AddComponent<Counter_>();
-  return text;
-}
-
 void Open(std::string_view popup) {
   if (GameObject* go = LevelManager::GlobalPopup(popup)) go->SetActive(true);
 }

@@ -72,6 +72,15 @@ render::Text* Label(GameObject* go, const std::string& text, int size, render::F
   return t;
 }
 
+render::Text* CounterLabel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                           int fontSize, render::FontFace face) {
+  GameObject* go = Element(parent, name, anchor, offset, size);
+  render::Text* text = Label(go, "", fontSize, face);
+  go->AddComponent<Counter_>()->targetDiscriptions = {"Score %n points", "Clear all the jelly",
+                                                      "Bring the ingredients down", "Collect the pieces shown"};
+  return text;
+}
+
 render::Image* Picture(GameObject* go, const std::string& name) {
   auto* img = go->AddComponent<render::Image>();
   img->sprite = Sprite(name);
@@ -119,9 +128,7 @@ render::Button* Balance(GameObject* parent, const std::string& name, const std::
   GameObject* go = Element(parent, name, anchor, offset, {172, 52});
   Sliced(go, "panel_inner", 24)->raycastTarget = false;
   Picture(Element(go, "Icon", {0, 0.5f}, {-8, 0}, {56, 56}), icon);
-  GameObject* number = Element(go, counter, {0, 0.5f}, {52, 0}, {76, 40});
-  Label(number, "0", 30);
-  number->AddComponent<Counter_>();
+  CounterLabel(go, counter, {0, 0.5f}, {52, 0}, {76, 40}, 30);
   return IconButton(go, "Add", "plus", Colour::Green, {1, 0.5f}, {6, 0}, 44);
 }
 

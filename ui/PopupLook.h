@@ -33,6 +33,9 @@ GameObject* Cover(GameObject* parent, const std::string& name);
 // A label that never spills: it shrinks (down to half its size) until its text fits its box.
 render::Text* Label(GameObject* go, const std::string& text, int size,
                     render::FontFace face = render::FontFace::Display, engine::Color color = kInk);
+// A label kept up to date by a Counter_: its name says what it shows ("Score", "Gems", "Limit" ...).
+render::Text* CounterLabel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                           int fontSize, render::FontFace face = render::FontFace::Display);
 // A picture "Sprites/UI/<name>", keeping its shape inside the element.
 render::Image* Picture(GameObject* go, const std::string& name);
 // A sliced picture (panels, buttons): its corners keep their size.

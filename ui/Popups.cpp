@@ -24,16 +24,6 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kTop{0.5f, 1};
 
-// A label that a Counter_ keeps up to date (its name says what it shows).
-render::Text* CounterLabel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-                           render::FontFace face = render::FontFace::Display) {
-  GameObject* go = Element(parent, name, anchor, offset, size);
-  render::Text* text = Label(go, "", fontSize, face);
-  go->AddComponent<Counter_>()->targetDiscriptions = {"Score %n points", "Clear all the jelly",
-                                                      "Bring the ingredients down", "Collect the pieces shown"};
-  return text;
-}
-
 // A line of plain text.
 render::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset,
                    Vec2 size, int fontSize = 24) {
@@ -88,6 +78,25 @@ class ReplacesTheCount : public engine::Behaviour {
       if (engine::Transform* badge = indicator->Find("Image")) badge->gameObject()->SetActive(count);
   }
 };
+
+// The sound and music buttons ("Image/Sound", "Image/Music"), each with its off marker
+// ("SoundOff", "MusicOff") over its picture, `apart` canvas units either side of the middle.
+void SoundAndMusic(PopupParts& p, float apart, bool captions) {
+  for (const char* what : {"Sound", "Music"}) {
+    const bool sound = std::string(what) == "Sound";
+    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, -96}, 100);
+    if (captions) Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
+    GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
+    Picture(off, "off_slash");
+    off->SetActive(false);
+    engine::Ref<GameObject> marker(off);
+    OnClick(b, p.manager, [marker, sound](AnimationManager& m) {
+      if (!marker) return;
+      if (sound) m.SoundOff(marker.get());
+      else m.MusicOff(marker.get());
+    });
+  }
+}
 
 }  // namespace
 
@@ -165,19 +174,7 @@ void MenuPlay(GameObject* canvas) {
 
 void MenuPause(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
-  for (const char* what : {"Sound", "Music"}) {
-    const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -70.0f : 70.0f, -96}, 100);
-    GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
-    Picture(off, "off_slash");
-    off->SetActive(false);
-    engine::Ref<GameObject> marker(off);
-    OnClick(b, p.manager, [marker, sound](AnimationManager& m) {
-      if (!marker) return;
-      if (sound) m.SoundOff(marker.get());
-      else m.MusicOff(marker.get());
-    });
-  }
+  SoundAndMusic(p, 70, false);
   OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
           [](AnimationManager& m) { m.Play(); });
   OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 50}, {280, 80}), p.manager,
@@ -314,21 +311,7 @@ void BoostShopPopup(GameObject* canvas) {
 
 void Settings(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 460}, "Settings");
-  GameObject* image = p.panel;
-  for (const char* what : {"Sound", "Music"}) {
-    const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(image, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -80.0f : 80.0f, -96}, 104);
-    Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
-    GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {72, 72});
-    Picture(off, "off_slash");
-    off->SetActive(false);
-    engine::Ref<GameObject> marker(off);
-    OnClick(b, p.manager, [marker, sound](AnimationManager& m) {
-      if (!marker) return;
-      if (sound) m.SoundOff(marker.get());
-      else m.MusicOff(marker.get());
-    });
-  }
+  SoundAndMusic(p, 80, true);
   OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.ShowInfo(); });
   OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,
