@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/SoundBase.h"
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/Square.h"
@@ -173,20 +172,23 @@ void Item::ChangeType() {
 }
 
 engine::Routine Item::ChangeTypeCor() {
-  SoundBase* sounds = SoundBase::Instance;
+  BoardRules* rules = square && square->board ? square->board->rules : nullptr;
+  auto sound = [rules](std::string_view clip) {
+    if (rules) rules->PlaySound(clip);
+  };
   switch (nextType) {
     case ItemsTypes::VERTICAL_STRIPPED:
     case ItemsTypes::HORIZONTAL_STRIPPED:
       if (anim) anim->SetTrigger("appear");
-      if (sounds) SoundBase::Play(sounds->appearStipedColorBomb);
+      sound("appearStipedColorBomb");
       break;
     case ItemsTypes::PACKAGE:
       if (anim) anim->SetTrigger("appear");
-      if (sounds) SoundBase::Play(sounds->appearPackage);
+      sound("appearPackage");
       break;
     case ItemsTypes::BOMB:
       if (anim) anim->SetTrigger("appear");
-      if (sounds) SoundBase::Play(sounds->appearStipedColorBomb);
+      sound("appearStipedColorBomb");
       COLOR = kBombColor;
       break;
     default:
@@ -277,6 +279,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
     falling = false;
     co_return;
   }
+  const std::shared_ptr<Board> board = target->board;
   const double startTime = engine::Time::time();
   const Vec3 startPos = transform().position();
   float speed = 10;
@@ -295,7 +298,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
   if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
   if (distance > 0.5f && animate) {
     if (anim) anim->SetTrigger("stop");
-    if (SoundBase::Instance) SoundBase::PlayRandom(SoundBase::Instance->drop);
+    if (board && board->rules) board->rules->PlaySound("drop");
   }
   falling = false;
   justCreatedItem = false;

@@ -1,6 +1,5 @@
 #include "board/Square.h"
 
-#include "audio/SoundBase.h"
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/Item.h"
@@ -105,7 +104,7 @@ void Square::HitTopLayer() {
   }
   if (type != SquareTypes::BLOCK) {
     // Thrown off the board: it spins, jumps and falls for its last second and a half.
-    if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->block_destroy);
+    if (rules) rules->PlaySound("block_destroy");
     if (auto* a = top->GetComponent<engine::Animation>(); a && a->GetClip("BrickRotate")) a->Play("BrickRotate");
     if (auto* r = top->GetComponentInChildren<render::SpriteRenderer>()) r->sortingOrder = 4;
     auto* body = top->GetComponent<engine::Rigidbody2D>();

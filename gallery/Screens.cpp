@@ -1,6 +1,7 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/Gallery.h"
+#include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
 #include "gallery/ArtScreen.h"
 #include "platform/engine/GameObject.h"
@@ -72,7 +73,11 @@ const std::vector<Screen>& Screens() {
       {"menu", "The main menu", MainMenu},
       {"menu-loading", "The main menu after Play: the game loads behind the bar", MenuLoading},
       {"how-to-play", "The menu's how-to-play pictures, second page: the special pieces", HowToPlay},
-      {"map", "The level map", [](Stage& s) { s.Game(); }},
+      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar", [](Stage& s) { s.Game(); }},
+      {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
+       MapMiddle},
+      {"map-top", "The top of the map: levels 90 to 99 on the last theme", MapTop},
+      {"quit-panel", "Back on the map: the question before the game quits", QuitPanel},
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},
       {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",

@@ -55,7 +55,7 @@ engine::Routine Item::DestroyCor(bool showScore, std::string /*anim_name*/, bool
           expl->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
           expl->transform().SetPosition(transform().position());
           if (auto* a = expl->GetComponent<engine::Animator>()) a->SetInteger("color", COLOR);
-          match_sound::PlayRandom(&SoundBase::destroy, "destroy");
+          match_sound::Play(&cascade->rules(), "destroy");
         }
       if (explEffect) EffectFor("Prefabs/Effects/Replace", transform().position(), 1.0f);
       break;
@@ -141,7 +141,7 @@ void Item::DestroyLine(Line line) {
   Square* s = square.get();
   if (!cascade || !s) return;
   const int index = line == Line::Row ? s->row : s->col;
-  match_sound::Play(&SoundBase::strippedExplosion, "strippedExplosion");
+  match_sound::Play(&cascade->rules(), "strippedExplosion");
   cascade->StrippedShow(gameObject(), line == Line::Row);
   for (Item* p : cascade->board().Pieces(line, index))
     if (p && !Sturdy(p)) p->DestroyItem(true, "", false);
@@ -151,17 +151,18 @@ void Item::DestroyLine(Line line) {
 void Item::DestroyPackage() {
   Cascade* cascade = CascadeOf(*this);
   if (!cascade) return;
-  match_sound::Play(&SoundBase::destroyPackage, "destroyPackage");
+  match_sound::Play(&cascade->rules(), "destroyPackage");
   for (Item* p : cascade->board().ItemsAround(square.get()))
     if (p && !Sturdy(p)) p->DestroyItem(true, "destroy_package", false);
-  match_sound::Play(&SoundBase::explosion, "explosion");
+  match_sound::Play(&cascade->rules(), "explosion");
   // Written directly: while the package still exists the every-frame check makes it a package again.
   currentType = ItemsTypes::NONE;
   DestroyItem(true);
 }
 
 void Item::DestroyColor(int p) {
-  match_sound::Play(&SoundBase::colorBombExpl, "colorBombExpl");
+  Cascade* cascade = CascadeOf(*this);
+  match_sound::Play(cascade ? &cascade->rules() : nullptr, "colorBombExpl");
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
     if (Item* piece = go->GetComponent<Item>(); piece && piece->COLOR == p) piece->DestroyItem(true, "", true);
 }

@@ -2,6 +2,7 @@
 // What the match engine asks of the game session and tells it. The session implements this and
 // hands it to the cascade and the swap input when it makes them, so match code never looks the
 // session up.
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -49,6 +50,9 @@ class MatchRules {
   virtual const std::vector<engine::Color>& EffectColours() const = 0;
   // Random plain pieces for a colour bomb fired during the completion sequence.
   virtual std::vector<Item*> GetRandomItems(int count) const = 0;
+
+  // Plays a clip of the sound bank by its name (a random one of a list such as "destroy").
+  virtual void PlaySound(std::string_view clip) = 0;
 
   // ---- refill and rest ----
   // No piece is falling (always so during the completion sequence).

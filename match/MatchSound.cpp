@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "match/MatchRules.h"
+
 namespace match_sound {
 namespace {
 constexpr std::size_t kKeep = 4096;
@@ -18,14 +20,9 @@ void Note(std::string_view name) {
 }
 }  // namespace
 
-void Play(sound::AudioClipPtr SoundBase::*clip, std::string_view name) {
+void Play(MatchRules* rules, std::string_view name) {
   Note(name);
-  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->*clip);
-}
-
-void PlayRandom(std::vector<sound::AudioClipPtr> SoundBase::*clips, std::string_view name) {
-  Note(name);
-  if (SoundBase::Instance) SoundBase::PlayRandom(SoundBase::Instance->*clips);
+  if (rules) rules->PlaySound(name);
 }
 
 const std::vector<std::string>& Requests() { return log(); }

@@ -21,7 +21,7 @@ void Cascade::NoMatches() { host_.StartCoroutine(NoMatchesCor()); }
 
 engine::Routine Cascade::NoMatchesCor() {
   if (!rules_->IsPlaying()) co_return;
-  match_sound::Play(&SoundBase::noMatch, "noMatch");
+  match_sound::Play(rules_, "noMatch");
   if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
     if (engine::Transform* banner = canvas->transform().Find("NoMoreMatches")) banner->gameObject()->SetActive(true);
   rules_->BeginReshuffle();

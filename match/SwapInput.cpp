@@ -125,7 +125,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   if (rejected || !partner || !from || !to) {
     if (to && to->item == dragged) to->item = partner;
     if (from && from->item == partner) from->item = dragged;
-    match_sound::Play(&SoundBase::wrongMatch, "wrongMatch");
+    match_sound::Play(rules, "wrongMatch");
     co_await Slide(dragged, target - Vec3(0, 0, kMovedDepth), start, partner, start, target - Vec3(0, 0, kPieceDepth));
     if (gone()) co_return;
     rules->DragBlocked(false);

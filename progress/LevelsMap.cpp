@@ -20,6 +20,11 @@ namespace {
 
 LevelsMap* Map() { return LevelsMap::_instance.get(); }
 
+// "mystars" is read by nothing; an unchanged value is not written again (each write reaches the disk).
+void NoteCheckedLevel(int number) {
+  if (!PlayerPrefs::HasKey("mystars") || PlayerPrefs::GetInt("mystars") != number) PlayerPrefs::SetInt("mystars", number);
+}
+
 std::string Format(std::string text, int a, int b = 0) {
   auto put = [&](const std::string& key, int v) {
     if (auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), std::to_string(v));
@@ -64,7 +69,7 @@ MapLevel* LevelsMap::GetLevel(int number) {
 }
 
 bool LevelsMap::IsLevelLocked(int number) {
-  PlayerPrefs::SetInt("mystars", number);
+  NoteCheckedLevel(number);
   return LockRule(number);
 }
 
@@ -79,7 +84,7 @@ void LevelsMap::UpdateMapLevels() {
   // Every store write is a file written to disk: the whole refresh leaves "mystars" as one check would.
   const auto nodes = GetMapLevels();
   for (MapLevel* n : nodes) n->UpdateState(_mapProgressManager->LoadLevelStarsCount(n->Number), LockRule(n->Number));
-  if (!nodes.empty()) PlayerPrefs::SetInt("mystars", nodes.back()->Number);
+  if (!nodes.empty()) NoteCheckedLevel(nodes.back()->Number);
 }
 
 void LevelsMap::Reset() {
@@ -309,3 +314,18 @@ void LevelsMap::RoutePointer() {
 }
 
 void LevelsMap::Update() { RoutePointer(); }
+
+// Only the nodes near the view keep their number's canvas on.
+void LevelsMap::LateUpdate() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (nodes_.empty()) GetMapLevels();
+  constexpr float kMargin = 2.0f;  // world units: a frame of scrolling never outruns it
+  const engine::Rect view = cam->ViewRect();
+  for (const auto& n : nodes_) {
+    if (!n || !n->numberCanvas) continue;
+    const float y = n->transform().position().y;
+    const bool near = y > view.y - kMargin && y < view.y + view.height + kMargin;
+    if (n->numberCanvas->activeSelf() != near) n->numberCanvas->SetActive(near);
+  }
+}

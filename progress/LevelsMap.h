@@ -68,6 +68,7 @@ class LevelsMap : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

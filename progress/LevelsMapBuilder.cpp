@@ -70,6 +70,7 @@ MapLevel* Node(GameObject* levels, int number, Vec2 at, GameObject* pivot, const
   canvas->renderMode = render::RenderMode::WorldSpace;
   canvas->sortingOrder = kNumber;
   canvasObj->AddComponent<render::GraphicRaycaster>()->SetEnabled(false);
+  node->numberCanvas = canvasObj;
   GameObject* numberObj = GameObject::Create("Number", &canvasObj->transform());
   numberObj->AddComponent<render::RectTransform>()->sizeDelta = {90, 56};
   auto* text = numberObj->AddComponent<render::Text>();
@@ -252,10 +253,10 @@ GameObject* BuildQuitPanel(GameObject* canvasGlobal) {
   GameObject* panel = UiBox("QuitPanel", canvasGlobal, {0.5f, 0.5f}, {0, 0}, {460, 300});
   panel->SetActive(false);
   panel->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 240);
-  UiLabel(UiBox("Label", panel, {0.5f, 1}, {0, -90}, {420, 110}), "Quit the game?", 36, render::TextAnchor::MiddleCenter);
+  UiLabel(UiBox("Label", panel, {0.5f, 1}, {0, -40}, {420, 120}), "Quit the game?", 36, render::TextAnchor::MiddleCenter);
   engine::Ref<GameObject> self(panel);
   auto button = [&](const std::string& name, const std::string& caption, float x, std::function<void()> fn) {
-    GameObject* b = UiBox(name, panel, {0.5f, 0}, {x, 70}, {180, 80});
+    GameObject* b = UiBox(name, panel, {0.5f, 0}, {x, 40}, {180, 80});
     b->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 160, 40);
     b->AddComponent<render::Button>()->onClick.AddListener(std::move(fn));
     GameObject* t = GameObject::Create("Text", &b->transform());

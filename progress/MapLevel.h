@@ -26,6 +26,9 @@ class MapLevel : public engine::Behaviour {
   float ClickScale = 0.95f;
   // The level's text and goal list exist: a node without them stays locked.
   bool playable = true;
+  // The number's own small canvas; the map keeps it on only while the node is near the view (every
+  // canvas costs a layout each frame, on screen or not).
+  engine::Ref<engine::GameObject> numberCanvas;
   // World units from the node's centre that take the pointer.
   float radius = 0.55f;
 

@@ -155,6 +155,8 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   const engine::Template* PieceTemplate() const override { return itemPrefab; }
   // Scores the layer, counts it for the goals and the jelly, notes a thriving block's loss.
   void LayerHit(SquareTypes kind, engine::Vec3 where, engine::GameObject* goalObject) override;
+  // The board's and the match engine's sounds, from the sound bank.
+  void PlaySound(std::string_view clip) override;
   bool thrivingBlockDestroyed = false;
 
   // ---- session: state machine, input and events (LevelManagerState.cpp) ----

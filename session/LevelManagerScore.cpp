@@ -193,3 +193,5 @@ void LevelManager::BoardAtRest(int rounds) {
     if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
   }
 }
+
+void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(clip); }

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -20,6 +23,8 @@
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdk/CloudDatabase.h"
+#include "platform/engine/WallClock.h"
+#include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
@@ -81,16 +86,18 @@ BoostType Boost(const Json& v, const std::string& where) {
 KeyCode Key(const Json& v, const std::string& where) {
   static const std::map<std::string, KeyCode> keys = {{"Space", KeyCode::Space}, {"W", KeyCode::W},
                                                       {"L", KeyCode::L},         {"F2", KeyCode::F2},
-                                                      {"F3", KeyCode::F3},       {"Escape", KeyCode::Escape}};
+                                                      {"F3", KeyCode::F3},       {"Escape", KeyCode::Escape},
+                                                      {"U", KeyCode::U}};
   if (v.is_string())
     if (auto it = keys.find(v.get<std::string>()); it != keys.end()) return it->second;
-  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, found " + v.dump()};
+  throw Bad{where + "must be one of Space, W, L, F2, F3, Escape, U, found " + v.dump()};
 }
 
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
-  static const char* const verbs[] = {"drag", "tap", "boost", "choose", "key", "wait", "offer", "press"};
+  static const char* const verbs[] = {"drag",    "tap",     "boost", "choose", "key",    "wait",
+                                      "offer",   "tapNode", "dragMap", "clock", "app", "restart", "press"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -99,7 +106,8 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
-    throw Bad{where + ": no action in " + a.dump() + " (actions: drag, tap, boost, choose, key, wait, settle, offer, press)"};
+    throw Bad{where + ": no action in " + a.dump() +
+              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, press)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -147,6 +155,25 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
       throw Bad{at + "must be the path of an interface element, such as \"CanvasGlobal/MenuPlay/Image/Play\", found " +
                 v.dump()};
     act.path = v.get<std::string>();
+  } else if (verb == "tapNode") {
+    act.kind = ScenarioAction::Kind::TapNode;
+    act.node = Int(v, at, 1, 999);
+  } else if (verb == "dragMap") {
+    act.kind = ScenarioAction::Kind::DragMap;
+    if (!v.is_number() || std::abs(v.get<double>()) > 4000)
+      throw Bad{at + "must be screen pixels from -4000 to 4000, found " + v.dump()};
+    act.pixels = v.get<float>();
+  } else if (verb == "clock") {
+    act.kind = ScenarioAction::Kind::Clock;
+    act.seconds = Int(v, at, 0, 10 * 365 * 24 * 3600);
+  } else if (verb == "app") {
+    act.kind = ScenarioAction::Kind::App;
+    if (v != Json("pause") && v != Json("resume") && v != Json("quit"))
+      throw Bad{at + "must be \"pause\", \"resume\" or \"quit\", found " + v.dump()};
+    act.app = v.get<std::string>();
+  } else if (verb == "restart") {
+    act.kind = ScenarioAction::Kind::Restart;
+    act.seconds = Int(v, at, 0, 10 * 365 * 24 * 3600);
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
     if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
@@ -160,6 +187,23 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
 
 }  // namespace
 
+bool StartsPlay(ScenarioAction::Kind kind, bool onMap) {
+  using K = ScenarioAction::Kind;
+  switch (kind) {
+    case K::Drag:
+    case K::Tap:
+    case K::Boost:
+    case K::Settle:
+    case K::Offer:
+      return true;
+    case K::Key:
+    case K::Wait:
+      return !onMap;
+    default:
+      return false;
+  }
+}
+
 std::optional<Scenario> ParseScenario(std::string_view text, const std::string& file, std::string& error) {
   std::string syntax;
   auto json = engine::ParseJson(text, &syntax);
@@ -171,14 +215,19 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   s.file = file;
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
-    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions"});
+    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving",
+                           "clock", "prefs", "record"});
     const Json& j = *json;
-    if (j.contains("level") == j.contains("levelText"))
+    const bool onMap = j.contains("start") && j["start"] == Json("map");
+    if (j.contains("level") && j.contains("levelText"))
+      throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\", not both"};
+    if (!onMap && !j.contains("level") && !j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
+    if (j.contains("goals") && !j.contains("levelText"))
+      throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
     if (j.contains("level")) {
-      if (j.contains("goals")) throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
       s.level = Int(j["level"], "level ", 1, 999);
-    } else {
+    } else if (j.contains("levelText")) {
       if (!j["levelText"].is_string()) throw Bad{"levelText must be the level's text, found " + j["levelText"].dump()};
       s.levelText = j["levelText"].get<std::string>();
       if (!j.contains("goals") || !j["goals"].is_array()) throw Bad{"\"goals\" (a list of goal records) is missing"};
@@ -202,6 +251,36 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
           s.stock.emplace_back(Boost(Json(name), "player.boosts key "), Int(count, "player.boosts." + name + " ", 0, 9999));
       }
     }
+    if (j.contains("start")) {
+      if (j["start"] != Json("map") && j["start"] != Json("popup"))
+        throw Bad{"start must be \"popup\" (the level's popup) or \"map\", found " + j["start"].dump()};
+      s.onMap = j["start"] == Json("map");
+    }
+    if (j.contains("saving")) {
+      if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
+      s.saving = j["saving"].get<bool>();
+    }
+    if (j.contains("clock")) {
+      if (!j["clock"].is_string() || !date_text::Parse(j["clock"].get<std::string>()))
+        throw Bad{"clock must be a local date-time \"YYYY-MM-DD HH:MM:SS\", found " + j["clock"].dump()};
+      s.start.clock = j["clock"].get<std::string>();
+    }
+    if (j.contains("prefs")) {
+      if (!j["prefs"].is_object()) throw Bad{"prefs must map preference keys to whole numbers or texts"};
+      for (const auto& [key, value] : j["prefs"].items()) {
+        if (value.is_number_integer())
+          s.start.prefs.emplace_back(key, Int(value, "prefs." + key + " ", INT32_MIN, INT32_MAX));
+        else if (value.is_string())
+          s.start.prefs.emplace_back(key, value.get<std::string>());
+        else
+          throw Bad{"prefs." + key + " must be a whole number or a text, found " + value.dump()};
+      }
+    }
+    if (j.contains("record")) {
+      std::string why;
+      if (!scenario_map::CheckRecordFields(j["record"], why)) throw Bad{"record: " + why};
+      s.start.record = j["record"];
+    }
     if (j.contains("board")) {
       if (!j["board"].is_array()) throw Bad{"board must be a list of rows of piece tokens"};
       for (const Json& row : j["board"]) {
@@ -215,8 +294,9 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       for (std::size_t i = 0; i < j["actions"].size(); ++i) {
         ScenarioAction a = ReadAction(j["actions"][i], "actions[" + std::to_string(i) + "]");
         if (a.kind == ScenarioAction::Kind::Choose && played)
-          throw Bad{a.where + ": before-level boosts are chosen before any other action"};
-        played |= a.kind != ScenarioAction::Kind::Choose;
+          throw Bad{a.where + ": before-level boosts are chosen before the level is played"};
+        played |= StartsPlay(a.kind, s.onMap);
+        if (a.kind == ScenarioAction::Kind::Restart) played = false;
         s.actions.push_back(std::move(a));
       }
     }
@@ -262,6 +342,8 @@ class Runner {
   void Seconds(double s) { backend_.RunSeconds(s); }
   bool Until(const std::function<bool()>& done, double maxSeconds) { return backend_.RunUntil(done, maxSeconds); }
 
+  void Build();
+  void Restart(double awaySeconds);
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
   void PressPlay();
@@ -279,7 +361,29 @@ class Runner {
   engine::HeadlessBackend backend_;
   LevelManager* lm_ = nullptr;
   bool playing_ = false;
+  bool restarted_ = false;
+  bool quitSent_ = false;
 };
+
+void Runner::Build() {
+  lm_ = BuildLevelScene({!s_.saving, false});
+  if (!s_.levelText.empty()) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
+}
+
+// As the player closing the game and starting it again: it quits (saving what it saves), and a
+// new game scene starts on the map from the same data folder.
+void Runner::Restart(double awaySeconds) {
+  // After an {"app": "quit"} the game has already said its goodbye (and saved).
+  if (!quitSent_) engine::Engine::Get().SendApplicationQuit();
+  quitSent_ = false;
+  engine::Engine::Reset();
+  engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds)));
+  engine::PlayerPrefs::Reload();
+  Build();
+  Frames(1);
+  playing_ = false;
+  restarted_ = true;
+}
 
 void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
@@ -308,6 +412,8 @@ void Runner::Choose(const ScenarioAction& a) {
 void Runner::PressPlay() {
   // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
   if (lm_->GameStatus == GameState::Map) {
+    engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
+    if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
     std::string why;
     if (!ui::Press(kPlayButton, [this] { Frames(1); }, why)) throw Fail{2, "cannot press Play: " + why};
   }
@@ -472,6 +578,33 @@ void Runner::Do(const ScenarioAction& a) {
       if (!playing_ && lm_->GameStatus != GameState::Map) StartPlaying();
       return;
     }
+    case K::TapNode: {
+      std::string why;
+      if (!scenario_map::TapNode(a.node, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      Frames(1);
+      return;
+    }
+    case K::DragMap: {
+      std::string why;
+      if (!scenario_map::DragMap(a.pixels, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      return;
+    }
+    case K::Clock:
+      engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(a.seconds)));
+      Frames(1);
+      return;
+    case K::App:
+      if (a.app == "quit") {
+        engine::Engine::Get().SendApplicationQuit();
+        quitSent_ = true;
+      } else {
+        engine::Engine::Get().SendApplicationPause(a.app == "pause");
+      }
+      Frames(1);
+      return;
+    case K::Restart:
+      Restart(a.seconds);
+      return;
     case K::Offer: {
       engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
       auto* offer = popup->GetComponent<AnimationManager>();
@@ -527,6 +660,10 @@ Json Runner::Result() const {
   Json labels = Json::object();
   for (const auto& [path, text] : ui::ShownLabels()) labels[path] = text;
   r["labels"] = labels;
+  r["record"] = scenario_map::RecordResult();
+  r["prefs"] = scenario_map::PrefsResult();
+  r["map"] = scenario_map::MapResult();
+  r["refillLabel"] = scenario_map::RefillLabelText();
   Json log = Json::array();
   for (const auto& line : engine::Debug::Lines()) log.push_back((line.error ? "error: " : "") + line.text);
   r["log"] = log;
@@ -537,8 +674,10 @@ ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
     engine::Random::InitState(s_.seed);
-    lm_ = BuildLevelScene({true, false});
-    if (!s_.level) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
+    // Shared values an earlier run in this process may have left behind.
+    LevelManager::Score = 0;
+    scenario_map::Prepare(s_.start);
+    Build();
     GameData& record = FirebaseDB::instance->data;
     if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
     if (s_.gems) InitScript::Gems = *s_.gems, record.UGems = std::to_string(*s_.gems);
@@ -546,12 +685,12 @@ ScenarioOutcome Runner::Run() {
       for (auto& b : record.UBoosters)
         if (b.type == type) b.quantity = count;
     Frames(1);
-    OpenLevelPopup();
+    if (!s_.onMap) OpenLevelPopup();
     for (const ScenarioAction& a : s_.actions) {
-      if (!playing_ && a.kind != ScenarioAction::Kind::Choose && a.kind != ScenarioAction::Kind::Press) PressPlay();
+      if (!playing_ && StartsPlay(a.kind, s_.onMap)) PressPlay();
       Do(a);
     }
-    if (!playing_) PressPlay();
+    if (!playing_ && !s_.onMap && !restarted_) PressPlay();
     out.result = Result();
   } catch (const Fail& f) {
     out.status = f.status;
@@ -586,6 +725,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   sdk::CloudDatabase::SetDefaultInstance(nullptr);
   engine::WaitForBackgroundWork();
   engine::Screen::SetResolution(width, height);
+  engine::WallClock::UseSystem();
   engine::Paths::SetDataDir(savedDataDir);
   engine::PlayerPrefs::Reload();
   std::error_code ec;

@@ -12,9 +12,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Json.h"
 #include "services/GameData.h"
+#include "sim/ScenarioMap.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, Press };
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Press };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -26,6 +27,9 @@ struct ScenarioAction {
   std::string keyName;
   double seconds = 0;
   bool continueOffer = false;  // offer: continue (pay) or decline
+  int node = 0;                // tapNode: the level number
+  float pixels = 0;            // dragMap: screen pixels the finger moves down
+  std::string app;             // app: pause, resume, quit
   std::string path;            // press: the interface element, "CanvasGlobal/GemsShop/Image/Pack1/Buy"
 };
 
@@ -39,7 +43,16 @@ struct Scenario {
   std::vector<std::pair<BoostType, int>> stock;
   std::vector<std::string> board;  // rows of piece tokens
   std::vector<ScenarioAction> actions;
+  // Start on the map instead of the level's popup.
+  bool onMap = false;
+  // The record holder saves (to the scenario's own data folder), so a restart finds the progress.
+  bool saving = false;
+  // The wall clock, preference values and record fields the game starts from.
+  scenario_map::Start start;
 };
+
+// Whether the level's Play is pressed before an action of this kind (when not yet playing).
+bool StartsPlay(ScenarioAction::Kind kind, bool onMap);
 
 // Reads and checks a scenario. nullopt, with a message naming the file and the field, for anything
 // that is not in the format (unknown fields, wrong types, values out of range).

@@ -46,10 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "actions": [{"drag": [1, 1, "sideways"]}]})", "direction must be left, right, up or down"},
         BadCase{R"({"level": 1, "actions": [{"drag": [1, 1]}]})", "must be [col, row, direction]"},
         BadCase{R"({"level": 1, "actions": [{"tap": [1, 1], "wait": 2}]})", "one action per object"},
-        BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape"},
+        BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape, U"},
         BadCase{R"({"level": 1, "actions": [{"wait": -1}]})", "game seconds"},
-        BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before any other action"},
+        BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before the level is played"},
         BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""},
+        BadCase{R"({"level": 1, "start": "menu"})", "start must be \"popup\""},
+        BadCase{R"({"start": "map", "clock": "noon"})", "clock must be a local date-time"},
+        BadCase{R"({"start": "map", "prefs": {"UnlockLevel": 2.5}})", "prefs.UnlockLevel must be a whole number or a text"},
+        BadCase{R"({"start": "map", "record": {"ULives": "3"}})", "unknown record field \"ULives\""},
+        BadCase{R"({"start": "map", "record": {"ULifes": 3}})", "record: "},
+        BadCase{R"({"start": "map", "actions": [{"tapNode": 0}]})", "tapNode is 0, outside 1..999"},
+        BadCase{R"({"start": "map", "actions": [{"app": "sleep"}]})", "\"pause\", \"resume\" or \"quit\""},
+        BadCase{R"({"start": "map", "actions": [{"restart": true}]})", "restart must be a whole number"},
         BadCase{R"({"level": 1, "actions": [{"press": 3}]})", "must be the path of an interface element"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
@@ -118,6 +126,35 @@ TEST_F(ScenarioRunTest, DragAndTapTakeASettleOptionAndSettleIsAnActionOfItsOwn) 
   EXPECT_EQ(s->actions[1].kind, ScenarioAction::Kind::Settle);
   EXPECT_FALSE(s->actions[2].settle);
   EXPECT_FALSE(ParseScenario(R"({"level": 1, "actions": [{"wait": 1, "settle": true}]})", "s.json", error));
+}
+
+// A scenario on the map: the player's starting data, a restart that keeps the saved progress, and
+// the result's record, preferences, map and refill label.
+TEST_F(ScenarioRunTest, StartsOnTheMapFromGivenDataAndRestartsOnTheSameFolder) {
+  std::string error;
+  auto s = ParseScenario(R"({"start": "map", "saving": true, "clock": "2026-03-02 08:00:00",
+                             "prefs": {"UnlockLevel": 4}, "record": {"ULauched": "1", "ULifes": "2", "UGems": "7"},
+                             "actions": [{"dragMap": 400}, {"restart": 1000}, {"wait": 1}]})",
+                         "s.json", error);
+  ASSERT_TRUE(s) << error;
+  const auto out = RunScenario(*s);
+  ASSERT_EQ(out.status, 0) << out.error;
+  const engine::Json& r = out.result;
+  EXPECT_EQ(r["state"], "Map");
+  EXPECT_EQ(r["player"]["gems"], 7);
+  EXPECT_EQ(r["player"]["lives"], 3) << "1000 s away bring one life";
+  EXPECT_EQ(r["record"]["ULifes"], "3");
+  EXPECT_EQ(r["record"]["UDateOfExit"], "2026-03-02 08:00:00");
+  EXPECT_EQ(r["prefs"]["UnlockLevel"], 4);
+  EXPECT_EQ(r["map"]["open"], engine::Json::array({1, 2, 3, 4}));
+  EXPECT_EQ(r["map"]["avatar"], 4);
+  EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "3 3 3 0 ");
+  EXPECT_EQ(r["refillLabel"].get<std::string>().substr(0, 3), "15:");
+  // Tapping a node that is not there, or playing before any popup is open, is refused.
+  s = ParseScenario(R"({"start": "map", "actions": [{"tapNode": 500}]})", "s.json", error);
+  EXPECT_NE(RunScenario(*s).error.find("actions[0]: the map has no level 500"), std::string::npos);
+  s = ParseScenario(R"({"start": "map", "actions": [{"drag": [0, 0, "left"]}]})", "s.json", error);
+  EXPECT_NE(RunScenario(*s).error.find("no level popup is open"), std::string::npos);
 }
 
 TEST_F(ScenarioRunTest, PressGoesThroughThePointerAndTheResultListsPopupsAndLabels) {
@@ -192,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Docs, DocumentedScenarioTest,
                                            Example{"bomb-boost.json", "Playing"},
                                            Example{"before-level-boosts.json", "Playing"},
                                            Example{"out-of-moves.json", "GameOver"},
-                                           Example{"quick-win.json", "Win"}),
+                                           Example{"quick-win.json", "Win"},
+                                           Example{"lives-refill.json", "Map"},
+                                           Example{"map-to-level.json", "Playing"}),
                          [](const ::testing::TestParamInfo<Example>& p) {
                            const std::string_view file = p.param.file;
                            return CaseName(file.substr(0, file.rfind('.')));

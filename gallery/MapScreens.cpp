@@ -1,0 +1,49 @@
+#include "gallery/MapScreens.h"
+
+#include "gallery/Gallery.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "progress/LevelsMap.h"
+#include "progress/MapCamera.h"
+#include "progress/WaypointsMover.h"
+#include "services/FirebaseDB.h"
+#include "session/LevelManager.h"
+
+namespace gallery {
+namespace {
+
+LevelsMap& Map() {
+  if (!LevelsMap::_instance) throw NotReached("there is no level map");
+  return *LevelsMap::_instance;
+}
+
+void ViewAt(Stage& stage, float y) {
+  if (!Map().mapCamera) throw NotReached("the map has no camera");
+  Map().mapCamera->SetPosition({0, y});
+  stage.Seconds(0.3);  // the goal badges show after their short wait
+}
+
+}  // namespace
+
+// Levels 1 to 21 passed with one to three stars, 22 open: the avatar walks up to it.
+void MapMiddle(Stage& stage) {
+  LevelManager& lm = stage.Game();
+  for (auto& s : FirebaseDB::instance->data.ULevelStars)
+    if (s.levelNo < 22) s.stars = 1 + s.levelNo % 3;
+  engine::PlayerPrefs::SetInt("UnlockLevel", 22);
+  lm.LevelsMap->SetActive(false);
+  lm.LevelsMap->SetActive(true);
+  stage.Until([] { return !Map().waypointsMover->isRunning(); }, "the avatar arriving at level 22");
+  ViewAt(stage, LevelsMap::GetLevel(20)->transform().position().y);
+}
+
+void MapTop(Stage& stage) {
+  stage.Game();
+  ViewAt(stage, 1e6f);
+}
+
+void QuitPanel(Stage& stage) {
+  stage.Game();
+  stage.Open("QuitPanel");
+}
+
+}  // namespace gallery

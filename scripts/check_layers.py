@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Fails when a game folder includes a header of a folder above it.
+
+The layers are those of the libraries in CMakeLists.txt, lowest first; folders on one line share a
+layer. Run from anywhere: python3 scripts/check_layers.py
+"""
+import pathlib
+import re
+import sys
+
+LAYERS = [
+    ["platform"],
+    ["levels"],
+    ["board"],
+    ["match"],
+    ["session", "progress", "services", "audio"],
+    ["ui"],
+    ["sim", "gallery", "bot"],
+    ["app"],
+]
+
+root = pathlib.Path(__file__).resolve().parent.parent
+height = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}
+include = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+faults = []
+for folder, level in height.items():
+    for path in sorted((root / folder).rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            m = include.match(line)
+            if m and m.group(1) in height and height[m.group(1)] > level:
+                faults.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {m.group(1)}/, a layer above it")
+for fault in faults:
+    print(fault)
+if faults:
+    print(f"{len(faults)} include(s) against the layer order (see CMakeLists.txt)")
+sys.exit(1 if faults else 0)
