@@ -35,8 +35,10 @@ void AddBackground(LevelManager& session) {
   r->sprite = background->pictures.front();
 }
 
-void AddTutorial() {
-  GameObject* managerObj = GameObject::Create("TutorialManager");
+// Under the game view, so the overlay goes with the level when the map shows.
+void AddTutorial(LevelManager& session) {
+  if (!session.Level) return;
+  GameObject* managerObj = GameObject::Create("TutorialManager", &session.Level->transform());
   auto* manager = managerObj->AddComponent<TutorialManager>();
 
   GameObject* overlay = GameObject::Create("Tutorial", &managerObj->transform());
@@ -61,7 +63,7 @@ void AddSceneFlowObjects(LevelManager& session) {
   if (GameObject* player = GameObject::Find("InitScript"))
     if (!player->GetComponent<AspectCamera>()) player->AddComponent<AspectCamera>();
   AddBackground(session);
-  AddTutorial();
+  AddTutorial(session);
 }
 
 }  // namespace quince::app

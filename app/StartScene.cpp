@@ -6,6 +6,7 @@
 #include "services/AdObjects.h"
 #include "ui/SceneLoader.h"
 #include "ui/Splashswitch.h"
+#include "ui/Timer.h"
 
 namespace quince::app {
 
@@ -24,6 +25,10 @@ void BuildStartScene() {
 
   if (StartScreenSettings::splash) {
     kit::Label(kit::Element("Tagline", canvas, {0.5f, 0.5f}, {0, -130}, {460, 50}), "Match, pop and travel on!", 30);
+    // A counter that reaches 100 as the splash ends.
+    auto* counter = canvas->AddComponent<timer>();
+    counter->increamentTxt = kit::Label(kit::Element("Counter", canvas, {0.5f, 0}, {0, 200}, {200, 60}), "0", 40);
+    counter->timetoload = 18.0f / 100.0f;
     auto* splash = canvas->AddComponent<Splashswitch>();
     auto* voice = canvas->AddComponent<sound::AudioSource>();
     voice->playOnAwake = false;

@@ -48,7 +48,7 @@ void LevelOneTutorial(Stage& stage) {
   engine::GameObject* overlay = nullptr;
   stage.Until(
       [&] {
-        overlay = engine::GameObject::Find("TutorialManager/Tutorial");
+        overlay = engine::GameObject::Find("Level/TutorialManager/Tutorial");
         return overlay != nullptr;
       },
       "the tutorial overlay showed", 5);

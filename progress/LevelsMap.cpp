@@ -252,6 +252,11 @@ void LevelsMap::SetStarsType(StarsType type) {
 }
 
 void LevelsMap::OnEnable() {
+  // The settings popup and the tutorial overlay, when the scene has them and nobody set them.
+  if (!Setting)
+    if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
+      if (engine::Transform* t = canvas->transform().Find("Settings")) Setting = t->gameObject();
+  if (!Tutorial) Tutorial = engine::GameObject::Find("Tutorial");
   if (mapCamera) {
     mapCamera->SetEnabled(true);
     // The view comes back at the map's left edge, at its last height.

@@ -21,6 +21,22 @@ namespace {
 sdk::DatabaseReference UserNode(const std::string& uid) {
   return sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").Child(uid);
 }
+// "<name>.corrupt" (or ".corrupt.1", ...), never over an earlier copy.
+void KeepCopyAside(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path aside = file;
+  aside += ".corrupt";
+  for (int i = 1; std::filesystem::exists(aside, ec) && i < 1000; ++i) {
+    aside = file;
+    aside += ".corrupt." + std::to_string(i);
+  }
+  std::filesystem::copy_file(file, aside, ec);
+  if (ec)
+    Debug::LogError("The record with damaged values could not be copied to \"" + aside.string() + "\": " + ec.message());
+  else
+    Debug::LogError("The record with damaged values is kept as \"" + aside.string() + "\".");
+}
+
 }  // namespace
 
 FirebaseDB::FirebaseDB() {
@@ -86,7 +102,8 @@ void FirebaseDB::LoadLocalRecord() {
                       ") and could not be moved aside (" + moveError + "); starting from the default record.");
     return;
   }
-  CheckRecordValues(*local, {lifeCap});
+  // Repaired values replace the file at the next save: the file as it was is kept beside it.
+  if (CheckRecordValues(*local, {lifeCap}) > 0) KeepCopyAside(path);
   local->UName = data.UName;
   local->UEmail = data.UEmail;
   local->UID = data.UID;

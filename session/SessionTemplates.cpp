@@ -27,10 +27,6 @@ namespace {
 
 render::SpritePtr Picture(const char* name, float ppu = 100.0f) { return render::Sprites::Load(std::string("Sprites/") + name, ppu); }
 
-void RegisterOnce(const char* path, engine::TemplateBuilder builder) {
-  if (!engine::Resources::Load(path)) engine::Resources::RegisterTemplate(path, std::move(builder));
-}
-
 // A boost effect: the picture swells over the piece, bursts (ShowEffect) and reports its end.
 GameObject* BoostEffect(Transform* parent, const char* name, const char* picture, BoostType type, float spin) {
   GameObject* go = GameObject::Create(name, parent);
@@ -54,25 +50,15 @@ GameObject* BoostEffect(Transform* parent, const char* name, const char* picture
 }  // namespace
 
 void RegisterSessionTemplates() {
-  RegisterOnce("Prefabs/Effects/bomb", [](Transform* p) {
+  // The boost effects' burst is the package's ("Prefabs/Effects/Firework", match/Effects.h).
+  if (!engine::Resources::Load("Prefabs/Effects/Firework")) match_effects::RegisterTemplates();
+  engine::Resources::RegisterTemplate("Prefabs/Effects/bomb", [](Transform* p) {
     return BoostEffect(p, "bomb", "explosion_0", BoostType::Bomb, 0);
   });
-  RegisterOnce("Prefabs/Effects/random_color_item", [](Transform* p) {
+  engine::Resources::RegisterTemplate("Prefabs/Effects/random_color_item", [](Transform* p) {
     return BoostEffect(p, "random_color_item", "colour_replace", BoostType::Random_color, 360);
   });
-  RegisterOnce("Prefabs/Effects/Firework", [](Transform* p) {
-    GameObject* go = GameObject::Create("Firework", p);
-    auto* ps = go->AddComponent<render::ParticleSystem>();
-    ps->sprite = Picture("firework_spark");
-    ps->bursts = {{0, 24}};
-    ps->startLifetime = 0.7f;
-    ps->startSpeed = 4;
-    ps->startSize = 0.35f;
-    ps->gravity = 3;
-    ps->sortingOrder = 5;
-    return go;
-  });
-  RegisterOnce("Prefabs/Effects/CircleExpl", [](Transform* p) {
+  engine::Resources::RegisterTemplate("Prefabs/Effects/CircleExpl", [](Transform* p) {
     GameObject* go = GameObject::Create("CircleExpl", p);
     auto* r = go->AddComponent<render::SpriteRenderer>();
     r->sprite = Picture("circle_burst");
@@ -86,7 +72,7 @@ void RegisterSessionTemplates() {
     a->clip = clip;
     return go;
   });
-  RegisterOnce("Prefabs/PopupScore", [](Transform* p) {
+  engine::Resources::RegisterTemplate("Prefabs/PopupScore", [](Transform* p) {
     GameObject* go = GameObject::Create("PopupScore", p);
     go->AddComponent<render::RectTransform>()->sizeDelta = {160, 60};
     auto* t = go->AddComponent<render::Text>();

@@ -1,14 +1,14 @@
 #pragma once
 // The session's templates, wired as the editor would: the effects of the tapped-piece boosts
-// ("Prefabs/Effects/bomb", "Prefabs/Effects/random_color_item"), the burst and ring they show
-// ("Prefabs/Effects/Firework", "Prefabs/Effects/CircleExpl"), and the floating score number
-// ("Prefabs/PopupScore").
+// ("Prefabs/Effects/bomb", "Prefabs/Effects/random_color_item"), the ring they show
+// ("Prefabs/Effects/CircleExpl"; their burst is the match engine's "Prefabs/Effects/Firework"), and
+// the floating score number ("Prefabs/PopupScore"). Also the making of the session itself.
 class LevelManager;
 namespace engine {
 class GameObject;
 }
 
-// Registers the templates above; a path some other part has registered already is left alone.
+// Registers the templates above (and the match engine's effects when they are not yet).
 void RegisterSessionTemplates();
 
 // The session's score colours (per piece colour), floating numbers and templates.

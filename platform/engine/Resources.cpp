@@ -80,17 +80,24 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
   return json;
 }
 
-void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
+bool Resources::RegisterTemplate(std::string path, TemplateBuilder builder, std::source_location where) {
   if (path.empty() || !builder) {
     Debug::LogError("Resources: RegisterTemplate(\"" + path + "\") needs a path and a builder.");
-    return;
+    return false;
   }
+  const std::string at = std::string(where.file_name()) + ":" + std::to_string(where.line());
   auto& slot = Templates().templates[path];
   if (!slot) {
     slot = std::make_unique<Template>();
     slot->path_ = std::move(path);
+  } else if (slot->builder_ && slot->registeredAt_ != at) {
+    Debug::LogError("Resources: \"" + slot->path_ + "\" already has a builder (registered at " + slot->registeredAt_ +
+                    "); the one registered at " + at + " is refused.");
+    return false;
   }
   slot->builder_ = std::move(builder);
+  slot->registeredAt_ = at;
+  return true;
 }
 
 const Template* Resources::Load(std::string_view path) {

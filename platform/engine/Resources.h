@@ -3,6 +3,7 @@
 // object templates ("prefabs") registered by the code that builds them.
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class Template {
   friend class Resources;
   std::string path_;
   TemplateBuilder builder_;
+  std::string registeredAt_;  // "file:line" of the registration that gave the builder
 };
 
 class Resources {
@@ -37,9 +39,11 @@ class Resources {
   // Like LoadText, parsed. A syntax error is logged with the file and the position.
   static std::optional<Json> LoadJson(std::string_view path);
 
-  // Registered once by the program; kept across Engine::Reset. Registering a path again replaces
-  // its builder (pointers from Load stay valid).
-  static void RegisterTemplate(std::string path, TemplateBuilder builder);
+  // Registered once by the program; kept across Engine::Reset. A path has one builder: the same
+  // registration run again replaces it (pointers from Load stay valid), a builder from anywhere
+  // else is refused with an error naming both places. False when refused.
+  static bool RegisterTemplate(std::string path, TemplateBuilder builder,
+                               std::source_location where = std::source_location::current());
   // Null when nothing is registered under the path.
   static const Template* Load(std::string_view path);
   // Forgets every template; pointers handed out before stay safe to pass to Instantiate, which then

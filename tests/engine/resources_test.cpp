@@ -131,10 +131,20 @@ TEST_F(ResourcesTest, TemplatesOutliveResetAndBadOnesFailLoudly) {
   EXPECT_EQ(Instantiate(Resources::Load("Prefabs/Test/Nothing")), nullptr);
   EXPECT_TRUE(LogContains("built nothing"));
 
-  // Re-registering keeps the handle; clearing leaves old handles harmless.
-  Resources::RegisterTemplate("Prefabs/Test/Keep", [](Transform* p) { return GameObject::Create("Other", p); });
-  EXPECT_EQ(Resources::Load("Prefabs/Test/Keep"), t);
-  EXPECT_EQ(Instantiate(t)->name(), "Other");
+  // A second builder for a path is refused, naming both places; the same registration run again
+  // replaces its builder and keeps the handle.
+  EXPECT_FALSE(Resources::RegisterTemplate("Prefabs/Test/Keep", [](Transform* p) { return GameObject::Create("Other", p); }));
+  EXPECT_TRUE(LogContains("\"Prefabs/Test/Keep\" already has a builder (registered at "));
+  EXPECT_NE(Instantiate(t)->name(), "Other");
+  auto registerAgain = [](std::string name) {
+    return Resources::RegisterTemplate("Prefabs/Test/Again", [name](Transform* p) { return GameObject::Create(name, p); });
+  };
+  EXPECT_TRUE(registerAgain("First"));
+  const Template* again = Resources::Load("Prefabs/Test/Again");
+  EXPECT_TRUE(registerAgain("Second"));
+  EXPECT_EQ(Resources::Load("Prefabs/Test/Again"), again);
+  EXPECT_EQ(Instantiate(again)->name(), "Second");
+  // Clearing leaves old handles harmless.
   Resources::ClearTemplates();
   EXPECT_EQ(Resources::Load("Prefabs/Test/Keep"), nullptr);
   EXPECT_EQ(Instantiate(t), nullptr);

@@ -72,6 +72,34 @@ TEST_F(ProgressTest, AWinWalksTheAvatarToTheNewLevelAlongTheRoad) {
   EXPECT_FALSE(mover.isRunning());
 }
 
+// Level 1 won and its popup closed: back on the map, the avatar walks on to level 2.
+TEST_F(ProgressTest, WinningLevelOneSendsTheAvatarToLevelTwo) {
+  Build();
+  UseLevel(SmallLevel());
+  StartLevel();
+  LevelManager::Score = 1000;
+  lm->stars = 3;
+  lm->gameStatus(GameState::Win);
+  ASSERT_TRUE(StepUntil([&] { return Shown("MenuComplete"); }, 10));
+  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PlaceholderPopup>()->CloseMenu();
+  StepFrames(1);
+  EXPECT_EQ(lm->GameStatus, GameState::Map);
+  EXPECT_FALSE(node(2).IsLocked);
+  WaypointsMover& mover = *map().waypointsMover;
+  EXPECT_TRUE(mover.isRunning());
+  ASSERT_TRUE(StepUntil([&] { return !mover.isRunning(); }, 5));
+  EXPECT_EQ(map().characterLevelNumber(), 2);
+}
+
+TEST_F(ProgressTest, DeveloperKeyUPassesEveryLevelButTheLast) {
+  Build();
+  TapKey(engine::KeyCode::U);
+  EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(98), 1);
+  EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(99), 0);
+  EXPECT_FALSE(node(30).IsLocked);
+  EXPECT_TRUE(node(31).IsLocked) << "no files yet";
+}
+
 TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
   PlayerPrefs::SetInt("UnlockLevel", 5);
   Build();

@@ -94,6 +94,18 @@ TEST_F(ProgressTest, TwoShownLabelsRunOneTimer) {
   EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 10, 0.2f);
 }
 
+TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
+  const std::string damaged = R"({"ULauched":"1","ULifes":"lots","UGems":"7","URestLifeTimer":"1e"})";
+  engine::WriteFileAtomic(dataDir / "myFile.txt", damaged);
+  Build(false);
+  EXPECT_EQ(InitScript::Lifes, 5);
+  EXPECT_EQ(InitScript::Gems, 7);
+  EXPECT_EQ(engine::ReadFile(dataDir / "myFile.txt.corrupt").value_or(""), damaged);
+  InitScript::Instance->SpendLife(1);
+  EXPECT_NE(engine::ReadFile(dataDir / "myFile.txt").value_or("").find(R"("ULifes":"4")"), std::string::npos);
+  EXPECT_TRUE(LogContains("kept as"));
+}
+
 TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {
   engine::WriteFileAtomic(dataDir / "myFile.txt",
                           R"({"ULauched":"1","ULifes":"2","UGems":"3","URestLifeTimer":"500","UDateOfExit":"yesterday"})");
