@@ -188,6 +188,8 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   void LogOut();
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
+  // A popup under "CanvasGlobal" is shown (the quit panel aside).
+  static bool PopupOpen();
   engine::GameObject* LevelPopup(std::string_view name) const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----

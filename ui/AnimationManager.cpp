@@ -91,7 +91,9 @@ void AnimationManager::OnEnable() {
   bool over = false;
   if (engine::Transform* parent = go->transform().parent())
     for (GameObject* sibling : parent->children())
-      if (sibling != go && sibling->activeSelf() && sibling->GetComponent<AnimationManager>()) over = true;
+      if (auto* other = sibling->GetComponent<AnimationManager>(); other && sibling != go && sibling->activeSelf() &&
+                                                                     !other->closing())
+        over = true;
   go->transform().SetAsLastSibling();
   if (auto* shade = go->GetComponent<render::Image>()) shade->color.a = over ? ui_names::kShadeOverPopup : ui_names::kShade;
 
@@ -170,7 +172,8 @@ bool AnimationManager::IsTopPopup() const {
   bool after = false;
   for (GameObject* sibling : parent->children()) {
     if (sibling == go) after = true;
-    else if (after && sibling->activeSelf() && sibling->GetComponent<AnimationManager>()) return false;
+    else if (after && sibling->activeSelf())
+      if (auto* above = sibling->GetComponent<AnimationManager>(); above && !above->closing()) return false;
   }
   return true;
 }

@@ -7,11 +7,14 @@
 
 void TargetsGroup::OnEnable() {
   levelNum = engine::PlayerPrefs::GetInt("OpenLevel", 1);
+  using Quince::Scripts::Targets::TargetLevel;
+  LevelManager* lm = LevelManager::THIS.get();
   LevelError error;
-  auto asset = Quince::Scripts::Targets::TargetLevel::Load(levelNum, error);
+  // A level given as text (a scenario, a test) brings its own goal list.
+  auto asset = lm && lm->inlineLevel ? TargetLevel::FromJson(lm->inlineLevel->goalsJson, lm->inlineLevel->goalsName, error)
+                                     : TargetLevel::Load(levelNum, error);
   if (!asset || !prefab) return;
   const std::size_t n = asset->targets.size();
-  LevelManager* lm = LevelManager::THIS.get();
   for (std::size_t i = 0; i < n; ++i) {
     engine::GameObject* go = engine::Instantiate(prefab, &transform());
     auto* icon = go ? go->GetComponent<TargetIcon>() : nullptr;
