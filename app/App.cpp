@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
+#include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
@@ -115,6 +117,31 @@ int RunHeadless(const AppOptions& o) {
   return Finish(shot != nullptr, wrote, o.screenshot, error);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Between two frames the window loop sleeps: one frame time while anything moves (every-frame
+// callbacks, routines waiting frames or steps, playing clips, particles) or the last frame drew;
+// otherwise until an event arrives or the next timed routine is due, and never longer than
+// kIdleFrameSeconds, so no frame is longer than the engine's longest (game time keeps up with real
+// time exactly as when every frame ran).
+constexpr double kIdleFrameSeconds = 0.25;
+static_assert(kIdleFrameSeconds < engine::Time::maximumDeltaTime);
+
+void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart, std::optional<double> endSeconds) {
+  const double frame = 1.0 / std::max(engine::Time::targetFrameRate(), 1);
+  const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+  engine::Engine& e = engine::Engine::Get();
+  const bool busy = window.drewLastFrame() || e.NeedsFrames();
+  double wait = busy ? frame : std::clamp(e.SecondsUntilTimedWork(), frame, kIdleFrameSeconds);
+  if (endSeconds) wait = std::min(wait, std::max(frame, *endSeconds - engine::Time::unscaledTime()));
+  const auto ms = static_cast<int>((wait - spent) * 1000.0);
+  if (ms <= 0) return;
+  if (busy)
+    SDL_Delay(static_cast<Uint32>(ms));  // the frame rate holds even while events stream in
+  else
+    SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
+}
+
 int RunWindow(const AppOptions& o) {
   std::string why;
   if (!DisplayAvailable(why)) {
@@ -139,13 +166,12 @@ int RunWindow(const AppOptions& o) {
 
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   engine::SceneManager::LoadScene(FirstScene(o));
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool captureAsked = false;
   while (window->PumpEvents() && !engine::Engine::Get().quitRequested()) {
     if (window->suspended()) {
       // Minimised or in the background: no frames, as a phone suspends the app.
-      SDL_Delay(50);
+      SDL_WaitEventTimeout(nullptr, 100);
       last = Clock::now();
       continue;
     }
@@ -158,20 +184,18 @@ int RunWindow(const AppOptions& o) {
       window->CaptureNextFrame(o.screenshot);
       captureAsked = true;
     }
-    engine::Engine::Get().Step(dt);  // draws and presents in its draw phase
+    engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
     if (final) break;
-    if (!window->vsync()) {
-      // Without vsync, hold the frame rate at the target instead of spinning.
-      const auto frame = std::chrono::duration<double>(1.0 / std::max(engine::Time::targetFrameRate(), 1));
-      const auto spent = Clock::now() - now;
-      if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(frame - spent).count()));
-    }
+    WaitForNextFrame(*window, now, o.seconds);
   }
   if (!o.screenshot.empty() && !captureAsked) {
     // Closed before the planned end: picture the frame as it was left.
     window->CaptureNextFrame(o.screenshot);
     window->DrawFrame();
   }
+  engine::Debug::Log("Frames: " + std::to_string(engine::Time::frameCount()) + " run, " +
+                     std::to_string(window->framesDrawn()) + " drawn in " +
+                     std::to_string(engine::Time::unscaledTime()) + " s.");
   const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
                             window->captureError().empty() ? "nothing was drawn" : window->captureError());
   sound::Audio::SetOutput(nullptr);
@@ -195,6 +219,7 @@ int Run(const AppOptions& o) {
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   StartScreenSettings::splash = o.splash;
   RegisterScenes();
+  InstallAccountServices();
   if (o.level) {
     std::string why;
     if (!CheckLevel(*o.level, why)) {

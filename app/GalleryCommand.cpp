@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "gallery/Gallery.h"
@@ -15,6 +16,7 @@ int RunGallery(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
   engine::Random::InitState(o.seed.value_or(1));
   RegisterScenes();
+  InstallAccountServices();
   RegisterGameScene(std::nullopt);
   gallery::Options g;
   g.dir = o.galleryDir;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameSceneFlow.h"
+#include "app/SocialObjects.h"
 #include "bot/Runner.h"
 #include "levels/LevelFile.h"
 #include "session/LevelManager.h"
@@ -17,6 +18,7 @@ void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
     LevelManager* session = BuildLevelScene();
     AddSceneFlowObjects(*session);
+    AddSocialObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

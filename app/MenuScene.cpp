@@ -1,5 +1,6 @@
 #include "app/MenuScene.h"
 
+#include "app/AccountScreen.h"
 #include "app/SceneKit.h"
 #include "audio/MusicBase.h"
 #include "audio/SoundBank.h"
@@ -134,7 +135,7 @@ void BuildMenuScene() {
 
   GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 235}, {480, 100});
   kit::Button(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));
-  kit::Button(row, "Account", "Account", {0.5f, 0.5f}, {125, 0}, {220, 84}, nullptr);
+  render::Button* account = kit::Button(row, "Account", "Account", {0.5f, 0.5f}, {125, 0}, {220, 84}, nullptr);
   GameObject* links = kit::Element("Links", canvas, {0.5f, 0}, {0, 125}, {480, 80});
   kit::Button(links, "Rate", "Rate us", {0.5f, 0.5f}, {-125, 0}, {200, 70}, Call(events, &GUIEvents::RateUs),
               "Sprites/Menu/button_small");
@@ -142,6 +143,8 @@ void BuildMenuScene() {
 
   GameObject* global = kit::ScreenCanvas("CanvasGlobal", 5);
   BuildHowToPlay(global);
+  const AccountScreen accountScreen = BuildAccountScreen(global);
+  account->onClick.AddListener([accountScreen] { accountScreen.Open(); });
   auto* back = global->AddComponent<MenuBackKey>();
   back->popups = global;
   back->quitPanel = BuildQuitPanel(global);

@@ -15,7 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
-#include "platform/sdk/CloudDatabase.h"
+#include "platform/sdk/DefaultServices.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
@@ -66,7 +66,7 @@ class FreshWorld {
     if (mkdtemp(pattern.data())) dir_ = pattern;
     if (!dir_.empty()) engine::Paths::SetDataDir(dir_);
     engine::PlayerPrefs::Reload();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
@@ -74,7 +74,7 @@ class FreshWorld {
   ~FreshWorld() {
     engine::Engine::Reset();
     engine::WaitForBackgroundWork();
-    sdk::CloudDatabase::SetDefaultInstance(nullptr);
+    sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();
     engine::Paths::SetDataDir(saved_);
     engine::PlayerPrefs::Reload();

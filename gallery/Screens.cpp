@@ -1,5 +1,6 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
+#include "gallery/AccountScreens.h"
 #include "gallery/Gallery.h"
 #include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
@@ -73,12 +74,25 @@ const std::vector<Screen>& Screens() {
       {"menu", "The main menu", MainMenu},
       {"menu-loading", "The main menu after Play: the game loads behind the bar", MenuLoading},
       {"how-to-play", "The menu's how-to-play pictures, second page: the special pieces", HowToPlay},
+      {"account-login", "The account screen's login panel, filled in (the password masked)", AccountLogin},
+      {"account-signup", "The sign-up panel, filled in", AccountSignUp},
+      {"account-forgot", "The forgotten-password panel", AccountForgot},
+      {"account-created", "A new account: \"Alert\" / \"Account Successfully Created\" over the profile", AccountCreated},
+      {"account-profile", "The profile panel of a new account: name, e-mail, the default picture", AccountProfile},
+      {"account-wrong-password", "A login with a wrong password: \"Error\" / \"Wrong Password\"", AccountWrongPassword},
+      {"account-chooser", "The local sign-in's chooser over the account screen (Google)", AccountChooser},
+      {"account-google", "The profile after a Google sign-in as a sample player, with the player's picture",
+       AccountGoogleProfile},
       {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar", [](Stage& s) { s.Game(); }},
+      {"map-friends", "The map after a social login: friends' pictures beside the levels they have reached",
+       MapWithFriends},
       {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
        MapMiddle},
       {"map-top", "The top of the map: levels 90 to 99 on the last theme", MapTop},
       {"quit-panel", "Back on the map: the question before the game quits", QuitPanel},
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
+      {"level-popup-friends", "After a social login: the best scores of level 1, friends' included, over the level popup",
+       LevelPopupWithFriends},
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},
       {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",
        LevelOneTutorial},

@@ -303,6 +303,10 @@ bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activ
 
 void InitScript::OnBackOnMap() {
   if (!QUITPANNEL) return QUIT();
+  // Another popup open on the map takes the back key itself (it closes).
+  if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
+    for (engine::GameObject* child : canvas->transform().children())
+      if (child != QUITPANNEL.get() && child->activeSelf()) return;
   if (quitPanelShown()) {
     NOQUIT();
     QUITPANNEL->SetActive(false);

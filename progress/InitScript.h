@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/Sprite.h"
 #include "progress/DateTimeText.h"
 #include "progress/LevelReachedEventArgs.h"
 #include "progress/RewardedAdsTypes.h"
@@ -37,6 +38,8 @@ class InitScript : public engine::Behaviour {
   static inline int waitedPurchaseGems = 0;
   static inline bool sound = true;
   static inline bool music = true;
+  // The player's picture from the social network, once downloaded.
+  static inline render::SpritePtr profilePic;
 
   // Editor settings (constructor defaults).
   int CapOfLife = 5;
@@ -106,8 +109,8 @@ class InitScript : public engine::Behaviour {
   void QUIT();
   void NOQUIT();
   bool quitPanelShown() const;
-  // The back key on the map: asks (Returnmain); with the panel already up, it closes it. Without a
-  // panel the game quits.
+  // The back key on the map: asks (Returnmain); with the panel already up, it closes it; with
+  // another popup open, it leaves that popup to close. Without a panel the game quits.
   void OnBackOnMap();
 
   // The local date-time text used for DateOfExit and the record's dates ("2026-12-22 19:45:23").

@@ -115,9 +115,10 @@ void LevelsMap::SetCameraToCharacter() {
   LevelsMap* map = Map();
   if (!map || !map->mapCamera) return;
   // During a walk the view goes to where the avatar is heading.
+  MapLevel* level = map->walkTarget_ ? map->walkTarget_.get() : map->CharacterLevel.get();
   engine::Vec2 at;
-  if (map->CharacterLevel && map->CharacterLevel->PathPivot)
-    at = map->CharacterLevel->PathPivot->transform().position().xy();
+  if (level && level->PathPivot)
+    at = level->PathPivot->transform().position().xy();
   else if (map->waypointsMover)
     at = map->waypointsMover->transform().position().xy();
   map->mapCamera->SetPosition(at);
@@ -162,6 +163,7 @@ void LevelsMap::TeleportTo(MapLevel* node, bool quietly) {
     Debug::Log(Format("Can't jump to locked level number {0}.", node->Number));
     return;
   }
+  walkTarget_.Reset();
   if (waypointsMover) {
     waypointsMover->Stop();
     if (node->PathPivot) {
@@ -187,10 +189,13 @@ void LevelsMap::WalkTo(MapLevel* node, bool quietly) {
   engine::Ref<LevelsMap> self(this);
   engine::Ref<MapLevel> target(node);
   const int number = node->Number;
+  walkTarget_ = node;
   waypointsMover->Move(CharacterLevel->PathPivot.get(), node->PathPivot.get(), [self, target, number, quietly] {
+    if (self) self->walkTarget_.Reset();
     if (!quietly) RaiseLevelReached(number);
     if (self && target) self->CharacterLevel = target;
   });
+  if (!waypointsMover->isRunning()) walkTarget_.Reset();
 }
 
 void LevelsMap::RaiseLevelReached(int number) {

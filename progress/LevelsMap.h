@@ -61,8 +61,11 @@ class LevelsMap : public engine::Behaviour {
   static void SetStarsEnabled(bool enabled);
   static void SetStarsType(StarsType type);
 
-  // The node the avatar stands on, walks to, or null.
-  int characterLevelNumber() const { return CharacterLevel ? CharacterLevel->Number : 0; }
+  // The level the avatar stands on, or walks to (0 before it is placed).
+  int characterLevelNumber() const {
+    if (walkTarget_) return walkTarget_->Number;
+    return CharacterLevel ? CharacterLevel->Number : 0;
+  }
 
   void Awake() override;
   void OnEnable() override;
@@ -87,6 +90,7 @@ class LevelsMap : public engine::Behaviour {
   // The last open level the avatar was placed on: a newly opened one is walked to.
   int placedLevel_ = 0;
   engine::Ref<MapLevel> hovered_, pressed_;
+  engine::Ref<MapLevel> walkTarget_;  // during a walk
   engine::Vec2 pressAt_;
   bool pressMoved_ = false;
 };

@@ -134,6 +134,7 @@ void Backgrounds(GameObject* map, const MapLayout& layout) {
   GameObject* back = GameObject::Create("Backgrounds", &map->transform());
   const float x = layout.bounds.x + layout.bounds.width / 2;
   const int tiles = static_cast<int>(std::ceil(layout.bounds.height / kTile));
+  int previousTheme = 0;
   for (int i = 0; i < tiles; ++i) {
     const float y = layout.bounds.y + kTile * (static_cast<float>(i) + 0.5f);
     // The theme of the level nearest the tile's middle.
@@ -143,9 +144,16 @@ void Backgrounds(GameObject* map, const MapLayout& layout) {
       if (const float d = std::abs(layout.NodePosition(n).y - y); d < best) best = d, level = n.number;
     char name[32];
     std::snprintf(name, sizeof name, "map_background_%02d", i + 1);
-    GameObject* tile = Sprite(name, back, "Sprites/map_background_" + std::to_string(MapThemeOf(level, layout.themeEvery)),
-                              {x, y, 1}, 1, kBackground);
+    const int theme = MapThemeOf(level, layout.themeEvery);
+    GameObject* tile = Sprite(name, back, "Sprites/map_background_" + std::to_string(theme), {x, y, 1}, 1, kBackground);
     tile->transform().SetLocalScale({layout.bounds.width / kTile, 1.0f, 1});
+    if (previousTheme && theme != previousTheme) {
+      // The new ground reaches down over the old one in soft waves (the picture is 0.8 units tall).
+      GameObject* border = Sprite("Border" + std::to_string(theme), back, "Sprites/map_border_" + std::to_string(theme),
+                                  {x, y - kTile / 2 - 0.4f, 1}, 1, kBackground + 1);
+      border->transform().SetLocalScale({layout.bounds.width / kTile, 1.0f, 1});
+    }
+    previousTheme = theme;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
+#include "progress/LIFESAddCounter.h"
 #include "session/LevelManager.h"
 
 void LifeShop::OnEnable() {
@@ -12,4 +13,23 @@ void LifeShop::OnEnable() {
   LevelManager* lm = LevelManager::THIS.get();
   if (lm && !lm->enableInApps)
     if (engine::Transform* buy = transform().Find("Image/BuyLife")) buy->gameObject()->SetActive(false);
+}
+
+LifeShop* LifeShop::AttachTo(engine::GameObject* popup) {
+  if (!popup) return nullptr;
+  if (engine::Transform* timer = popup->transform().Find("Image/Timer")) {
+    engine::GameObject* go = timer->gameObject();
+    auto* label = go->GetComponent<render::Text>();
+    if (!label) {
+      label = go->AddComponent<render::Text>();
+      label->fontSize = 26;
+      label->alignment = render::TextAnchor::MiddleCenter;
+      label->outline = true;
+      label->outlineColor = engine::Color::FromRGBA8(30, 20, 60);
+      label->raycastTarget = false;
+    }
+    if (!go->GetComponent<LIFESAddCounter>()) go->AddComponent<LIFESAddCounter>()->text = label;
+  }
+  auto* shop = popup->GetComponent<LifeShop>();
+  return shop ? shop : popup->AddComponent<LifeShop>();
 }

@@ -3,8 +3,16 @@
 // button "Image/BuyLife" is hidden while in-app sales are off.
 #include "platform/engine/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
 class LifeShop : public engine::Behaviour {
  public:
   int CostIfRefill = 12;
   void OnEnable() override;
+
+  // Wires a lives shop popup: this behaviour on it, and the refill timer on its "Image/Timer"
+  // element (a label is made there when it has none). Returns the behaviour.
+  static LifeShop* AttachTo(engine::GameObject* popup);
 };

@@ -142,7 +142,14 @@ void FirebaseDB::GetUserData() { CheckUserExist(); }
 
 void FirebaseDB::CheckUserExist() {
   if (!json.empty()) {
-    if (auto cached = ReadRecord(json, "The cached user record")) data = std::move(*cached);
+    // The cached text is the fetched record of this user, or the last save. A save made before this
+    // user signed in holds another identity: taking it would sign the user out of the record.
+    if (auto cached = ReadRecord(json, "The cached user record")) {
+      if (cached->UID == data.UID || !IsSignedIn(data))
+        data = std::move(*cached);
+      else
+        Debug::Log("The cached record belongs to \"" + cached->UID + "\", not to \"" + data.UID + "\"; it is not applied.");
+    }
   }
 
   const std::string uid = data.UID;

@@ -22,7 +22,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdk/CloudDatabase.h"
+#include "platform/sdk/DefaultServices.h"
 #include "platform/engine/WallClock.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
@@ -711,7 +711,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
   engine::Paths::SetDataDir(dir);
   engine::PlayerPrefs::Reload();
-  sdk::CloudDatabase::SetDefaultInstance(nullptr);
+  sdk::ResetDefaultServices();
   engine::Engine::Reset();
   engine::Debug::Clear();
   const int width = engine::Screen::width(), height = engine::Screen::height();
@@ -722,7 +722,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
 
   engine::Engine::Reset();
   engine::WaitForBackgroundWork();
-  sdk::CloudDatabase::SetDefaultInstance(nullptr);
+  sdk::ResetDefaultServices();
   engine::WaitForBackgroundWork();
   engine::Screen::SetResolution(width, height);
   engine::WallClock::UseSystem();

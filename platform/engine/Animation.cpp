@@ -20,6 +20,8 @@ std::vector<ObjectId>& Registry() {
   static std::vector<ObjectId> ids;
   return ids;
 }
+std::size_t blankSlots = 0;  // destroyed players still in the list
+bool walking = false;        // UpdateAll is going through the list
 
 }  // namespace
 
@@ -52,7 +54,7 @@ AnimationPlayer::AnimationPlayer() {
   static bool installed = false;
   if (!installed) {
     installed = true;
-    Engine::Get().AddSystem(Phase::Animation, &AnimationPlayer::UpdateAll);
+    Engine::Get().AddSystem(Phase::Animation, &AnimationPlayer::UpdateAll, &AnimationPlayer::AnyPlaying);
   }
 }
 
@@ -60,13 +62,39 @@ AnimationPlayer::~AnimationPlayer() = default;
 
 void AnimationPlayer::Awake() {
   auto& reg = Registry();
-  if (std::find(reg.begin(), reg.end(), id()) == reg.end()) reg.push_back(id());
+  if (registryIndex_ < reg.size() && reg[registryIndex_] == id()) return;
+  // Players made and destroyed between frames (a board built and cleared) must not pile up.
+  if (!walking && blankSlots * 2 > reg.size()) CloseGaps();
+  registryIndex_ = reg.size();
+  reg.push_back(id());
 }
 
 void AnimationPlayer::OnDestroy() {
   // Blank the slot rather than erase it: this may run while UpdateAll walks the list.
-  for (auto& slot : Registry())
-    if (slot == id()) slot = ObjectId{};
+  auto& reg = Registry();
+  if (registryIndex_ < reg.size() && reg[registryIndex_] == id()) {
+    reg[registryIndex_] = ObjectId{};
+    ++blankSlots;
+  }
+}
+
+void AnimationPlayer::CloseGaps() {
+  auto& reg = Registry();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < reg.size(); ++i)
+    if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(reg[i]))) {
+      p->registryIndex_ = kept;
+      reg[kept++] = reg[i];
+    }
+  reg.resize(kept);
+  blankSlots = 0;
+}
+
+bool AnimationPlayer::AnyPlaying() {
+  for (ObjectId idv : Registry())
+    if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(idv)); p && p->isActiveAndEnabled() && p->Moving())
+      return true;
+  return false;
 }
 
 std::size_t AnimationPlayer::liveCount() {
@@ -80,14 +108,15 @@ void AnimationPlayer::UpdateAll() {
   std::vector<PendingEvent> events;
   auto& reg = Registry();
   const std::size_t n = reg.size();  // players made by this pass start next frame
+  walking = true;
   for (std::size_t i = 0; i < n; ++i) {
     auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(reg[i]));
     if (!p || !p->isActiveAndEnabled()) continue;
     const float dt = p->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     p->Advance(dt, events);
   }
-  reg.erase(std::remove_if(reg.begin(), reg.end(), [](ObjectId idv) { return !ObjectRegistry::Resolve(idv); }),
-            reg.end());
+  walking = false;
+  if (blankSlots > 0) CloseGaps();
 
   // Curves are all written before any event runs, so a handler sees every pose of this frame.
   for (const PendingEvent& e : events) {
@@ -197,6 +226,8 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() { playback_.playing = false; }
+
+bool Animation::Moving() const { return playback_.playing; }
 
 void Animation::Stop(std::string_view name) {
   if (currentName_ == name) Stop();

@@ -52,6 +52,8 @@ class AnimationPlayer : public Behaviour {
   // Advances every live player by one frame; the system calls this. Public for tests and tools.
   static void UpdateAll();
   static std::size_t liveCount();
+  // Some active player is moving: its next frame writes a new pose or fires events.
+  static bool AnyPlaying();
 
  protected:
   struct PendingEvent {
@@ -62,10 +64,17 @@ class AnimationPlayer : public Behaviour {
   };
   // Advance by dt (already scaled by the mode), write curves, queue crossed events.
   virtual void Advance(float dt, std::vector<PendingEvent>& events) = 0;
+  // The next Advance may change something (a clip runs, a transition may be taken).
+  virtual bool Moving() const = 0;
   // Shared step for one playback: advances, samples onto the object, queues events.
   void Step(ClipPlayback& p, float dt, std::vector<PendingEvent>& events);
   // Samples p at its time and queues events in (eventsUpTo, time] without advancing.
   void SampleAndCollect(ClipPlayback& p, std::vector<PendingEvent>& events);
+
+ private:
+  // Drops destroyed players from the system's list; each live one learns its new place.
+  static void CloseGaps();
+  std::size_t registryIndex_ = ~std::size_t{0};  // this player's place in the system's list
 };
 
 // The simple player: named clips, one playing at a time.
@@ -108,6 +117,7 @@ class Animation : public AnimationPlayer {
 
  protected:
   void Advance(float dt, std::vector<PendingEvent>& events) override;
+  bool Moving() const override;
 
  private:
   State* FindState(std::string_view name);

@@ -162,6 +162,14 @@ bool Animator::IsInTransitionOrPlaying() const {
 
 void Animator::OnDisable() { needsDefault_ = true; }
 
+bool Animator::Moving() const {
+  if (!controller_) return false;
+  if (needsDefault_ || testedVersion_ != paramsVersion_) return true;  // a transition may be due
+  if (current_.empty() || !playback_.playing) return false;
+  // A held last pose is written once; its exit transitions fired then or wait for a parameter.
+  return stateLoop_ || !playback_.heldPoseApplied;
+}
+
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
     auto it = params_.find(c.parameter);

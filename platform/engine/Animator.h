@@ -134,6 +134,7 @@ class Animator : public AnimationPlayer {
 
  protected:
   void Advance(float dt, std::vector<PendingEvent>& events) override;
+  bool Moving() const override;
 
  private:
   AnimatorParameter& Param(std::string_view name, AnimatorParameterType type);

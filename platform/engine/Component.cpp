@@ -37,7 +37,7 @@ void Behaviour::StopCoroutine(const Coroutine& routine) {
   if (auto s = routine.state().lock()) Engine::Get().StopRoutine(*s);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Get().StopRoutines(id()); }
+void Behaviour::StopAllCoroutines() { Engine::Get().StopRoutines(this); }
 
 void Behaviour::RegisterMessage(std::string name, std::function<void()> fn) {
   if (!fn) return;

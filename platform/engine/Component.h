@@ -70,6 +70,9 @@ class Behaviour : public Component {
     std::function<void(int)> fn;
   };
   std::vector<MessageHandler> messages_;
+  // The routines this behaviour started (ended ones are dropped as the list grows), so stopping
+  // them never looks at anyone else's.
+  std::vector<std::shared_ptr<RoutineState>> routines_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -19,10 +20,10 @@ void Engine::Reset() {
   e.constructionDepth_ = 0;
   e.pendingAwake_.clear();
   for (;;) {
-    e.Compact();
+    e.Compact(true);
     GameObject* root = nullptr;
     for (auto it = e.objects_.rbegin(); it != e.objects_.rend(); ++it)
-      if (!(*it)->transform_.parent_) {
+      if (*it && !(*it)->transform_.parent_) {
         root = it->get();
         break;
       }
@@ -30,7 +31,9 @@ void Engine::Reset() {
     e.DestroyTreeNow(root);
   }
   e.objects_.clear();
-  e.routines_.clear();
+  e.emptySlots_ = 0;
+  for (auto& list : e.waiting_) list.clear();
+  e.liveRoutines_ = 0;
   e.behaviours_.clear();
   for (auto& list : e.callbackLists_) list.clear();
   e.pendingStart_.clear();
@@ -47,8 +50,37 @@ void Engine::Reset() {
   MainThread::Clear();
 }
 
-void Engine::AddSystem(Phase phase, std::function<void()> fn) {
+void Engine::AddSystem(Phase phase, std::function<void()> fn, std::function<bool()> busy) {
   systems_[static_cast<int>(phase)].push_back(std::move(fn));
+  if (busy) busySystems_.push_back(std::move(busy));
+}
+
+bool Engine::NeedsFrames() const {
+  for (WaitKind k : {WaitKind::NextFrame, WaitKind::FixedStep, WaitKind::EndOfFrame, WaitKind::Until, WaitKind::Routine})
+    if (!waiting_[static_cast<int>(k)].empty()) return true;
+  if (!pendingStart_.empty() || !destroyQueue_.empty() || !endOfFrameWork_.empty() || MainThread::Pending() > 0)
+    return true;
+  for (const auto& list : callbackLists_)
+    for (const auto& ref : list)
+      if (const Behaviour* b = ref.get(); b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy())
+        return true;
+  for (const auto& busy : busySystems_)
+    if (busy()) return true;
+  return false;
+}
+
+double Engine::SecondsUntilTimedWork() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double scale = Time::timeScale_;
+  auto gameDue = [&](double until) {
+    if (scale > 0) soonest = std::min(soonest, std::max(0.0, until - Time::time_) / scale);
+  };
+  for (const auto& s : waiting_[static_cast<int>(WaitKind::Seconds)])
+    if (!s->stopped && !s->done) gameDue(s->wait.until);
+  for (const auto& s : waiting_[static_cast<int>(WaitKind::RealtimeSeconds)])
+    if (!s->stopped && !s->done) soonest = std::min(soonest, std::max(0.0, s->wait.until - Time::unscaledTime_));
+  for (const DelayedDestroy& d : delayed_) gameDue(d.due);
+  return soonest;
 }
 
 Engine::ConstructionScope::ConstructionScope() { ++Get().constructionDepth_; }
@@ -62,15 +94,9 @@ Engine::ConstructionScope::~ConstructionScope() {
     if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) e.Awaken(b);
 }
 
-std::size_t Engine::routineCount() const {
-  std::size_t n = 0;
-  for (const auto& r : routines_)
-    if (!r->done && !r->stopped) ++n;
-  return n;
-}
-
 void Engine::Adopt(std::unique_ptr<GameObject> obj) {
   obj->serial_ = nextSerial_++;
+  obj->slot_ = objects_.size();
   objects_.push_back(std::move(obj));
 }
 
@@ -147,20 +173,28 @@ Coroutine Engine::StartRoutine(Behaviour* owner, Routine routine) {
   if (!routine.Valid()) return {};
   auto state = std::make_shared<RoutineState>();
   state->owner = owner->id();
+  state->serial = nextRoutineSerial_++;
   state->root = routine.Release();
   state->root.promise().state = state.get();
   state->current = state->root;
-  routines_.push_back(state);
-  ResumeRoutine(*state);
+  auto& mine = owner->routines_;
+  if (mine.size() == mine.capacity())  // ended ones go before the list grows: amortised constant time
+    std::erase_if(mine, [](const auto& r) { return r->done || r->stopped; });
+  mine.push_back(state);
+  ++liveRoutines_;
+  ResumeRoutine(state);
   return Coroutine(state);
 }
 
-void Engine::ResumeRoutine(RoutineState& s) {
-  s.wait = {};
-  s.running = true;
-  s.current.resume();
-  s.running = false;
-  if (s.stopped || s.done) StopRoutine(s);
+void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+  s->wait = {};
+  s->running = true;
+  s->current.resume();
+  s->running = false;
+  if (s->stopped || s->done)
+    StopRoutine(*s);
+  else if (s->wait.kind != WaitKind::None)
+    waiting_[static_cast<int>(s->wait.kind)].push_back(s);
 }
 
 void Engine::StopRoutine(RoutineState& s) {
@@ -168,53 +202,61 @@ void Engine::StopRoutine(RoutineState& s) {
   if (s.running) return;  // it ends when it next suspends
   if (s.root) {
     auto root = std::exchange(s.root, {});
+    --liveRoutines_;
     root.destroy();
   }
 }
 
-void Engine::StopRoutines(ObjectId owner) {
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    auto keep = routines_[i];  // a stopped routine's locals may start or stop others
-    if (keep->owner == owner && !keep->stopped) StopRoutine(*keep);
+void Engine::StopRoutines(Behaviour* owner) {
+  // A stopped routine's locals may start or stop others, on this behaviour too.
+  while (!owner->routines_.empty()) {
+    std::vector<std::shared_ptr<RoutineState>> batch;
+    batch.swap(owner->routines_);
+    for (const auto& r : batch)
+      if (!r->stopped) StopRoutine(*r);
   }
 }
 
-void Engine::ResumeRoutines(WaitKind kind) {
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineState* raw = routines_[i].get();
-    if (raw->wait.kind != kind || raw->stopped || raw->done || raw->running) continue;
-    std::shared_ptr<RoutineState> s = routines_[i];  // resuming may start routines and grow the list
-    const WaitRequest& w = s->wait;
-    bool ready = false;
-    switch (kind) {
-      case WaitKind::FixedStep:
-        ready = w.registeredFixedStep < Time::fixedStepCount();
-        break;
-      case WaitKind::EndOfFrame:
-        ready = true;
-        break;
-      case WaitKind::NextFrame:
-        ready = w.registeredFrame < Time::frameCount();
-        break;
-      case WaitKind::Seconds:
-        ready = w.registeredFrame < Time::frameCount() && Time::time() >= w.until - 1e-9;
-        break;
-      case WaitKind::RealtimeSeconds:
-        ready = w.registeredFrame < Time::frameCount() && Time::unscaledTime() >= w.until - 1e-9;
-        break;
-      case WaitKind::Until:
-        ready = w.registeredFrame < Time::frameCount() && (!w.condition || w.condition());
-        break;
-      case WaitKind::Routine: {
-        auto other = w.other.lock();
-        ready = !other || other->done || other->stopped;
-        break;
-      }
-      case WaitKind::None:
-        break;
+bool Engine::RoutineReady(const RoutineState& s) {
+  const WaitRequest& w = s.wait;
+  switch (w.kind) {
+    case WaitKind::FixedStep:
+      return w.registeredFixedStep < Time::fixedStepCount();
+    case WaitKind::EndOfFrame:
+      return true;
+    case WaitKind::NextFrame:
+      return w.registeredFrame < Time::frameCount();
+    case WaitKind::Seconds:
+      return w.registeredFrame < Time::frameCount() && Time::time() >= w.until - 1e-9;
+    case WaitKind::RealtimeSeconds:
+      return w.registeredFrame < Time::frameCount() && Time::unscaledTime() >= w.until - 1e-9;
+    case WaitKind::Until:
+      return w.registeredFrame < Time::frameCount() && (!w.condition || w.condition());
+    case WaitKind::Routine: {
+      auto other = w.other.lock();
+      return !other || other->done || other->stopped;
     }
-    if (ready && !s->stopped) ResumeRoutine(*s);
+    case WaitKind::None:
+      break;
+  }
+  return false;
+}
+
+// Only the routines waiting for this kind are looked at, in the order they were started; routines
+// resumed here that wait again (and routines started meanwhile) join the list for the next pass.
+void Engine::ResumeRoutines(WaitKind kind) {
+  auto& waiting = waiting_[static_cast<int>(kind)];
+  if (waiting.empty()) return;
+  std::vector<std::shared_ptr<RoutineState>> batch;
+  batch.swap(waiting);
+  auto byStart = [](const auto& a, const auto& b) { return a->serial < b->serial; };
+  if (!std::is_sorted(batch.begin(), batch.end(), byStart)) std::sort(batch.begin(), batch.end(), byStart);
+  for (auto& s : batch) {
+    if (s->stopped || s->done || s->wait.kind != kind) continue;  // ended: it leaves the list
+    if (RoutineReady(*s))
+      ResumeRoutine(s);
+    else
+      waiting.push_back(std::move(s));
   }
 }
 
@@ -258,13 +300,15 @@ void Engine::Step(float unscaledSeconds) {
   ResumeRoutines(WaitKind::EndOfFrame);
   RunSystems(Phase::EndOfFrame);
 
-  for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->due <= Time::time_ + 1e-9) {
-      if (Object* o = ObjectRegistry::Resolve(it->id)) MarkDestroy(o);
-      it = delayed_.erase(it);
-    } else {
-      ++it;
-    }
+  if (!delayed_.empty()) {
+    std::vector<ObjectId> due;
+    std::erase_if(delayed_, [&due](const DelayedDestroy& d) {
+      if (d.due > Time::time_ + 1e-9) return false;
+      due.push_back(d.id);
+      return true;
+    });
+    for (ObjectId id : due)
+      if (Object* o = ObjectRegistry::Resolve(id)) MarkDestroy(o);
   }
   SweepDestroyed();
   std::vector<std::function<void()>> work;
@@ -328,7 +372,7 @@ void Engine::DestroyComponentNow(Component* c) {
   GameObject* go = c->gameObject();
   behaviourListsDirty_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    StopRoutines(b->id());
+    StopRoutines(b);
     if (b->enableCalled_) {
       b->enableCalled_ = false;
       b->OnDisable();
@@ -358,7 +402,7 @@ void Engine::DestroyTreeNow(GameObject* root) {
     o->destroyPending_ = true;
     for (const auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        StopRoutines(b->id());
+        StopRoutines(b);
         if (b->enableCalled_) {
           b->enableCalled_ = false;
           b->OnDisable();
@@ -376,31 +420,37 @@ void Engine::DestroyTreeNow(GameObject* root) {
         }
       }
   }
-  if (GameObject* p = root->transform_.parent_) {
-    auto& s = p->transform_.children_;
-    s.erase(std::remove(s.begin(), s.end(), root), s.end());
-  }
+  root->transform_.LeaveParent();
   // Free leaves first so no child outlives its parent's bookkeeping.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* o = it->get();
     if (!o) continue;
     o->components_.clear();
-    auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
-    if (pos != objects_.end()) pos->reset();
+    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
+      objects_[o->slot_].reset();
+      ++emptySlots_;
+    }
   }
 }
 
-void Engine::Compact() {
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+void Engine::Compact(bool now) {
+  // The object list closes its gaps once a quarter of it is gaps: constant time per destroy.
+  if (emptySlots_ > 0 && (now || emptySlots_ * 4 > objects_.size())) {
+    std::size_t kept = 0;
+    for (auto& obj : objects_)
+      if (obj) {
+        obj->slot_ = kept;
+        objects_[kept++] = std::move(obj);
+      }
+    objects_.resize(kept);
+    emptySlots_ = 0;
+  }
   if (behaviourListsDirty_) {
     behaviourListsDirty_ = false;
     auto gone = [](const Ref<Behaviour>& r) { return !r; };
     std::erase_if(behaviours_, gone);
     for (auto& list : callbackLists_) std::erase_if(list, gone);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) { return (r->done || r->stopped) && !r->running; }),
-                  routines_.end());
 }
 
 void Engine::DestroyNonPersistent() {

@@ -25,8 +25,17 @@ class Engine {
   void Step(float unscaledSeconds);
 
   // A system is engine-wide work run at a phase every frame (animation, 2D bodies, drawing).
-  // Systems survive Reset and scene loads; modules install theirs once.
-  void AddSystem(Phase phase, std::function<void()> fn);
+  // Systems survive Reset and scene loads; modules install theirs once. `busy` says whether the
+  // system has something moving that needs the next frame (a playing clip, a live particle).
+  void AddSystem(Phase phase, std::function<void()> fn, std::function<bool()> busy = {});
+
+  // For a backend that sleeps between frames. True when the next frame has work whatever happens
+  // meanwhile: every-frame callbacks, routines waiting a frame, a physics step or a condition, a
+  // busy system, behaviours to start, objects to destroy, loads or work posted from other threads.
+  bool NeedsFrames() const;
+  // Real seconds until the first routine waiting (game or real) seconds, or the first delayed
+  // destroy, is due; infinity when there is none (or game time stands still for all of them).
+  double SecondsUntilTimedWork() const;
 
   // While a construction scope is open, new behaviours wait for Awake/OnEnable until it closes, so a
   // template's builder can set their fields first (what loading a saved template does elsewhere).
@@ -38,10 +47,11 @@ class Engine {
     ConstructionScope& operator=(const ConstructionScope&) = delete;
   };
 
-  // All objects in creation order (inactive and destroy-pending ones too; an entry is null while
-  // the end-of-frame sweep runs).
+  // All objects in creation order (inactive and destroy-pending ones too); the entries of destroyed
+  // objects are null until the list closes its gaps.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-  std::size_t routineCount() const;
+  // Routines started and not yet ended.
+  std::size_t routineCount() const { return liveRoutines_; }
 
   // Application events from the backend.
   void SendApplicationPause(bool paused);
@@ -69,17 +79,19 @@ class Engine {
   void QueueStart(Behaviour* b);
   void RunSystems(Phase phase);
   void ResumeRoutines(WaitKind kind);
-  void ResumeRoutine(RoutineState& state);
+  void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+  static bool RoutineReady(const RoutineState& state);
   Coroutine StartRoutine(Behaviour* owner, Routine routine);
-  void StopRoutines(ObjectId owner);
+  void StopRoutines(Behaviour* owner);
   void StopRoutine(RoutineState& state);
   void MarkDestroy(Object* obj);
   void SweepDestroyed();
   void DestroyTreeNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
-  void Compact();
+  void Compact(bool now = false);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t emptySlots_ = 0;  // null entries of objects_
   std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
   // Who gets FixedUpdate, Update and LateUpdate, in start order: a behaviour joins when it starts,
   // leaves a list when it turns out not to override that callback, and every list drops destroyed
@@ -89,7 +101,11 @@ class Engine {
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> pendingAwake_;
   int constructionDepth_ = 0;
-  std::vector<std::shared_ptr<RoutineState>> routines_;
+  // Suspended routines by what they wait for (an ended one leaves at its list's next pass).
+  static constexpr int kWaitKinds = static_cast<int>(WaitKind::Routine) + 1;
+  std::vector<std::shared_ptr<RoutineState>> waiting_[kWaitKinds];
+  std::size_t liveRoutines_ = 0;
+  std::uint64_t nextRoutineSerial_ = 1;
   struct DelayedDestroy {
     ObjectId id;
     double due;
@@ -98,6 +114,7 @@ class Engine {
   std::vector<ObjectId> destroyQueue_;
   std::vector<std::function<void()>> endOfFrameWork_;
   std::vector<std::function<void()>> systems_[5];
+  std::vector<std::function<bool()>> busySystems_;
   std::uint64_t nextSerial_ = 1;
   bool quitRequested_ = false;
 };

@@ -63,12 +63,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();
-  if (parent_) {
-    auto& siblings = parent_->transform_.children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
-  }
+  LeaveParent();
   parent_ = np;
-  if (np) np->transform_.children_.push_back(owner_);
+  if (np) {
+    siblingHint_ = np->transform_.children_.size();
+    np->transform_.children_.push_back(owner_);
+  }
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -99,23 +99,38 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(at);
 }
 
-int Transform::GetSiblingIndex() const {
-  if (!parent_) return 0;
+std::size_t Transform::IndexInParent() const {
   const auto& s = parent_->transform_.children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), owner_) - s.begin());
+  const std::size_t n = s.size();
+  std::size_t i = std::min(siblingHint_, n ? n - 1 : 0);
+  for (std::size_t back = i + 1; back-- > 0;)
+    if (s[back] == owner_) return siblingHint_ = back;
+  for (std::size_t fwd = i + 1; fwd < n; ++fwd)
+    if (s[fwd] == owner_) return siblingHint_ = fwd;
+  return n;
 }
+
+void Transform::LeaveParent() {
+  if (!parent_) return;
+  auto& s = parent_->transform_.children_;
+  if (const std::size_t i = IndexInParent(); i < s.size()) s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+int Transform::GetSiblingIndex() const { return parent_ ? static_cast<int>(IndexInParent()) : 0; }
 
 void Transform::SetAsLastSibling() {
   if (!parent_) return;
+  LeaveParent();
   auto& s = parent_->transform_.children_;
-  s.erase(std::remove(s.begin(), s.end(), owner_), s.end());
+  siblingHint_ = s.size();
   s.push_back(owner_);
 }
 
 void Transform::SetAsFirstSibling() {
   if (!parent_) return;
+  LeaveParent();
   auto& s = parent_->transform_.children_;
-  s.erase(std::remove(s.begin(), s.end(), owner_), s.end());
+  siblingHint_ = 0;
   s.insert(s.begin(), owner_);
 }
 
@@ -172,7 +187,7 @@ void GameObject::PropagateActivation(bool wasActive) {
         b->enableCalled_ = false;
         b->OnDisable();
       }
-      engine.StopRoutines(b->id());
+      engine.StopRoutines(b);
     }
   }
 }

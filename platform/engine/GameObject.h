@@ -50,9 +50,15 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  // Where this object stands among its parent's children, found from where it stood last (only
+  // earlier siblings leaving move it, and only toward the front), so a board's pieces leaving their
+  // shared parent do not each search it.
+  std::size_t IndexInParent() const;
+  void LeaveParent();
   GameObject* owner_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  mutable std::size_t siblingHint_ = 0;
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
@@ -158,6 +164,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;  // kept across scene loads
   std::uint64_t serial_ = 0;
+  std::size_t slot_ = 0;  // index in the engine's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -11,6 +11,8 @@ class MainThread {
   static void Drain();
   static std::size_t Pending();
   static void Clear();
+  // Called (on the posting thread) after each Post, so a loop sleeping on events wakes up.
+  static void SetWakeHook(std::function<void()> hook);
 };
 
 }  // namespace engine

@@ -106,7 +106,13 @@ Rigidbody2D::Rigidbody2D() {
   static bool installed = false;
   if (!installed) {
     installed = true;
-    Engine::Get().AddSystem(Phase::Physics, [] { Physics2D::Step(Time::fixedDeltaTime()); });
+    Engine::Get().AddSystem(
+        Phase::Physics, [] { Physics2D::Step(Time::fixedDeltaTime()); },
+        [] {
+          for (Rigidbody2D* b : Live<Rigidbody2D>(Bodies()))
+            if (b->isActiveAndEnabled()) return true;  // gravity and drag act on every live body
+          return false;
+        });
   }
   Bodies().push_back(id());
 }

@@ -4,6 +4,7 @@
 // All waits count game seconds, so time scale 0 freezes them. A routine dies with its behaviour's
 // object (destroyed or deactivated), and every local it holds is destroyed with it.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -76,9 +77,10 @@ class Routine {
   Handle handle_;
 };
 
-// One started (top-level) routine; owned by the scheduler.
+// One started (top-level) routine; owned by the scheduler's list for its wait and by its behaviour.
 struct RoutineState {
   ObjectId owner;                            // the behaviour that started it
+  std::uint64_t serial = 0;                  // start order: routines waiting alike resume in it
   Routine::Handle root;                      // owns the whole chain of nested frames
   std::coroutine_handle<> current;           // innermost frame, the one to resume
   WaitRequest wait;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Roster.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -10,21 +11,18 @@
 namespace render {
 
 namespace {
-std::vector<Graphic*>& Graphics() {
+engine::Roster<Graphic>& Graphics() {
   // Never freed: components still unregister from it while the program exits.
-  static auto* g = new std::vector<Graphic*>();
+  static auto* g = new engine::Roster<Graphic>();
   return *g;
 }
 }  // namespace
 
-Graphic::Graphic() { Graphics().push_back(this); }
+Graphic::Graphic() { Graphics().Add(this, rosterSlot_); }
 
-Graphic::~Graphic() {
-  auto& g = Graphics();
-  g.erase(std::remove(g.begin(), g.end(), this), g.end());
-}
+Graphic::~Graphic() { Graphics().Remove(this, rosterSlot_); }
 
-const std::vector<Graphic*>& Graphic::all() { return Graphics(); }
+const std::vector<Graphic*>& Graphic::all() { return Graphics().items(); }
 
 RectTransform* Graphic::rectTransform() const {
   if (!gameObject()) return nullptr;

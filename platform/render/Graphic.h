@@ -34,6 +34,9 @@ class Graphic : public engine::Behaviour, public engine::AnimatedProperties {
   bool SetAnimatedFloat(std::string_view property, float value) override;
 
   static const std::vector<Graphic*>& all();
+
+ private:
+  std::size_t rosterSlot_ = 0;
 };
 
 class Image : public Graphic {

@@ -5,21 +5,28 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Roster.h"
 
 namespace render {
 using engine::Vec3;
 
 namespace {
-std::vector<ParticleSystem*>& Systems() {
+engine::Roster<ParticleSystem>& Systems() {
   // Never freed: components still unregister from it while the program exits.
-  static auto* s = new std::vector<ParticleSystem*>();
+  static auto* s = new engine::Roster<ParticleSystem>();
   return *s;
 }
 void InstallOnce() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  engine::Engine::Get().AddSystem(engine::Phase::Animation, [] { ParticleSystem::SimulateAll(); });
+  engine::Engine::Get().AddSystem(
+      engine::Phase::Animation, [] { ParticleSystem::SimulateAll(); },
+      [] {
+        for (const ParticleSystem* p : ParticleSystem::all())
+          if (p->isActiveAndEnabled() && p->IsAlive()) return true;
+        return false;
+      });
 }
 }  // namespace
 
@@ -28,21 +35,18 @@ ParticleSystem::ParticleSystem() {
   static std::uint32_t counter = 0x9E3779B9u;
   counter = counter * 1664525u + 1013904223u;
   seed_ = counter;
-  Systems().push_back(this);
+  Systems().Add(this, rosterSlot_);
   InstallOnce();
 }
 
-ParticleSystem::~ParticleSystem() {
-  auto& s = Systems();
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
-}
+ParticleSystem::~ParticleSystem() { Systems().Remove(this, rosterSlot_); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return Systems(); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() { return Systems().items(); }
 
 void ParticleSystem::SimulateAll() {
   const float dt = engine::Time::deltaTime();
   // A copy: nothing here adds systems, but an effect may be destroyed while we walk.
-  for (ParticleSystem* p : std::vector<ParticleSystem*>(Systems()))
+  for (ParticleSystem* p : std::vector<ParticleSystem*>(all()))
     if (p->isActiveAndEnabled()) p->Simulate(dt);
 }
 

@@ -67,6 +67,7 @@ class ParticleSystem : public engine::Behaviour {
 
  private:
   float Random01();
+  std::size_t rosterSlot_ = 0;
   bool playing_ = false;
   float time_ = 0;
   float emitCarry_ = 0;

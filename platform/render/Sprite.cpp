@@ -1,6 +1,7 @@
 #include "platform/render/Sprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -170,6 +171,11 @@ SpritePtr Sprites::Load(std::string_view name, float pixelsPerUnit) {
   }
   engine::Debug::LogError("Picture \"" + std::string(name) + "\" not found under " + root.string() + ".");
   return nullptr;
+}
+
+SpriteSerial::SpriteSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  value_ = next++;
 }
 
 SpritePtr Sprites::Region(std::string name, const SpritePtr& source, Rect rect, Vec2 pivot, float pixelsPerUnit) {

@@ -13,7 +13,21 @@
 
 namespace render {
 
+// A number that no other sprite made in this run has; a copy of a sprite gets a new one. It tells
+// two pictures apart even when one took the other's freed memory.
+class SpriteSerial {
+ public:
+  SpriteSerial();
+  SpriteSerial(const SpriteSerial&) : SpriteSerial() {}
+  SpriteSerial& operator=(const SpriteSerial&) { return *this; }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_;
+};
+
 struct Sprite {
+  SpriteSerial serial;
   std::string name;                 // resource name, "Sprites/item_0"
   std::filesystem::path file;       // source file; empty for pixels made in code
   engine::Vec2 textureSize;         // the whole source in pixels (an SVG's viewBox size)

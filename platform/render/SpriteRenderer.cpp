@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Roster.h"
 
 namespace render {
 using engine::Vec3;
@@ -12,9 +13,9 @@ std::vector<std::string>& Layers() {
   static std::vector<std::string> layers{"Default"};
   return layers;
 }
-std::vector<SpriteRenderer*>& Renderers() {
+engine::Roster<SpriteRenderer>& Renderers() {
   // Never freed: components still unregister from it while the program exits.
-  static auto* r = new std::vector<SpriteRenderer*>();
+  static auto* r = new engine::Roster<SpriteRenderer>();
   return *r;
 }
 }  // namespace
@@ -45,14 +46,11 @@ bool SetAnimatedColor(engine::Color& c, std::string_view property, float value) 
   return true;
 }
 
-SpriteRenderer::SpriteRenderer() { Renderers().push_back(this); }
+SpriteRenderer::SpriteRenderer() { Renderers().Add(this, rosterSlot_); }
 
-SpriteRenderer::~SpriteRenderer() {
-  auto& r = Renderers();
-  r.erase(std::remove(r.begin(), r.end(), this), r.end());
-}
+SpriteRenderer::~SpriteRenderer() { Renderers().Remove(this, rosterSlot_); }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Renderers(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Renderers().items(); }
 
 bool SpriteRenderer::WorldCorners(Vec3 out[4]) const {
   if (!sprite || !gameObject()) return false;

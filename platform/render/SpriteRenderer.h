@@ -42,6 +42,9 @@ class SpriteRenderer : public engine::Behaviour, public engine::AnimatedProperti
   bool SetAnimatedFloat(std::string_view property, float value) override;
 
   static const std::vector<SpriteRenderer*>& all();
+
+ private:
+  std::size_t rosterSlot_ = 0;
 };
 
 // Shared by the renderers that take animated colours.

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Paths.h"
@@ -120,6 +121,7 @@ LocalSocialNetwork::Settings LocalSocialNetwork::DefaultSettings() {
   Settings s;
   s.tokenFile = engine::Paths::DataDir() / "social.session";
   s.feedFile = engine::Paths::DataDir() / "feed.jsonl";
+  s.pictureDir = engine::Paths::DataDir() / "social";
   return s;
 }
 
@@ -161,6 +163,7 @@ void LocalSocialNetwork::Init(std::function<void()> onInitComplete, std::functio
     initialized_ = true;
     token_ = std::move(kept);
   }
+  PublishPictures();
   if (onInitComplete) engine::MainThread::Post(std::move(onInitComplete));
 }
 
@@ -212,6 +215,25 @@ void LocalSocialNetwork::LogIn(std::vector<std::string> permissions, SocialCallb
                                                            t.ExpirationTime.time_since_epoch())
                                                            .count()}}));
   });
+}
+
+void LocalSocialNetwork::PublishPictures() {
+  if (settings_.pictureDir.empty()) return;
+  std::string why;
+  const auto players = LocalIdentity::Load(&why);
+  if (!players) return;
+  for (const IdentityAccount& p : *players) {
+    const std::string url = LocalIdentity::PictureUrl(p);
+    if (url.rfind("file://", 0) != 0) continue;  // only pictures of this machine can be copied
+    const fs::path from = url.substr(7);
+    const fs::path to = settings_.pictureDir / p.id / "picture";
+    std::error_code ec;
+    if (fs::exists(to, ec) && fs::file_size(to, ec) == fs::file_size(from, ec)) continue;
+    const auto bytes = engine::ReadFile(from);
+    if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why))
+      engine::Debug::LogError("The picture of player " + p.id + " could not be published: " +
+                              (bytes ? why : "\"" + from.string() + "\" cannot be read"));
+  }
 }
 
 void LocalSocialNetwork::LogOut() {

@@ -4,7 +4,7 @@
 // start. Graph requests are answered from the players file: "/me?fields=…", "/{id}/picture?…",
 // "me/friends?fields=…" (each friend with the level reached and the best scores the network keeps
 // for the game) and "/me/objects/object". A feed share appends the post, one JSON line, to the feed
-// file.
+// file. The players' pictures are published under the picture folder by id.
 #include <filesystem>
 #include <mutex>
 
@@ -17,6 +17,9 @@ class LocalSocialNetwork final : public SocialNetwork {
   struct Settings {
     std::filesystem::path tokenFile;  // social.session
     std::filesystem::path feedFile;   // feed.jsonl
+    // Each player's picture as "<pictureDir>/<id>/picture", so that a picture address made from the
+    // id (the network's picture host) can be fetched.
+    std::filesystem::path pictureDir;  // social/
     std::string appId = "quince-local";
     std::chrono::seconds tokenLifetime{std::chrono::hours(24 * 60)};
   };
@@ -40,6 +43,7 @@ class LocalSocialNetwork final : public SocialNetwork {
 
  private:
   void LogIn(std::vector<std::string> permissions, SocialCallback callback);
+  void PublishPictures();
   // The logged-in player's token if it still checks out; a token that does not is dropped.
   std::optional<AccessToken> ValidToken(std::string* why = nullptr);
 

@@ -131,8 +131,14 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     }
     return Insert(file, surf);
   }
-  // A vector picture: rasterise at the size drawn, one scale for both axes.
-  const float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
+  // A vector picture: rasterise at the size drawn, one scale for both axes, its larger side rounded
+  // up to a few pixels, so a piece that breathes or nods reuses one raster instead of making one
+  // for every size it passes through.
+  float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
+  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0) {
+    const float step = side <= 64 ? 4.0f : side <= 256 ? 8.0f : 16.0f;
+    scale *= std::ceil(side / step - 0.01f) * step / side;
+  }
   const int w = std::clamp(static_cast<int>(std::ceil(s.textureSize.x * scale - 0.01f)), 1, 4096);
   const int h = std::clamp(static_cast<int>(std::ceil(s.textureSize.y * scale - 0.01f)), 1, 4096);
   const std::string key = file + "|" + std::to_string(w) + "x" + std::to_string(h);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/EventSystem.h"
 #include "platform/render/RenderModel.h"
@@ -51,10 +52,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   w->UpdateView();
   SdlWindow* raw = w.get();
   w->hook_ = SetDrawHook([raw] { raw->DrawFrame(); });
+  // Work posted from another thread wakes a loop that sleeps on events.
+  static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1))
+    engine::MainThread::SetWakeHook([] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    });
   return w;
 }
 
 SdlWindow::~SdlWindow() {
+  engine::MainThread::SetWakeHook(nullptr);
   ClearDrawHook(hook_);
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -100,6 +110,12 @@ bool SdlWindow::PumpEvents() {
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateView();
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) UpdateView();
+    // The window's content may be gone or stale: the next frame draws whatever changed.
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
+        (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
+         e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE &&
+         e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST))
+      shown_.Forget();
     if (e.type == SDL_APP_WILLENTERBACKGROUND) background_ = true;
     if (e.type == SDL_APP_DIDENTERFOREGROUND) background_ = false;
     if (!input_.Handle(e)) running = false;
@@ -128,15 +144,27 @@ bool SdlWindow::Capture() {
   return ok;
 }
 
-void SdlWindow::DrawFrame() {
-  if (suspended() && captureFile_.empty()) return;
+bool SdlWindow::DrawFrame() {
+  drewLastFrame_ = false;
+  if (suspended() && captureFile_.empty()) return false;
   render::RenderModel::Build(list_);
+  const std::uint64_t now = SDL_GetTicks64();
+  const render::PictureChange change = shown_.Compare(list_);
+  const bool driftDue = now - shownAtMs_ >= static_cast<std::uint64_t>(1000.0 / kDriftFramesPerSecond);
+  if (captureFile_.empty() && (change == render::PictureChange::None ||
+                               (change == render::PictureChange::Drift && !driftDue)))
+    return false;
   drawer_->Draw(list_, viewport_);
   if (!captureFile_.empty()) {
     captured_ = Capture();
     captureFile_.clear();
   }
   SDL_RenderPresent(renderer_);
+  shown_.Remember(list_);
+  shownAtMs_ = now;
+  drewLastFrame_ = true;
+  ++framesDrawn_;
+  return true;
 }
 
 }  // namespace sdl

@@ -1,7 +1,9 @@
 #pragma once
 // The game window: portrait, resizable, high-DPI aware, the game's view letterboxed to the
 // aspect of the requested size (9:16 by default). A hardware renderer where there is one, SDL's
-// software renderer otherwise. It draws the scene in the frame's draw phase and presents it.
+// software renderer otherwise. In the frame's draw phase it builds the scene's draw list and draws
+// and presents it only when the picture changed: at once for anything visible, and at most
+// kDriftFramesPerSecond times a second for motion of less than two pixels (the pieces breathing).
 #include <SDL.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/ShownPicture.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -30,8 +33,14 @@ class SdlWindow {
 
   // Handles waiting events; false once the window was closed.
   bool PumpEvents();
-  // Builds and draws the scene and presents it (the draw phase calls this).
-  void DrawFrame();
+  // Builds the scene's picture and, when it changed, draws and presents it (the draw phase calls
+  // this). Says whether it drew.
+  bool DrawFrame();
+  // Whether the last draw phase drew and presented a frame.
+  bool drewLastFrame() const { return drewLastFrame_; }
+  long framesDrawn() const { return framesDrawn_; }
+  // Small motion is gathered and shown this often (the rest of a level at rest).
+  static constexpr double kDriftFramesPerSecond = 2;
   // The next drawn frame is also saved as PNG (the view only, without the black bars).
   void CaptureNextFrame(std::filesystem::path file) { captureFile_ = std::move(file); }
   // After the capture: whether it was written, and why not.
@@ -59,6 +68,10 @@ class SdlWindow {
   std::unique_ptr<SdlRenderer> drawer_;
   SdlInput input_;
   render::DrawList list_;
+  render::ShownPicture shown_;
+  std::uint64_t shownAtMs_ = 0;  // SDL ticks of the last present
+  bool drewLastFrame_ = false;
+  long framesDrawn_ = 0;
   SDL_Rect viewport_{};
   float aspect_ = 9.0f / 16.0f;
   bool software_ = false, vsync_ = false;

@@ -189,4 +189,23 @@ TEST_F(LifecycleTest, TransformsComposeParentRotationAndScale) {
   EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-5);
 }
 
+TEST_F(LifecycleTest, ChildrenKeepTheirOrderAsSiblingsLeaveAndMove) {
+  auto* parent = GameObject::Create("parent");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(GameObject::Create(std::to_string(i), &parent->transform()));
+  auto names = [&] {
+    std::string out;
+    for (GameObject* c : parent->transform().children()) out += c->name();
+    return out;
+  };
+  DestroyImmediate(kids[1]);
+  kids[4]->transform().SetAsFirstSibling();
+  DestroyImmediate(kids[3]);
+  kids[0]->transform().SetParent(nullptr);
+  kids[2]->transform().SetAsLastSibling();
+  EXPECT_EQ(names(), "452");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(parent->transform().GetChild(static_cast<std::size_t>(i))->GetSiblingIndex(), i);
+}
+
 }  // namespace

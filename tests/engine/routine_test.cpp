@@ -1,6 +1,7 @@
 // Timed routines: the waits the game's scripts depend on.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "support/EngineTest.h"
@@ -198,6 +199,62 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
   Coroutine c = r->StartCoroutine(script());
   EXPECT_FALSE(c.IsRunning());
   EXPECT_TRUE(LogContains("couldn't be started"));
+}
+
+// Routines waiting alike resume in the order they were started, whatever they waited for before,
+// and stopping one behaviour's routines leaves every other behaviour's running.
+TEST_F(RoutineTest, RoutinesResumeInStartOrderAndStopOnlyWithTheirOwnBehaviour) {
+  auto* a = MakeRunner("a");
+  auto* b = MakeRunner("b");
+  std::string trace;
+  auto ticker = [&](char tag, float firstWait) -> Routine {
+    if (firstWait > 0) co_await WaitForSeconds(firstWait);
+    for (;;) {
+      co_await NextFrame();
+      trace += tag;
+    }
+  };
+  a->StartCoroutine(ticker('a', 0.01f));  // started first, but joins the frame waits later
+  b->StartCoroutine(ticker('b', 0));
+  StepFrames(4);
+  EXPECT_EQ(trace.substr(trace.size() - 4), "abab");
+  Destroy(a->gameObject());
+  StepFrames(1);
+  trace.clear();
+  StepFrames(2);
+  EXPECT_EQ(trace, "bb");
+  EXPECT_EQ(Engine::Get().routineCount(), 1u);
+}
+
+// What a window loop that sleeps between frames asks: is there work for the next frame, and if
+// not, when is the first timed routine due.
+TEST_F(RoutineTest, TheEngineTellsWhenItNeedsTheNextFrame) {
+  Engine& e = Engine::Get();
+  StepFrames(1);
+  EXPECT_FALSE(e.NeedsFrames());
+  EXPECT_EQ(e.SecondsUntilTimedWork(), std::numeric_limits<double>::infinity());
+  auto* r = MakeRunner();
+  bool go = false, done = false;
+  auto timed = [&]() -> Routine {
+    co_await WaitForSeconds(2.0f);
+    co_await WaitUntil([&] { return go; });
+    done = true;
+  };
+  r->StartCoroutine(timed());
+  StepFrames(1);
+  EXPECT_FALSE(e.NeedsFrames()) << "a routine waiting seconds needs no frame before it is due";
+  EXPECT_NEAR(e.SecondsUntilTimedWork(), 2.0 - 1.0 / 60, 1e-3);
+  Time::SetTimeScale(0.5f);
+  EXPECT_NEAR(e.SecondsUntilTimedWork(), 2 * (2.0 - 1.0 / 60), 1e-3) << "game seconds run at half speed";
+  Time::SetTimeScale(0);
+  EXPECT_EQ(e.SecondsUntilTimedWork(), std::numeric_limits<double>::infinity()) << "paused: never due";
+  Time::SetTimeScale(1);
+  StepSeconds(2.0);
+  EXPECT_TRUE(e.NeedsFrames()) << "a condition is looked at every frame";
+  go = true;
+  StepFrames(2);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(e.NeedsFrames());
 }
 
 }  // namespace

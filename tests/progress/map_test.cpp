@@ -3,6 +3,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/render/SpriteRenderer.h"
+#include "progress/Level.h"
 #include "progress/LevelsMapBuilder.h"
 #include "progress/MapTargetIcon.h"
 #include "progress/ProgressFixture.h"
@@ -125,6 +126,19 @@ TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
 
 TEST_F(ProgressTest, TappingAnOpenNodeOpensItsPopupAndDraggingDoesNot) {
   Build();
+  // Hover and press feedback.
+  auto scale = [&] { return node(1).transform().localScale().x; };
+  PointerMove(ScreenOfNode(1));
+  EXPECT_FLOAT_EQ(scale(), 1.05f);
+  PointerMove({5, 5});
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  PointerMove(ScreenOfNode(1));
+  PointerDown(ScreenOfNode(1));
+  EXPECT_FLOAT_EQ(scale(), 0.95f);
+  PointerUp(ScreenOfNode(1));
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_TRUE(Shown("MenuPlay"));
+  LevelManager::GlobalPopup("MenuPlay")->SetActive(false);
   Click(ScreenOfNode(1));
   EXPECT_TRUE(Shown("MenuPlay"));
   EXPECT_EQ(PlayerPrefs::GetInt("OpenLevel", 0), 1);
@@ -216,6 +230,28 @@ TEST_F(ProgressTest, ToolsCompleteAndClearLevels) {
   LevelsMap::ClearAllProgress();
   EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(1), 0);
   EXPECT_TRUE(node(2).IsLocked);
+}
+
+// The level list's button: open once the level before has a score, with its stars.
+TEST_F(ProgressTest, LevelButtonOpensAfterAScoreAndShowsItsStars) {
+  Build();
+  for (auto& sc : record().Uscore)
+    if (sc.level == 2) sc.score = 40;
+  GiveStars(3, 2);
+  engine::GameObject* go = engine::GameObject::Create("LevelButton");
+  engine::GameObject* lock = engine::GameObject::Create("Lock", &go->transform());
+  auto* label = engine::GameObject::Create("Label", &go->transform())->AddComponent<render::Text>();
+  for (int k = 1; k <= 3; ++k) engine::GameObject::Create("Star" + std::to_string(k), &go->transform())->SetActive(false);
+  auto* button = go->AddComponent<Level>();
+  button->number = 3;
+  button->lockimage = lock;
+  button->label = label;
+  StepFrames(1);
+  EXPECT_FALSE(lock->activeSelf());
+  EXPECT_EQ(label->text, "3");
+  std::vector<bool> stars;
+  for (int k = 1; k <= 3; ++k) stars.push_back(go->transform().Find("Star" + std::to_string(k))->gameObject()->activeSelf());
+  EXPECT_EQ(stars, (std::vector<bool>{true, true, false}));
 }
 
 TEST(MapLayoutFile, RefusesMalformedContentNamingTheField) {

@@ -5,6 +5,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Selectable.h"
+#include "progress/LifeShop.h"
 #include "progress/ProgressFixture.h"
 
 namespace quince::test {
@@ -82,18 +83,6 @@ TEST_F(ProgressTest, LostLivesComeBackOnTheMapAndAfterARestart) {
   EXPECT_EQ(refillText().substr(0, 2), "15");
 }
 
-TEST_F(ProgressTest, TwoShownLabelsRunOneTimer) {
-  Build();
-  InitScript::Lifes = 3;
-  ShowMapAgain();
-  StepFrames(1);
-  engine::GameObject* second = engine::GameObject::Create("ShopTimer");
-  second->AddComponent<render::Text>();
-  second->AddComponent<LIFESAddCounter>();
-  StepSeconds(10);
-  EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 10, 0.2f);
-}
-
 TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
   const std::string damaged = R"({"ULauched":"1","ULifes":"lots","UGems":"7","URestLifeTimer":"1e"})";
   engine::WriteFileAtomic(dataDir / "myFile.txt", damaged);
@@ -104,6 +93,33 @@ TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
   InitScript::Instance->SpendLife(1);
   EXPECT_NE(engine::ReadFile(dataDir / "myFile.txt").value_or("").find(R"("ULifes":"4")"), std::string::npos);
   EXPECT_TRUE(LogContains("kept as"));
+}
+
+// The lives shop shows the refill price and the same timer as the map; in-app sales off hide the
+// gems button.
+TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
+  Build();
+  engine::GameObject* shop = engine::GameObject::Create("LiveShop");
+  shop->SetActive(false);
+  engine::GameObject* image = engine::GameObject::Create("Image", &shop->transform());
+  engine::GameObject* buy = engine::GameObject::Create("BuyLife", &image->transform());
+  auto* price = engine::GameObject::Create("Price", &buy->transform())->AddComponent<render::Text>();
+  engine::GameObject::Create("Timer", &image->transform());
+  LifeShop::AttachTo(shop)->CostIfRefill = 15;
+  lm->enableInApps = true;
+  InitScript::Lifes = 2;
+  ShowMapAgain();
+  shop->SetActive(true);
+  StepSeconds(2);
+  EXPECT_EQ(price->text, "15");
+  EXPECT_TRUE(buy->activeSelf());
+  auto* timer = image->transform().Find("Timer")->gameObject()->GetComponent<render::Text>();
+  EXPECT_EQ(timer->text, refillText());
+  EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 2, 0.1f) << "one timer, not two";
+  shop->SetActive(false);
+  lm->enableInApps = false;
+  shop->SetActive(true);
+  EXPECT_FALSE(buy->activeSelf());
 }
 
 TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {
@@ -157,6 +173,10 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   panel->transform().Find("No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(panel->activeSelf()) << "an open popup takes the back key";
+  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
   TapKey(engine::KeyCode::Escape);
   panel->transform().Find("Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_TRUE(engine::Engine::Get().quitRequested());

@@ -1,0 +1,252 @@
+#include "app/AccountScreen.h"
+
+#include "app/SceneKit.h"
+#include "platform/render/RectTransform.h"
+#include "platform/sdl/SdlPictureDecoder.h"
+#include "services/FirebaseController.h"
+#include "services/IdentityChooser.h"
+#include "services/PlayerAvatar.h"
+#include "services/ProfileLabels.h"
+
+namespace quince::app {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+
+namespace {
+
+const Color kInk = Color::FromRGBA8(90, 40, 20);
+const Color kHint = Color::FromRGBA8(150, 120, 110);
+const Color kDim{0, 0, 0, 0.6f};
+
+template <class T>
+std::function<void()> Call(T* target, void (T::*fn)()) {
+  Ref<T> ref(target);
+  return [ref, fn] {
+    if (ref) (ref.get()->*fn)();
+  };
+}
+
+// Plain text on the panel's light face.
+render::Text* Caption(GameObject* parent, const std::string& name, const std::string& text, float y, int size,
+                      Vec2 box = {420, 44}) {
+  render::Text* t = kit::Label(kit::Element(name, parent, {0.5f, 0.5f}, {0, y}, box), text, size, kInk);
+  t->outline = false;
+  return t;
+}
+
+render::Text* Title(GameObject* panel, const std::string& text) {
+  render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {320, 64}), text, 44);
+  t->fontStyle = render::FontStyle::Bold;
+  return t;
+}
+
+// A text field: a white box, the typed text, a grey placeholder while it is empty.
+render::InputField* Field(GameObject* parent, const std::string& name, const std::string& placeholder, float y,
+                          render::InputField::ContentType type, int limit) {
+  GameObject* go = kit::Element(name, parent, {0.5f, 0.5f}, {0, y}, {400, 62});
+  auto* back = go->AddComponent<render::Image>();
+  back->color = Color::FromRGBA8(255, 250, 244);
+  auto* field = go->AddComponent<render::InputField>();
+  field->contentType = type;
+  field->characterLimit = limit;
+  GameObject* hintObj = kit::Element("Placeholder", go, {0.5f, 0.5f}, {0, 0}, {376, 50});
+  render::Text* hint = kit::Label(hintObj, placeholder, 26, kHint);
+  hint->outline = false;
+  hint->alignment = render::TextAnchor::MiddleLeft;
+  GameObject* textObj = kit::Element("Text", go, {0.5f, 0.5f}, {0, 0}, {376, 50});
+  render::Text* text = kit::Label(textObj, "", 26, kInk);
+  text->outline = false;
+  text->alignment = render::TextAnchor::MiddleLeft;
+  field->textComponent = text;
+  field->placeholder = hint;
+  return field;
+}
+
+render::Button* SmallButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
+                            std::function<void()> onClick) {
+  return kit::Button(parent, name, caption, {0.5f, 0.5f}, at, size, std::move(onClick), "Sprites/Menu/button_small");
+}
+
+GameObject* Panel(GameObject* window, const std::string& name) {
+  GameObject* panel = kit::Element(name, window, {0.5f, 0.5f}, {0, 0}, {480, 720});
+  return panel;
+}
+
+void BuildLogin(GameObject* window, FirebaseController* c) {
+  GameObject* p = Panel(window, "LoginPanel");
+  Title(p, "Sign in");
+  c->loginEmail = Field(p, "Email", "E-mail", 190, render::InputField::ContentType::EmailAddress, 254);
+  c->loginPassword = Field(p, "Password", "Password", 115, render::InputField::ContentType::Password, 128);
+
+  GameObject* remember = kit::Element("RememberMe", p, {0.5f, 0.5f}, {-150, 50}, {44, 44});
+  remember->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244);
+  auto* toggle = remember->AddComponent<render::Toggle>();
+  GameObject* check = kit::Element("Checkmark", remember, {0.5f, 0.5f}, {0, 0}, {28, 28});
+  auto* mark = check->AddComponent<render::Image>();
+  mark->color = Color::FromRGBA8(60, 160, 70);
+  mark->raycastTarget = false;
+  toggle->graphic = mark;
+  toggle->SetIsOnWithoutNotify(false);
+  c->rememberMe = toggle;
+  Caption(p, "RememberLabel", "Remember me", 50, 26, {260, 44})->alignment = render::TextAnchor::MiddleLeft;
+  p->transform().Find("RememberLabel")->gameObject()->GetComponent<render::RectTransform>()->SetAnchoredPosition({10, 50});
+
+  kit::Button(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &FirebaseController::LoginUser));
+  SmallButton(p, "Forgot", "Forgot password?", {0, -115}, {300, 62}, Call(c, &FirebaseController::OpenForgetPassPanel));
+  Caption(p, "Or", "or sign in with", -178, 24);
+  SmallButton(p, "Google", "Google", {-105, -235}, {190, 66}, Call(c, &FirebaseController::GoogleSignInClick));
+  SmallButton(p, "Facebook", "Facebook", {105, -235}, {190, 66}, Call(c, &FirebaseController::FacebookSignIn_Click));
+  SmallButton(p, "CreateAccount", "Create an account", {0, -315}, {300, 62}, Call(c, &FirebaseController::OpenSignUpPanel));
+  c->loginPanel = p;
+}
+
+void BuildSignUp(GameObject* window, FirebaseController* c) {
+  GameObject* p = Panel(window, "SignupPanel");
+  Title(p, "Create account");
+  c->signupEmail = Field(p, "Email", "E-mail", 200, render::InputField::ContentType::EmailAddress, 254);
+  c->signupPassword = Field(p, "Password", "Password (6 or more)", 125, render::InputField::ContentType::Password, 128);
+  c->signupCPassword = Field(p, "ConfirmPassword", "Password again", 50, render::InputField::ContentType::Password, 128);
+  c->signupUserName = Field(p, "UserName", "Your name", -25, render::InputField::ContentType::Standard, 40);
+  kit::Button(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84}, Call(c, &FirebaseController::SignUpUser));
+  SmallButton(p, "Back", "Back to sign in", {0, -220}, {300, 62}, Call(c, &FirebaseController::OpenLoginPanel));
+  p->SetActive(false);
+  c->signupPanel = p;
+}
+
+void BuildProfile(GameObject* window, FirebaseController* c) {
+  GameObject* p = Panel(window, "ProfilePanel");
+  Title(p, "Your account");
+  GameObject* frame = kit::Element("Avatar", p, {0.5f, 0.5f}, {0, 145}, {150, 150});
+  kit::Picture(frame, "Sprites/Avatars/player");
+  GameObject* photo = kit::Element("Photo", frame, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  auto* avatar = photo->AddComponent<PlayerAvatar>();
+  avatar->image = kit::Picture(photo, "");
+  avatar->image->SetEnabled(false);  // until a picture has arrived
+  auto* labels = p->AddComponent<ProfileLabels>();
+  labels->nameLabel = Caption(p, "Name", "", 30, 34);
+  labels->nameLabel->fontStyle = render::FontStyle::Bold;
+  labels->emailLabel = Caption(p, "Email", "", -20, 24);
+  kit::Button(p, "SignOut", "Sign out", {0.5f, 0.5f}, {0, -140}, {300, 84}, Call(c, &FirebaseController::LogOut));
+  p->SetActive(false);
+  c->profilePanel = p;
+}
+
+void BuildForgotPassword(GameObject* window, FirebaseController* c) {
+  GameObject* p = Panel(window, "ForgetPasswordPanel");
+  Title(p, "Forgot password");
+  Caption(p, "Hint", "We send you a link to choose a new password.", 170, 24, {400, 70})->wrap = true;
+  c->forgetPassEmail = Field(p, "Email", "E-mail", 80, render::InputField::ContentType::EmailAddress, 254);
+  kit::Button(p, "Send", "Send the link", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &FirebaseController::forgetPass));
+  SmallButton(p, "Back", "Back to sign in", {0, -125}, {300, 62}, Call(c, &FirebaseController::OpenLoginPanel));
+  p->SetActive(false);
+  c->forgetPasswordPanel = p;
+}
+
+// A dim layer over the whole window that takes the pointer, so nothing under it can be pressed.
+GameObject* Blocker(GameObject* parent, const std::string& name) {
+  GameObject* go = kit::Element(name, parent, {0.5f, 0.5f}, {0, 0}, {540, 960});
+  go->GetComponent<render::RectTransform>()->FillParent();
+  auto* dim = go->AddComponent<render::Image>();
+  dim->color = kDim;
+  dim->raycastTarget = true;
+  return go;
+}
+
+void BuildNotification(GameObject* window, FirebaseController* c) {
+  GameObject* box = Blocker(window, "NotificationPanel");
+  GameObject* plate = kit::Element("Box", box, {0.5f, 0.5f}, {0, 0}, {440, 330});
+  kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
+  render::Text* title = kit::Label(kit::Element("Title", plate, {0.5f, 0.5f}, {0, 110}, {380, 60}), "", 40);
+  title->fontStyle = render::FontStyle::Bold;
+  render::Text* message = Caption(plate, "Message", "", 15, 28, {380, 120});
+  message->wrap = true;
+  SmallButton(plate, "OK", "OK", {0, -105}, {160, 66}, Call(c, &FirebaseController::CloseNotif_Panel));
+  c->notif_Title_Text = title;
+  c->notif_Message_Text = message;
+  box->SetActive(false);
+  c->notificationPanel = box;
+}
+
+void BuildLoading(GameObject* window, FirebaseController* c) {
+  GameObject* overlay = Blocker(window, "LoadingPanel");
+  kit::Label(kit::Element("Text", overlay, {0.5f, 0.5f}, {0, 0}, {400, 80}), "Please wait…", 40);
+  overlay->SetActive(false);
+  c->loadingPanel = overlay;
+}
+
+}  // namespace
+
+void AccountScreen::Open() const {
+  if (window) window->SetActive(true);
+}
+
+AccountScreen BuildAccountScreen(GameObject* canvas) {
+  AccountScreen screen;
+  // On the canvas itself, which stays active: the window is one of its popups and may be closed.
+  auto* c = canvas->AddComponent<FirebaseController>();
+
+  GameObject* window = Blocker(canvas, account_names::kWindow);
+  GameObject* frame = kit::Element("Frame", window, {0.5f, 0.5f}, {0, 0}, {480, 720});
+  kit::Picture(frame, "Sprites/Menu/panel")->raycastTarget = true;
+  BuildLogin(frame, c);
+  BuildSignUp(frame, c);
+  BuildProfile(frame, c);
+  BuildForgotPassword(frame, c);
+  Ref<GameObject> windowRef(window);
+  kit::Button(frame, "Close", "X", {1, 1}, {-18, -18}, {64, 64}, [windowRef] {
+    if (windowRef) windowRef->SetActive(false);
+  }, "Sprites/Menu/button_small");
+  BuildNotification(window, c);
+  BuildLoading(window, c);
+  window->SetActive(false);
+
+  screen.controller = c;
+  screen.window = window;
+  return screen;
+}
+
+void BuildIdentityChooser(const std::vector<sdk::IdentityAccount>& players,
+                          std::function<void(std::optional<std::string>)> answer) {
+  GameObject* canvas = kit::ScreenCanvas(account_names::kChooserCanvas, 60);
+  auto* chooser = canvas->AddComponent<IdentityChooser>();
+  chooser->answer = std::move(answer);
+  GameObject* dim = Blocker(canvas, "Dim");
+  const float rowHeight = 84;
+  const float height = 190 + rowHeight * static_cast<float>(players.size());
+  GameObject* plate = kit::Element("Box", dim, {0.5f, 0.5f}, {0, 0}, {460, height});
+  kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
+  render::Text* title =
+      kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -28}, {400, 56}), "Choose an account", 36);
+  title->fontStyle = render::FontStyle::Bold;
+  Ref<IdentityChooser> ref(chooser);
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const sdk::IdentityAccount& player = players[i];
+    const float y = -100 - rowHeight * static_cast<float>(i);
+    GameObject* row = kit::Element("Player" + std::to_string(i + 1), plate, {0.5f, 1}, {0, y}, {400, 74});
+    row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244);
+    auto* button = row->AddComponent<render::Button>();
+    const std::string id = player.id;
+    button->onClick.AddListener([ref, id] {
+      if (ref) ref->Pick(id);
+    });
+    render::Text* name = kit::Label(kit::Element("Name", row, {0, 0.5f}, {20, 12}, {360, 36}), player.name, 28, kInk);
+    name->outline = false;
+    name->alignment = render::TextAnchor::MiddleLeft;
+    render::Text* mail = kit::Label(kit::Element("Email", row, {0, 0.5f}, {20, -18}, {360, 26}), player.email, 20, kHint);
+    mail->outline = false;
+    mail->alignment = render::TextAnchor::MiddleLeft;
+  }
+  kit::Button(plate, "Cancel", "Cancel", {0.5f, 0}, {0, 22}, {200, 66}, [ref] {
+    if (ref) ref->Cancel();
+  }, "Sprites/Menu/button_small");
+}
+
+void InstallAccountServices() {
+  sdl::InstallPictureDecoder();
+  sdk::LocalIdentity::SetChooser(BuildIdentityChooser);
+}
+
+}  // namespace quince::app

@@ -1,0 +1,164 @@
+#include "app/SocialObjects.h"
+
+#include "app/SceneKit.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "services/AvatarManager.h"
+#include "services/FacebookManager.h"
+#include "services/FriendAvatar.h"
+#include "services/LeadboardManager.h"
+#include "services/Offlineleadboard.h"
+#include "session/LevelManager.h"
+#include "ui/GUIEvents.h"
+
+namespace quince::app {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+// Friend pictures sit under the player's own map avatar (order 10).
+constexpr int kFriendFrameOrder = 8;
+constexpr float kAvatarScale = 0.55f;  // the 128-pixel frame as about 0.7 world units
+
+const Color kInk = Color::FromRGBA8(90, 40, 20);
+
+GameObject* BuildFriendAvatar(engine::Transform* parent) {
+  GameObject* root = GameObject::Create("FriendAvatar", parent);
+  root->transform().SetLocalScale({kAvatarScale, kAvatarScale, 1});
+  auto* frame = root->AddComponent<render::SpriteRenderer>();
+  frame->sprite = render::Sprites::Load("Sprites/Avatars/frame");
+  frame->sortingOrder = kFriendFrameOrder;
+  GameObject* pictureObj = GameObject::Create("Picture", &root->transform());
+  // The downloaded picture is 128 pixels at 1 pixel per unit; drawn from its lower-left corner.
+  const float s = 1.12f / 128.0f;
+  pictureObj->transform().SetLocalScale({s, s, 1});
+  pictureObj->transform().SetLocalPosition({-0.56f, -0.56f, -0.01f});
+  auto* picture = pictureObj->AddComponent<render::SpriteRenderer>();
+  picture->sortingOrder = kFriendFrameOrder + 1;
+  auto* avatar = root->AddComponent<FriendAvatar>();
+  avatar->image = picture;
+  return root;
+}
+
+render::Text* RowLabel(GameObject* row, const std::string& name, engine::Vec2 anchor, float x, float width,
+                       render::TextAnchor align) {
+  render::Text* t = kit::Label(kit::Element(name, row, anchor, {x, 0}, {width, 44}), "", 24, kInk);
+  t->outline = false;
+  t->alignment = align;
+  return t;
+}
+
+GameObject* BuildLeaderboardRow(engine::Transform* parent) {
+  GameObject* row = GameObject::Create("Row", parent);
+  row->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, 0}, {400, 58});
+  row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244, 230);
+  auto* entry = row->AddComponent<LeadboardObject>();
+  entry->place = RowLabel(row, "Place", {0, 0.5f}, 10, 36, render::TextAnchor::MiddleCenter);
+  entry->icon = kit::Picture(kit::Element("Icon", row, {0, 0.5f}, {52, 0}, {46, 46}), "");
+  entry->icon->SetEnabled(false);
+  entry->playerName = RowLabel(row, "Name", {0, 0.5f}, 108, 180, render::TextAnchor::MiddleLeft);
+  entry->score = RowLabel(row, "Score", {1, 0.5f}, -12, 110, render::TextAnchor::MiddleRight);
+  return row;
+}
+
+template <class Fn>
+render::Button* SocialButton(GameObject* bar, const char* name, const char* caption, engine::Vec2 anchor,
+                             engine::Vec2 offset, engine::Vec2 size, Fn call) {
+  render::Button* b = kit::Button(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
+  auto* events = b->gameObject()->AddComponent<GUIEvents>();
+  Ref<GUIEvents> ref(events);
+  b->onClick.AddListener([ref, call] {
+    if (ref) (ref.get()->*call)();
+  });
+  return b;
+}
+
+// Log in, log out and Share at the foot of the map, with the word that a post went out.
+void BuildSocialBar(GameObject* map, FacebookManager* social) {
+  GameObject* canvasObj = kit::ScreenCanvas("SocialBar", 3);
+  canvasObj->transform().SetParent(&map->transform());
+  GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
+                                   &GUIEvents::FaceBookLogin)
+                          ->gameObject();
+  GameObject* logout =
+      SocialButton(canvasObj, "FaceBookLogout", "Log out", {0, 0}, {16, 16}, {180, 66}, &GUIEvents::FaceBookLogout)
+          ->gameObject();
+  logout->SetActive(false);
+  SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share);
+  render::Text* notice = kit::Label(kit::Element("Shared", canvasObj, {1, 0}, {-16, 92}, {200, 44}), "", 30);
+  notice->SetEnabled(false);
+  social->facebookButton = login;
+  social->logoutButton = logout;
+  social->shareNotice = notice;
+}
+
+// The friends' best scores on the open level: a popup of its own over the level popup.
+GameObject* BuildLeaderboard(GameObject* global) {
+  GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
+  popup->GetComponent<render::RectTransform>()->FillParent();
+  auto* dim = popup->AddComponent<render::Image>();
+  dim->color = Color{0, 0, 0, 0.55f};
+  GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 560});
+  kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
+  kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38)->fontStyle =
+      render::FontStyle::Bold;
+  render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
+  GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
+  auto* leaderboard = list->AddComponent<LeadboardManager>();
+  leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
+  leaderboard->title = level;
+  leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
+  Ref<GameObject> self(popup);
+  kit::Button(plate, "Close", "Close", {0.5f, 0}, {0, 26}, {180, 66}, [self] {
+    if (self) self->SetActive(false);
+  }, "Sprites/Menu/button_small");
+  popup->SetActive(false);
+  return popup;
+}
+
+// Under the level popup: the best score kept for the open level, and the way to the friends'.
+void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
+  GameObject* board = kit::Element("Scores", levelPopup, {0.5f, 0}, {0, -62}, {460, 56});
+  auto* best = board->AddComponent<Offlineleadboard>();
+  GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
+  slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
+  kit::Label(kit::Element("Caption", slot, {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24)->alignment =
+      render::TextAnchor::MiddleLeft;
+  best->label = kit::Label(kit::Element("Score", slot, {1, 0.5f}, {-14, 0}, {100, 40}), "", 26);
+  best->label->alignment = render::TextAnchor::MiddleRight;
+  Ref<GameObject> list(leaderboard);
+  kit::Button(board, "Friends", "Friends", {1, 0.5f}, {0, 0}, {156, 56}, [list] {
+    if (list) list->SetActive(true);
+  }, "Sprites/Menu/button_small");
+}
+
+}  // namespace
+
+void RegisterSocialTemplates() {
+  engine::Resources::RegisterTemplate("Prefabs/FriendAvatar", BuildFriendAvatar);
+  engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", BuildLeaderboardRow);
+}
+
+void AddSocialObjects(LevelManager& session) {
+  RegisterSocialTemplates();
+  GameObject* holder = GameObject::Find("InitScript");
+  if (!holder) holder = GameObject::Create("InitScript");
+  auto* social = holder->AddComponent<FacebookManager>();
+
+  if (GameObject* map = session.LevelsMap.get()) {
+    BuildSocialBar(map, social);
+    GameObject* avatars = GameObject::Create("FriendAvatars", &map->transform());
+    avatars->AddComponent<AvatarManager>();
+  }
+  GameObject* global = GameObject::Find("CanvasGlobal");
+  GameObject* levelPopup = LevelManager::GlobalPopup("MenuPlay");
+  if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global));
+}
+
+}  // namespace quince::app

@@ -1,0 +1,86 @@
+#include "platform/render/ShownPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Graphic.h"
+
+namespace render {
+namespace {
+
+// Colours as the screen shows them: a change below one step of 8 bits is no change.
+bool SameColor(const engine::Color& a, const engine::Color& b) {
+  auto byte = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+  return byte(a.r) == byte(b.r) && byte(a.g) == byte(b.g) && byte(a.b) == byte(b.b) && byte(a.a) == byte(b.a);
+}
+
+bool SameUv(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; }
+
+float Moved(engine::Vec2 a, engine::Vec2 b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+float Moved(const engine::Rect& a, const engine::Rect& b) {
+  return std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.x + a.width - b.x - b.width),
+                   std::abs(a.y + a.height - b.y - b.height)});
+}
+
+std::uint64_t SerialOf(const Sprite* s) { return s ? s->serial.value() : 0; }
+
+}  // namespace
+
+ShownPicture::Label ShownPicture::LabelOf(const DrawCommand& c) {
+  const Text& t = *c.text;
+  return {t.text,       t.fontSize, static_cast<int>(t.fontStyle), static_cast<int>(t.alignment), t.minFontSize, t.wrap,
+          t.bestFit,    t.outline,  t.outlineColor,                t.outlineWidth};
+}
+
+bool ShownPicture::SameLabel(const Label& shown, const DrawCommand& c) {
+  if (!c.text) return shown == Label{};
+  const Text& t = *c.text;
+  // The string last: it is the longest to compare.
+  return shown.fontSize == t.fontSize && shown.fontStyle == static_cast<int>(t.fontStyle) &&
+         shown.alignment == static_cast<int>(t.alignment) && shown.minFontSize == t.minFontSize &&
+         shown.wrap == t.wrap && shown.bestFit == t.bestFit && shown.outline == t.outline &&
+         SameColor(shown.outlineColor, t.outlineColor) && shown.outlineWidth == t.outlineWidth &&
+         shown.text == t.text;
+}
+
+PictureChange ShownPicture::Compare(const DrawList& list) const {
+  if (!remembered_ || list.width != shown_.width || list.height != shown_.height ||
+      !SameColor(list.background, shown_.background) || list.commands.size() != shown_.commands.size())
+    return PictureChange::Visible;
+  float moved = 0;
+  std::size_t label = 0;
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& a = shown_.commands[i];
+    const DrawCommand& b = list.commands[i];
+    if (a.kind != b.kind || SerialOf(b.sprite) != sprites_[i] || !SameColor(a.color, b.color) ||
+        a.vertexCount != b.vertexCount || a.axisAligned != b.axisAligned || a.flipX != b.flipX ||
+        a.flipY != b.flipY || !(a.uvRect == b.uvRect) || !SameColor(a.outlineColor, b.outlineColor) ||
+        a.outlinePixels != b.outlinePixels)
+      return PictureChange::Visible;
+    if (b.kind == DrawCommand::Kind::Text && (label >= labels_.size() || !SameLabel(labels_[label++], b)))
+      return PictureChange::Visible;
+    for (std::size_t v = 0; v < b.vertexCount; ++v) {
+      if (!SameUv(a.vertices[v].uv, b.vertices[v].uv)) return PictureChange::Visible;
+      moved = std::max(moved, Moved(a.vertices[v].position, b.vertices[v].position));
+    }
+    // A size grows at both sides: half of it is how far an edge moved.
+    moved = std::max({moved, Moved(a.dest, b.dest), Moved(a.texturePixels, b.texturePixels) / 2,
+                      std::abs(a.fontPixels - b.fontPixels) / 2});
+    if (moved >= kDriftPixels) return PictureChange::Visible;
+  }
+  return moved > 0 ? PictureChange::Drift : PictureChange::None;
+}
+
+void ShownPicture::Remember(const DrawList& list) {
+  shown_ = list;
+  sprites_.clear();
+  labels_.clear();
+  for (const DrawCommand& c : list.commands) {
+    sprites_.push_back(SerialOf(c.sprite));
+    if (c.kind == DrawCommand::Kind::Text) labels_.push_back(c.text ? LabelOf(c) : Label{});
+  }
+  remembered_ = true;
+}
+
+}  // namespace render

@@ -1,0 +1,22 @@
+#pragma once
+// The addresses and ids of the account screen and the social features, in one place.
+#include <string>
+
+#include "platform/engine/Paths.h"
+
+namespace account_settings {
+
+// The web client id handed to the Google-style sign-in.
+inline constexpr const char* kGoogleWebClientId = "quince-local-web-client";
+// Where the share post's link points: app host + "/" + app id + "/?challenge_brag=" + user.
+inline constexpr const char* kSocialAppHost = "https://apps.quince.local";
+
+// The picture of an account that has none (the grey silhouette).
+inline std::string DefaultProfilePictureUrl() {
+  return "file://" + (engine::Paths::ResourceRoot() / "Sprites/Avatars/player.svg").lexically_normal().string();
+}
+// The social network's picture host: "{host}/{id}/picture?…" is a player's picture. The local
+// network publishes its players' pictures under the data folder.
+inline std::string SocialPictureHost() { return "file://" + (engine::Paths::DataDir() / "social").string(); }
+
+}  // namespace account_settings

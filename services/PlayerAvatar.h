@@ -1,0 +1,21 @@
+#pragma once
+// The player's picture on a menu: the record's picture address, downloaded each time it is shown.
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/render/Graphic.h"
+
+class PlayerAvatar : public engine::Behaviour {
+ public:
+  engine::Ref<render::Image> image;
+
+  void Start() override;
+  void OnEnable() override;
+  engine::Routine LoadImage(std::string url);
+  // The picture the social network gave (InitScript::profilePic).
+  void ShowPicture();
+
+ private:
+  bool shown_ = false;  // a picture arrived before the first frame: Start leaves it on
+};

@@ -1,0 +1,186 @@
+// The social features in the game scene: login and share, friends and their pictures, their
+// avatars on the map, the open level's best score and the leaderboard.
+#include <gtest/gtest.h>
+
+#include "AccountFixture.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdk/LocalSocialNetwork.h"
+#include "progress/InitScript.h"
+#include "progress/LevelsMap.h"
+#include "services/AvatarManager.h"
+#include "services/FacebookManager.h"
+#include "services/FriendAvatar.h"
+#include "services/LeadboardManager.h"
+#include "services/Offlineleadboard.h"
+#include "session/LevelManager.h"
+#include "ui/LevelScene.h"
+
+namespace quince::test {
+namespace {
+using engine::GameObject;
+
+class SocialTest : public AccountTest {
+ protected:
+  SocialTest() {
+    FacebookManager::Friends.clear();
+    engine::Resources::RegisterTemplate("Prefabs/FriendAvatar", [](engine::Transform* parent) {
+      GameObject* go = GameObject::Create("FriendAvatar", parent);
+      go->AddComponent<render::SpriteRenderer>();
+      auto* avatar = go->AddComponent<FriendAvatar>();
+      avatar->image = GameObject::Create("Picture", &go->transform())->AddComponent<render::SpriteRenderer>();
+      return go;
+    });
+    engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", [](engine::Transform* parent) {
+      GameObject* go = GameObject::Create("Row", parent);
+      go->AddComponent<render::RectTransform>();
+      auto* row = go->AddComponent<LeadboardObject>();
+      row->place = GameObject::Create("Place", &go->transform())->AddComponent<render::Text>();
+      row->playerName = GameObject::Create("Name", &go->transform())->AddComponent<render::Text>();
+      row->score = GameObject::Create("Score", &go->transform())->AddComponent<render::Text>();
+      return go;
+    });
+    lm = BuildLevelScene({true, false});
+    GameObject* holder = GameObject::Create("Social");
+    social = holder->AddComponent<FacebookManager>();
+    social->facebookButton = GameObject::Create("FaceBook");
+    avatars = GameObject::Create("FriendAvatars")->AddComponent<AvatarManager>();
+    StepFrames(2);
+  }
+  ~SocialTest() override { FacebookManager::Friends.clear(); }
+
+  void LogIn() {
+    social->CallFBLogin();
+    ASSERT_TRUE(Settle([&] {
+      int withPicture = 0;
+      for (const FriendPtr& f : FacebookManager::Friends) withPicture += f->picture != nullptr;
+      return withPicture == 4;
+    }));
+  }
+  std::string Feed() const {
+    return engine::ReadFile(sdk::LocalSocialNetwork::DefaultSettings().feedFile).value_or("");
+  }
+
+  LevelManager* lm = nullptr;
+  FacebookManager* social = nullptr;
+  AvatarManager* avatars = nullptr;
+};
+
+TEST_F(SocialTest, ShareWhileLoggedOutLogsInAndPostsNothingThenPostsTheScore) {
+  autoPick.reset();  // the chooser stays open
+  social->Share();
+  EXPECT_TRUE(social->LoginEnable);
+  EXPECT_TRUE(social->loginForSharing);
+  StepFrames(2);
+  EXPECT_FALSE(social->LoginEnable);
+  EXPECT_EQ(choosersShown, 1);
+  pendingAnswer(std::string("1001"));
+  ASSERT_TRUE(Settle([&] { return !social->loginOnce && sdk::SocialNetwork::DefaultInstance()->IsLoggedIn(); }));
+  EXPECT_EQ(Feed(), "") << "nothing posts by itself after the login";
+  EXPECT_EQ(social->Status(), "Success - Check log for details");
+  EXPECT_FALSE(social->facebookButton->activeSelf());
+  EXPECT_EQ(db->data.UFBLogged, "1");
+
+  LevelManager::Score = 4321;
+  social->Share();
+  Drain();
+  EXPECT_NE(Feed().find("I've got 4321 scores! Try to beat me!"), std::string::npos) << Feed();
+  EXPECT_NE(Feed().find("/?challenge_brag=1001"), std::string::npos);
+}
+
+TEST_F(SocialTest, TwoLoginPressesOpenOneDialogAndACancelKeepsTheButton) {
+  autoPick.reset();
+  social->CallFBLogin();
+  social->CallFBLogin();
+  StepFrames(1);
+  EXPECT_EQ(choosersShown, 1);
+  pendingAnswer(std::nullopt);
+  ASSERT_TRUE(Settle([&] { return !social->loginOnce; }));
+  EXPECT_EQ(social->Status(), "Cancelled - Check log for details");
+  EXPECT_TRUE(social->facebookButton->activeSelf());
+  social->CallFBLogin();
+  StepFrames(1);
+  EXPECT_EQ(choosersShown, 2) << "after the answer a login may start again";
+}
+
+TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
+  LogIn();
+  ASSERT_EQ(FacebookManager::Friends.size(), 4u);
+  ASSERT_TRUE(InitScript::profilePic) << "the player's own picture";
+  Drain();
+  for (const FriendPtr& f : FacebookManager::Friends) {
+    ASSERT_TRUE(f->avatar) << f->name;
+    MapLevel* level = LevelsMap::GetLevel(f->level);
+    ASSERT_TRUE(level) << f->level;
+    const engine::Vec3 at = f->avatar->transform().position(), node = level->transform().position();
+    EXPECT_NEAR(at.x, node.x - 0.5f, 1e-4) << f->name;
+    EXPECT_NEAR(at.y, node.y - 0.5f, 1e-4) << f->name;
+    EXPECT_TRUE(f->avatar->GetComponent<render::SpriteRenderer>()->enabled());
+  }
+  // A friend whose level the map does not have keeps the avatar where it was made.
+  auto lost = std::make_shared<FriendData>();
+  lost->userID = lost->FacebookID = "2001";
+  lost->level = 5000;
+  lost->picture = InitScript::profilePic;
+  FacebookManager::AddFriend(lost);
+  avatars->CheckFriendsList();
+  const engine::Vec3 made = lost->avatar->transform().position();
+  Drain();
+  EXPECT_EQ(lost->avatar->transform().position(), made);
+  EXPECT_EQ(avatars->avatars.size(), 5u) << "an avatar once per friend";
+}
+
+TEST_F(SocialTest, APictureReplyForSomeoneNotAmongTheFriendsFetchesNothing) {
+  auto known = std::make_shared<FriendData>();
+  known->userID = known->FacebookID = "1002";
+  FacebookManager::AddFriend(known);
+  FacebookManager::AddFriend(std::make_shared<FriendData>(*known));  // the same userID: not added twice
+  EXPECT_EQ(FacebookManager::Friends.size(), 1u);
+  const std::string url = "file://" + (engine::Paths::ResourceRoot() / "Sprites/Avatars/theo.svg").string();
+  auto reply = std::make_shared<sdk::SocialResult>();
+  reply->ResultDictionary = engine::Json::parse(R"({"data":[{"id":"9999","picture":{"data":{"url":")" + url +
+                                                R"("}}},{"id":"1002","picture":{"data":{"url":")" + url + R"("}}}]})");
+  social->RequestFriendsCallback(reply);
+  Drain();
+  EXPECT_TRUE(known->picture);
+  EXPECT_FALSE(FacebookManager::FindFriend("9999"));
+}
+
+TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
+  GameObject* board = GameObject::Create("Best");
+  GameObject* slot = GameObject::Create("Slot", &board->transform());
+  auto* label = GameObject::Create("Score", &slot->transform())->AddComponent<render::Text>();
+  label->text = "earlier";
+  board->SetActive(false);
+  auto* best = board->AddComponent<Offlineleadboard>();
+  engine::PlayerPrefs::SetInt("OpenLevel", 500);  // no entry for it
+  board->SetActive(true);
+  EXPECT_EQ(best->label.get(), label);
+  EXPECT_EQ(label->text, "earlier");
+  board->SetActive(false);
+  EXPECT_EQ(label->text, "");
+  for (UScores& s : db->data.Uscore)
+    if (s.level == 1) s.score = 2500;
+  engine::PlayerPrefs::SetInt("OpenLevel", 1);
+  board->SetActive(true);
+  EXPECT_EQ(label->text, "2500");
+
+  LogIn();
+  GameObject* panel = GameObject::Create("Leadboard");
+  panel->SetActive(false);
+  auto* list = panel->AddComponent<LeadboardManager>();
+  list->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
+  panel->SetActive(true);
+  std::vector<std::string> rows;
+  for (const auto& row : list->playerIconsList) rows.push_back(row->playerName->text + " " + row->score->text);
+  // Level 1 of the sample friends: Lena 4701, Theo 3601, Pavel 3201, Juno 2301; the player 2500.
+  EXPECT_EQ(rows, (std::vector<std::string>{"Lena Holt 4701", "Theo Vance 3601", "Pavel Dorn 3201", "You 2500",
+                                            "Juno Reyes 2301"}));
+  EXPECT_EQ(list->playerIconsList[3]->place->text, "4");
+  panel->SetActive(false);
+  EXPECT_TRUE(list->playerIconsList.empty());
+}
+
+}  // namespace
+}  // namespace quince::test
