@@ -281,6 +281,15 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
 }
 
 void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
+  // A plain-colour rectangle (a shade, a backing) is a fill, not a stretched copy of a white picture.
+  if (c.axisAligned && c.sprite == render::Sprites::White().get()) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+    const SDL_FRect dst{c.dest.x, vp.h - (c.dest.y + c.dest.height), c.dest.width, c.dest.height};
+    sdlPending_ = true;
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
   Texture* t = PictureTexture(*c.sprite, c.texturePixels);
   if (!t) return;
   if (c.axisAligned) {
@@ -295,6 +304,13 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     if (!c.flipX && !c.flipY && dst.w == src.w && dst.h == src.h &&
         DirectBlit(*t, src, vp.x + static_cast<int>(dst.x), vp.y + static_cast<int>(dst.y), c.color))
       return;
+    // A stretch that stays the same from frame to frame (a panel's middle, a bar) is stretched once
+    // and then copied 1:1.
+    if (!c.flipX && !c.flipY)
+      if (Texture* stretched = StretchedTexture(c, *t, src, dst))
+        if (DirectBlit(*stretched, SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(std::lround(dst.x)),
+                       vp.y + static_cast<int>(std::lround(dst.y)), c.color))
+          return;
     if (!EnsureTexture(*t)) return;
     SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
@@ -327,6 +343,32 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   // One triangle a call: SDL's software renderer draws a textured four-corner shape that it takes for
   // a rectangle as an upright copy, which leaves a quarter-turned picture's content unturned.
   for (int j = 0; j < k; j += 3) SDL_RenderGeometry(renderer_, t->texture, v, n, idx + j, 3);
+}
+
+SdlRenderer::Texture* SdlRenderer::StretchedTexture(const DrawCommand& c, Texture& t, const SDL_Rect& src,
+                                                    const SDL_FRect& dst) {
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  if (!target_ || !t.spans || w <= 0 || h <= 0 || w * h < 4096 || w > 4096 || h > 4096) return nullptr;
+  const std::string key = "st:" + c.sprite->name + ":" + std::to_string(t.w) + "x" + std::to_string(t.h) + ":" +
+                          std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                          std::to_string(src.h) + ":" + std::to_string(w) + "x" + std::to_string(h);
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  // Only a stretch asked for in the frame before too: an animated size makes none.
+  stretchesAsked_.insert(key);
+  if (!stretchesAskedBefore_.count(key)) return nullptr;
+  SDL_Surface* from = t.spans->View();
+  SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format) : nullptr;
+  SDL_Rect part = src;
+  const bool ok = to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (!ok) {
+    if (to) SDL_FreeSurface(to);
+    return nullptr;
+  }
+  return Insert(key, to);
 }
 
 bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
@@ -420,6 +462,8 @@ void SdlRenderer::Evict() {
 
 void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   ++frame_;
+  stretchesAskedBefore_.swap(stretchesAsked_);
+  stretchesAsked_.clear();
   rasterThisFrame_ = 0;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

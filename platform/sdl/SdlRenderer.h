@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -81,6 +82,9 @@ class SdlRenderer {
   TTF_Font* Font(int px, int style, int outline = 0);
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
+  // The texture stretched to dst's size, made once the same stretch is asked for two frames running.
+  Texture* StretchedTexture(const render::DrawCommand& c, Texture& t, const SDL_Rect& src, const SDL_FRect& dst);
+  std::unordered_set<std::string> stretchesAsked_, stretchesAskedBefore_;
   // The label's texture's place in SDL's coordinates (origin top-left) of a viewport that high.
   SDL_Rect TextPlace(const render::DrawCommand& c, const Texture& t, int viewportHeight) const;
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
