@@ -5,6 +5,7 @@
 #include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
 #include "gallery/ArtScreen.h"
+#include "gallery/PopupScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
 #include "session/BoostShop.h"
@@ -106,6 +107,10 @@ const std::vector<Screen>& Screens() {
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
       {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+      {"level-popup-stars", "The level popup of a level won with two stars", LevelPopupOfAWonLevel},
+      {"settings-sound-off", "Settings with the sound switched off (its marker over the button)", SettingsSoundOff},
+      {"reward", "The reward notice after a video paid a life", RewardNotice},
+      {"boost-info", "What each boost does", BoostInfo},
       {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
       {"interface-art", "Every interface picture, by name", InterfaceArt},
   };
