@@ -12,6 +12,7 @@
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
+#include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
 #include "platform/engine/Application.h"
@@ -24,6 +25,8 @@
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Fonts.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -76,6 +79,15 @@ void NoDisplay(const std::string& why) {
             << "or under a virtual display: xvfb-run quince\n";
 }
 
+// The ads of this machine, with the command line's network and fill settings.
+void UseHouseAds(const AppOptions& o) {
+  sdk::Network::SetReachable(!o.offline);
+  sdk::HouseAdSettings ads;
+  ads.loadLatency = o.adLatency;
+  ads.fillRate = o.adFill;
+  sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>(ads));
+}
+
 int Finish(bool wantShot, bool wrote, const std::string& file, const std::string& error) {
   engine::Engine::Get().SendApplicationQuit();
   if (!wantShot) return 0;
@@ -101,15 +113,19 @@ int RunHeadless(const AppOptions& o) {
   engine::HeadlessBackend backend;
   engine::SceneManager::LoadScene(FirstScene(o));
   bool drawn = false;
-  // The first frame always runs, so even --seconds 0 loads the scene and draws it.
+  // The first frame always runs, so even --seconds 0 loads the scene. The scene is built at the end
+  // of that frame, so a picture of it is the second frame's at the earliest.
+  const long firstFrames = shot ? 2 : 1;
   do {
-    const bool last = engine::Time::unscaledTime() + backend.frameSeconds() >= seconds - 1e-9;
+    const bool last = engine::Time::unscaledTime() + backend.frameSeconds() >= seconds - 1e-9 &&
+                      engine::Time::frameCount() + 1 >= firstFrames;
     if (last && shot) {
       shot->RenderAtNextDraw();
       drawn = true;
     }
     backend.RunFrame();
-  } while (engine::Time::unscaledTime() < seconds - 1e-9 && !engine::Engine::Get().quitRequested());
+  } while ((engine::Time::unscaledTime() < seconds - 1e-9 || engine::Time::frameCount() < firstFrames) &&
+           !engine::Engine::Get().quitRequested());
   // The game may have quit before the planned last frame: draw what is there.
   if (shot && !drawn) shot->Render();
   std::string error;
@@ -142,6 +158,14 @@ void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart
     SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
 }
 
+void OpenSound() {
+  std::string error;
+  if (auto audio = sdl::SdlAudioOutput::Open(error))
+    sound::Audio::SetOutput(audio);
+  else
+    engine::Debug::Log("No sound device (" + error + "); sounds are recorded, not heard.");
+}
+
 int RunWindow(const AppOptions& o) {
   std::string why;
   if (!DisplayAvailable(why)) {
@@ -158,12 +182,6 @@ int RunWindow(const AppOptions& o) {
   }
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
-  std::string audioError;
-  if (auto audio = sdl::SdlAudioOutput::Open(audioError))
-    sound::Audio::SetOutput(audio);
-  else
-    engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
-
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
@@ -185,6 +203,9 @@ int RunWindow(const AppOptions& o) {
       captureAsked = true;
     }
     engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
+    // The sound device opens behind the first drawn frame: the scene loads at that frame's end, and
+    // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
+    if (engine::Time::frameCount() == 1) OpenSound();
     if (final) break;
     WaitForNextFrame(*window, now, o.seconds);
   }
@@ -218,6 +239,7 @@ int Run(const AppOptions& o) {
   }
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   StartScreenSettings::splash = o.splash;
+  UseHouseAds(o);
   RegisterScenes();
   InstallAccountServices();
   if (o.level) {
@@ -228,8 +250,10 @@ int Run(const AppOptions& o) {
     }
   }
   RegisterGameScene(o.level);
+  GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
+  sdk::AdService::SetDefault(nullptr);
   return status;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
@@ -41,6 +43,11 @@ LevelManager& Stage::PlayLevel(int level) {
   Open("MenuPlay");
   std::string why;
   if (!ui::Press("CanvasGlobal/MenuPlay/Image/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);
+  // Play may bring an interstitial: closed as soon as its close button shows, as a player would.
+  if (auto ads = sdk::HouseAdService::Active()) {
+    backend_.RunUntil([&] { return !ads->Screen().fullScreen || ads->Screen().closeShown; }, 10);
+    if (ads->Screen().fullScreen) ads->CloseFullScreen();
+  }
   Until([&] { return lm.GameStatus == GameState::Playing; }, "level " + std::to_string(level) + " playing");
   Seconds(0.5);
   return lm;
@@ -70,9 +77,14 @@ class FreshWorld {
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
+    // Fresh ads that cannot load: a screen shows the game without ads unless it turns them on.
+    sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>());
+    sdk::Network::SetReachable(false);
   }
   ~FreshWorld() {
     engine::Engine::Reset();
+    sdk::AdService::SetDefault(nullptr);
+    sdk::Network::SetReachable(true);
     engine::WaitForBackgroundWork();
     sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();

@@ -1,6 +1,7 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/AccountScreens.h"
+#include "gallery/AdScreens.h"
 #include "gallery/Gallery.h"
 #include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
@@ -84,7 +85,11 @@ const std::vector<Screen>& Screens() {
       {"account-chooser", "The local sign-in's chooser over the account screen (Google)", AccountChooser},
       {"account-google", "The profile after a Google sign-in as a sample player, with the player's picture",
        AccountGoogleProfile},
-      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar", [](Stage& s) { s.Game(); }},
+      {"map", "The level map's bottom for a new player: level 1 open, the avatar on it, the lives bar",
+       [](Stage& s) {
+         s.Game();
+         s.Seconds(0.3);  // the goal badges show after their short wait
+       }},
       {"map-friends", "The map after a social login: friends' pictures beside the levels they have reached",
        MapWithFriends},
       {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
@@ -111,6 +116,11 @@ const std::vector<Screen>& Screens() {
       {"settings-sound-off", "Settings with the sound switched off (its marker over the button)", SettingsSoundOff},
       {"reward", "The reward notice after a video paid a life", RewardNotice},
       {"boost-info", "What each boost does", BoostInfo},
+      {"ad-banner", "The map with the house banner along the top", AdBanner},
+      {"ad-interstitial", "The interstitial after a win, its close button shown after 2 s", AdInterstitial},
+      {"ad-rectangle", "The won level once the interstitial is closed: the rectangle at the top left", AdRectangle},
+      {"ad-rewarded", "The lives shop's rewarded video counting down, 3 s before it pays", AdRewarded},
+      {"ad-app-open", "The app-open ad when the game comes back to the foreground", AdAppOpen},
       {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
       {"interface-art", "Every interface picture, by name", InterfaceArt},
   };

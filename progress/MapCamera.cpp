@@ -82,7 +82,12 @@ void MapCamera::Update() {
   }
 }
 
-void MapCamera::LateUpdate() { SetPosition(position()); }
+void MapCamera::LateUpdate() {
+  if (Camera && Camera->orthographicSize != clampedAtSize_)
+    Clamp(wanted_);
+  else
+    Clamp(position());
+}
 
 void MapCamera::MoveCamera(Vec2 prev, Vec2 cur) {
   if (render::EventSystem::IsPointerOverGameObject() || !Camera) return;
@@ -92,8 +97,14 @@ void MapCamera::MoveCamera(Vec2 prev, Vec2 cur) {
 }
 
 void MapCamera::SetPosition(Vec2 p) {
+  wanted_ = p;
+  Clamp(p);
+}
+
+void MapCamera::Clamp(Vec2 p) {
   const Vec2 q = ApplyBounds(p);
   transform().SetLocalPosition({q.x, q.y, transform().localPosition().z});
+  if (Camera) clampedAtSize_ = Camera->orthographicSize;
 }
 
 Vec2 MapCamera::ApplyBounds(Vec2 p) const {

@@ -18,6 +18,8 @@ class MapCamera : public engine::Behaviour {
   float currentTime = 0, speed = 0;
   bool touched = false;
 
+  // Moves the view to p, kept inside Bounds. Should the view's size change later (the window's
+  // shape fitted), p is asked for again, so the view stays where it was sent.
   void SetPosition(engine::Vec2 p);
   engine::Vec2 ApplyBounds(engine::Vec2 p) const;
   // Moves the view so that the world under `prev` comes under `cur` (screen points); ignored with
@@ -32,5 +34,8 @@ class MapCamera : public engine::Behaviour {
  private:
   // The finger this frame, or the mouse standing in for it: true while one is down (or lifting).
   bool ReadFinger(engine::TouchPhase& phase, engine::Vec2& at);
+  void Clamp(engine::Vec2 p);
   bool mouseDown_ = false;
+  engine::Vec2 wanted_;
+  float clampedAtSize_ = 0;
 };

@@ -15,7 +15,7 @@
 #include "sim/ScenarioMap.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Press };
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network, Press };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -31,6 +31,16 @@ struct ScenarioAction {
   float pixels = 0;            // dragMap: screen pixels the finger moves down
   std::string app;             // app: pause, resume, quit
   std::string path;            // press: the interface element, "CanvasGlobal/GemsShop/Image/Pack1/Buy"
+  bool videoOffer = false;     // offer: the rewarded video
+  bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
+  bool network = true;         // network: on or off
+};
+
+// The ads of a scenario: the house-ad service with these settings, started as on the start screen.
+struct ScenarioAds {
+  bool network = true;
+  double latency = 0.5;
+  double fill = 1.0;
 };
 
 struct Scenario {
@@ -49,6 +59,7 @@ struct Scenario {
   bool saving = false;
   // The wall clock, preference values and record fields the game starts from.
   scenario_map::Start start;
+  std::optional<ScenarioAds> ads;  // none: the game runs without ads
 };
 
 // Whether the level's Play is pressed before an action of this kind (when not yet playing).

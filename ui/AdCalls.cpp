@@ -31,9 +31,6 @@ void ShowAdmobInterstitial() {
   if (auto* ads = Ads()) ads->ShowAdmobInterstitial();
 }
 
-// The rewarded-video policy (limits, then the payout of currentReward) joins here.
-void ShowRewardedAds() { engine::Debug::Log("Rewarded video asked for; its payout is not wired in yet."); }
-
 bool RewardedAdLoaded() { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }
 
 int interstitialRequests() { return g_interstitials; }

@@ -10,8 +10,6 @@ void ShowAdmobRect();
 void HideAdmobRect();
 void ShowOpenAd();
 void ShowAdmobInterstitial();
-// Plays the rewarded video for the player state's currentReward (the rewarded-video policy pays it).
-void ShowRewardedAds();
 // The rewarded holder has a video loaded and the ads are on.
 bool RewardedAdLoaded();
 

@@ -15,6 +15,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
+#include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
@@ -75,6 +76,13 @@ AnimationManager::AnimationManager() {
   RegisterMessage("OnFinished", [this] { OnFinished(); });
   RegisterMessage("WaitForGiveUp", [this] { WaitForGiveUp(); });
   RegisterMessage("HideNow", [this] { gameObject()->SetActive(false); });
+  // The rewarded-video payout closes the shops and continues the offer.
+  PopupCalls::CloseMenu = [](GameObject* go) {
+    if (auto* p = go->GetComponent<AnimationManager>()) p->CloseMenu();
+  };
+  PopupCalls::GoOnFailed = [](GameObject* go) {
+    if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
+  };
 }
 
 GameObject* AnimationManager::Child(std::string_view path) const {
@@ -153,6 +161,9 @@ void AnimationManager::Start() {
 }
 
 void AnimationManager::Update() {
+  // A video that finishes loading while the offer waits for its decision is offered at once.
+  if (waitingForDecision() && Player() && Player()->enableGoogleMobileAds && ad_calls::RewardedAdLoaded())
+    if (GameObject* video = Child("Video"); video && !video->activeSelf()) video->SetActive(true);
   if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || !IsTopPopup()) return;
   const std::string& name = gameObject()->name();
   for (std::string_view closes : ui_names::kClosedByBackKey)
@@ -362,8 +373,11 @@ void AnimationManager::GoRate() {
 }
 
 void AnimationManager::ShowAds() {
-  if (InitScript* player = Player()) player->currentReward = GetReward();
-  ad_calls::ShowRewardedAds();
+  if (InitScript* player = Player()) {
+    player->currentReward = GetReward();
+    player->ShowRewardedAds();
+  }
+  // The offer closes while its video plays; a video closed early brings it back (the player state).
   CloseMenu();
 }
 

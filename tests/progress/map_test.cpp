@@ -194,6 +194,13 @@ TEST_F(ProgressTest, TheCameraGlidesAfterAFlickAndNeverLeavesItsBounds) {
     StepFrames(1);
   }
   EXPECT_NEAR(cam.position().y, b.y + halfH, 1e-3f);
+  // Sent to level 1 while the view is tall (clamped higher), it comes back there once the view is
+  // fitted smaller, as on a wide window.
+  cam.SetPosition(node(1).transform().position().xy());
+  cam.Camera->orthographicSize = 2.25f;
+  StepFrames(1);
+  EXPECT_NEAR(cam.position().y, node(1).transform().position().y, 1e-3f);
+  cam.Camera->orthographicSize = halfH;
 }
 
 TEST_F(ProgressTest, GoalBadgesShowTheMainGoalOrTheClock) {
