@@ -306,11 +306,16 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
       return;
     // A stretch that stays the same from frame to frame (a panel's middle, a bar) is stretched once
     // and then copied 1:1.
-    if (!c.flipX && !c.flipY)
-      if (Texture* stretched = StretchedTexture(c, *t, src, dst))
-        if (DirectBlit(*stretched, SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(std::lround(dst.x)),
-                       vp.y + static_cast<int>(std::lround(dst.y)), c.color))
+    if (!c.flipX && !c.flipY) {
+      // Whole pixels from the rounded edges, so neighbouring parts (a sliced panel's) meet exactly.
+      const float x0 = std::round(c.dest.x), x1 = std::round(c.dest.x + c.dest.width);
+      const float y0 = std::round(vp.h - (c.dest.y + c.dest.height)), y1 = std::round(vp.h - c.dest.y);
+      const SDL_FRect edges{x0, y0, x1 - x0, y1 - y0};
+      if (Texture* stretched = StretchedTexture(c, *t, src, edges))
+        if (DirectBlit(*stretched, SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(x0),
+                       vp.y + static_cast<int>(y0), c.color))
           return;
+    }
     if (!EnsureTexture(*t)) return;
     SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
