@@ -39,21 +39,21 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
+  std::string why;
   if (!o.dataDir.empty()) {
     dir = o.dataDir;
   } else if (char* pref = SDL_GetPrefPath("Quince", "quince")) {
     dir = pref;
     SDL_free(pref);
+  } else if (auto fallback = engine::Paths::FallbackDataDir(&why)) {
+    // No HOME and no XDG_DATA_HOME: SDL names no per-user folder.
+    dir = *fallback;
   } else {
-    // Without a per-user folder the engine's default (a temporary folder) stays.
-    engine::Debug::LogError(std::string("No per-user data folder (") + SDL_GetError() + "); using " +
-                            engine::Paths::DataDir().string() + ".");
-    return true;
+    std::cerr << "quince: no data folder to keep the player's progress in: " << why << "\n";
+    return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    std::cerr << "quince: cannot use data folder " << dir.string() << (ec ? ": " + ec.message() : "") << "\n";
+  if (!engine::Paths::MakeDataDir(dir, &why)) {
+    std::cerr << "quince: cannot use data folder " << dir.string() << ": " << why << "\n";
     return false;
   }
   engine::Paths::SetDataDir(dir);
