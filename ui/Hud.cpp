@@ -79,7 +79,7 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   // The top plate: moves or time on the left, the goals and the star bar in the middle, the score
   // on the right.
   GameObject* panel = Element(canvas, "Panel", kTop, {0, -6}, {528, 148});
-  Sliced(panel, "hud_plate", 48);
+  Sliced(panel, "hud_plate", 40);
 
   GameObject* limit = Element(panel, "LimitBox", {0, 0.5f}, {14, 0}, {112, 124});
   Sliced(limit, "panel_inner", 30)->raycastTarget = false;
@@ -132,7 +132,7 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   // The boost bar, centred along the bottom: the first slot holds +5 moves on a moves level and
   // +30 s on a timed one.
   GameObject* boosts = Element(canvas, "Boosts", {0.5f, 0}, {0, 82}, {460, 128});
-  Sliced(boosts, "hud_plate", 48)->raycastTarget = false;
+  Sliced(boosts, "hud_plate", 40)->raycastTarget = false;
   const struct {
     const char* name;
     BoostType type;
