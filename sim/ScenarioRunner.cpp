@@ -12,6 +12,7 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -357,7 +358,8 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       }
     }
   } catch (const Bad& b) {
-    error = file + ": " + b.what;
+    // Values are quoted whole above; a huge one is cut here, control bytes escaped.
+    error = file + ": " + engine::Excerpt(b.what, 600);
     return std::nullopt;
   }
   return s;
