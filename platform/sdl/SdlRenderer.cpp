@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Fonts.h"
@@ -55,6 +56,7 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [key, surface] : rasteredAhead_) SDL_FreeSurface(surface);
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -100,6 +102,72 @@ bool SdlRenderer::EnsureTexture(Texture& t) {
   return true;
 }
 
+// A vector picture is rasterised at the size drawn, one scale for both axes, its larger side
+// rounded up to a few pixels, so a piece that breathes or nods reuses one raster instead of making
+// one for every size it passes through.
+void SdlRenderer::RasterSize(const render::Sprite& s, Vec2 size, int& w, int& h) {
+  float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
+  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0) {
+    const float step = side <= 64 ? 4.0f : side <= 256 ? 8.0f : 16.0f;
+    scale *= std::ceil(side / step - 0.01f) * step / side;
+  }
+  w = std::clamp(static_cast<int>(std::ceil(s.textureSize.x * scale - 0.01f)), 1, 4096);
+  h = std::clamp(static_cast<int>(std::ceil(s.textureSize.y * scale - 0.01f)), 1, 4096);
+}
+
+std::string SdlRenderer::RasterKey(const std::string& file, int w, int h) {
+  return file + "|" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return surf;
+}
+
+// The raster of `file` to draw at w × h: that size, or one up to an eighth larger drawn scaled
+// down (which keeps it sharp); a large picture (a background) also takes one up to an eighth
+// smaller, rather than holding megabytes per size.
+SdlRenderer::Texture* SdlRenderer::FindRaster(const std::string& file, int w, int h) {
+  if (auto it = textures_.find(RasterKey(file, w, h)); it != textures_.end()) return &it->second;
+  const auto sizes = vectorSizes_.find(file);
+  if (sizes == vectorSizes_.end()) return nullptr;
+  const int smallest = w > 1024 ? w * 8 / 9 : w;
+  for (const auto& [sw, sh] : sizes->second)
+    if (sw >= smallest && sw <= w + w / 8)
+      if (auto it = textures_.find(RasterKey(file, sw, sh)); it != textures_.end()) return &it->second;
+  return nullptr;
+}
+
+// The pictures this frame needs and does not have yet are rasterised side by side on worker
+// threads (a new screen needs a dozen at once); drawing then takes them in order.
+void SdlRenderer::RasteriseAhead(const render::DrawList& list) {
+  struct Job {
+    std::string key, file;
+    int w, h;
+  };
+  std::vector<Job> jobs;
+  for (const render::DrawCommand& c : list.commands) {
+    if (c.kind != render::DrawCommand::Kind::Picture || !c.sprite || c.sprite->pixels || !c.sprite->isVector()) continue;
+    const std::string file = c.sprite->file.string();
+    if (failed_.count(file)) continue;
+    int w = 0, h = 0;
+    RasterSize(*c.sprite, c.texturePixels, w, h);
+    std::string key = RasterKey(file, w, h);
+    if (FindRaster(file, w, h) || rasteredAhead_.count(key)) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
+    if (static_cast<int>(jobs.size()) >= rasterBudgetPerFrame) break;
+    jobs.push_back({std::move(key), file, w, h});
+  }
+  if (jobs.size() < 2) return;  // one picture is made where it is drawn
+  std::vector<std::future<SDL_Surface*>> made;
+  for (const Job& j : jobs)
+    made.push_back(std::async(std::launch::async, [file = j.file, w = j.w, h = j.h] { return Rasterise(file, w, h); }));
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    if (SDL_Surface* s = made[i].get()) rasteredAhead_[jobs[i].key] = s;
+}
+
 SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 size) {
   auto use = [&](Texture& t) {
     t.lastUsed = frame_;
@@ -127,18 +195,10 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     }
     return Insert(file, surf);
   }
-  // A vector picture: rasterise at the size drawn, one scale for both axes, its larger side rounded
-  // up to a few pixels, so a piece that breathes or nods reuses one raster instead of making one
-  // for every size it passes through.
-  float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
-  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0) {
-    const float step = side <= 64 ? 4.0f : side <= 256 ? 8.0f : 16.0f;
-    scale *= std::ceil(side / step - 0.01f) * step / side;
-  }
-  const int w = std::clamp(static_cast<int>(std::ceil(s.textureSize.x * scale - 0.01f)), 1, 4096);
-  const int h = std::clamp(static_cast<int>(std::ceil(s.textureSize.y * scale - 0.01f)), 1, 4096);
-  const std::string key = file + "|" + std::to_string(w) + "x" + std::to_string(h);
-  if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
+  int w = 0, h = 0;
+  RasterSize(s, size, w, h);
+  const std::string key = RasterKey(file, w, h);
+  if (Texture* t = FindRaster(file, w, h)) return use(*t);
   auto& sizes = vectorSizes_[file];
   if (rasterThisFrame_ >= rasterBudgetPerFrame && !sizes.empty()) {
     auto best = std::min_element(sizes.begin(), sizes.end(),
@@ -148,9 +208,13 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   }
   ++rasterThisFrame_;
   ++stats_.rasterised;
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  SDL_Surface* surf = nullptr;
+  if (auto ahead = rasteredAhead_.find(key); ahead != rasteredAhead_.end()) {
+    surf = ahead->second;
+    rasteredAhead_.erase(ahead);
+  } else {
+    surf = Rasterise(file, w, h);
+  }
   if (!surf) {
     failed_[file] = true;
     engine::Debug::LogError("Picture \"" + s.name + "\" cannot be rasterised from " + file + ": " + IMG_GetError());
@@ -397,6 +461,7 @@ void SdlRenderer::Evict() {
 void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   ++frame_;
   rasterThisFrame_ = 0;
+  RasteriseAhead(list);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   int tw = 0, th = 0;
@@ -436,6 +501,8 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   if (sdlPending_) SDL_RenderFlush(renderer_);
   sdlPending_ = false;
   stats_.commands = static_cast<long>(list.commands.size());
+  for (auto& [key, surface] : rasteredAhead_) SDL_FreeSurface(surface);  // made for a command not drawn
+  rasteredAhead_.clear();
   Evict();
 }
 

@@ -67,6 +67,11 @@ class SdlRenderer {
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
+  static void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h);
+  static std::string RasterKey(const std::string& file, int w, int h);
+  static SDL_Surface* Rasterise(const std::string& file, int w, int h);
+  Texture* FindRaster(const std::string& file, int w, int h);
+  void RasteriseAhead(const render::DrawList& list);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
   TTF_Font* Font(int px, bool bold, int outline = 0);
@@ -93,6 +98,7 @@ class SdlRenderer {
   // Sizes cached per vector source, to find a stand-in when over the rasterising budget.
   std::unordered_map<std::string, std::vector<std::pair<int, int>>> vectorSizes_;
   std::unordered_map<FontKey, TTF_Font*, FontKeyHash> fonts_;
+  std::unordered_map<std::string, SDL_Surface*> rasteredAhead_;  // made for this frame, not yet drawn
   std::unordered_map<std::string, bool> failed_;  // sources that could not be loaded (logged once)
 };
 
