@@ -88,7 +88,7 @@ const std::vector<Screen>& Screens() {
          s.Game();
          s.Seconds(0.3);  // the goal badges show after their short wait
        }},
-      {"map-friends", "The map after a social login: friends' pictures beside the levels they have reached",
+      {"map-friends", "The map after a social login: friends' pictures beside their levels, the player's own beside Log out",
        MapWithFriends},
       {"map-middle", "The map around level 20: passed levels with three stars, the avatar on level 22, locks above",
        MapMiddle},
