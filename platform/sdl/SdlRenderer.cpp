@@ -487,6 +487,9 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
       std::fill(row + x0, row + x1, bg);
     }
+  } else if (vp.x <= 0 && vp.y <= 0 && vp.w >= tw && vp.h >= th) {
+    SDL_RenderClear(renderer_);  // a plain clear: no shader to prepare before the first frame
+    sdlPending_ = true;
   } else {
     SDL_Rect all{0, 0, vp.w, vp.h};
     SDL_RenderFillRect(renderer_, &all);
