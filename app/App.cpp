@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -240,6 +241,9 @@ int RunWindow(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
+  // Whatever the game and its libraries write (saves, the local databases, logs) is the player's
+  // own: readable by the owner only, whatever the shell's umask.
+  ::umask(077);
   if (!PrepareDataDir(o)) return 1;
   if (!o.font.empty()) {
     std::error_code ec;
