@@ -24,6 +24,8 @@
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Fonts.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -74,6 +76,15 @@ void NoDisplay(const std::string& why) {
             << "Run it headless instead, for example:\n"
             << "  quince --headless --seconds 5 --screenshot out.png\n"
             << "or under a virtual display: xvfb-run quince\n";
+}
+
+// The ads of this machine, with the command line's network and fill settings.
+void UseHouseAds(const AppOptions& o) {
+  sdk::Network::SetReachable(!o.offline);
+  sdk::HouseAdSettings ads;
+  ads.loadLatency = o.adLatency;
+  ads.fillRate = o.adFill;
+  sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>(ads));
 }
 
 int Finish(bool wantShot, bool wrote, const std::string& file, const std::string& error) {
@@ -218,6 +229,7 @@ int Run(const AppOptions& o) {
   }
   engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
   StartScreenSettings::splash = o.splash;
+  UseHouseAds(o);
   RegisterScenes();
   InstallAccountServices();
   if (o.level) {
@@ -230,6 +242,7 @@ int Run(const AppOptions& o) {
   RegisterGameScene(o.level);
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
+  sdk::AdService::SetDefault(nullptr);
   return status;
 }
 

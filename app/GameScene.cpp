@@ -6,6 +6,7 @@
 #include "app/SocialObjects.h"
 #include "bot/Runner.h"
 #include "levels/LevelFile.h"
+#include "services/AdObjects.h"
 #include "session/LevelManager.h"
 #include "levels/TargetObject.h"
 #include "platform/engine/Resources.h"
@@ -16,6 +17,7 @@ namespace quince::app {
 
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
+    EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
     AddSceneFlowObjects(*session);
     AddSocialObjects(*session);

@@ -46,6 +46,13 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_flag("--verbose", o.verbose, "Print every log line (by default only errors)");
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
   app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
+  app.add_flag("--offline", o.offline, "Start with the network unreachable: no ad loads");
+  app.add_option("--ad-latency", o.adLatency, "Seconds from an ad request to its answer (default 0.5)")
+      ->check(CLI::Range(0.0, 60.0))
+      ->type_name("S");
+  app.add_option("--ad-fill", o.adFill, "Chance that an ad request is filled, 0 to 1 (default 1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->type_name("F");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");

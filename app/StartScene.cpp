@@ -14,6 +14,7 @@ using engine::Color;
 using engine::GameObject;
 
 void BuildStartScene() {
+  EnsureAdObjects();
   kit::MainCamera(Color::FromRGBA8(255, 196, 92));
   // The ads controller starts here, so the loading screen's banner and app-open ad can load.
   EnsureAdObjects();

@@ -16,6 +16,8 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
@@ -70,9 +72,14 @@ class FreshWorld {
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
+    // Fresh ads that cannot load: a screen shows the game without ads unless it turns them on.
+    sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>());
+    sdk::Network::SetReachable(false);
   }
   ~FreshWorld() {
     engine::Engine::Reset();
+    sdk::AdService::SetDefault(nullptr);
+    sdk::Network::SetReachable(true);
     engine::WaitForBackgroundWork();
     sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();

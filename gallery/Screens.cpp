@@ -1,6 +1,7 @@
 // The gallery's screens, in the order of the index. To add one: a line in the table below with
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/AccountScreens.h"
+#include "gallery/AdScreens.h"
 #include "gallery/Gallery.h"
 #include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
@@ -109,6 +110,11 @@ const std::vector<Screen>& Screens() {
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
       {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+      {"ad-banner", "The map with the house banner along the top", AdBanner},
+      {"ad-interstitial", "The interstitial after a win, its close button shown after 2 s", AdInterstitial},
+      {"ad-rectangle", "The won level once the interstitial is closed: the rectangle at the top left", AdRectangle},
+      {"ad-rewarded", "The lives shop's rewarded video counting down, 3 s before it pays", AdRewarded},
+      {"ad-app-open", "The app-open ad when the game comes back to the foreground", AdAppOpen},
       {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
   };
   return screens;

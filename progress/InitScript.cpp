@@ -268,8 +268,6 @@ void InitScript::ShowRate() {
   if (rate) rate->SetActive(true);
 }
 
-void InitScript::CheckAdsEvents(GameState /*state*/) {}
-
 void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
   LevelManager* lm = LevelManager::THIS.get();
   if (engine::PlayerPrefs::GetInt("OpenLevel", lm ? lm->currentLevel : 0) >= 99)

@@ -5,6 +5,7 @@
 // and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -13,6 +14,8 @@
 #include "progress/DateTimeText.h"
 #include "progress/LevelReachedEventArgs.h"
 #include "progress/RewardedAdsTypes.h"
+#include "platform/sdk/Ads.h"
+#include "services/AdEvents.h"
 #include "services/GameData.h"
 
 enum class GameState;
@@ -96,9 +99,25 @@ class InitScript : public engine::Behaviour {
   void SaveLevelStarsCount(int level, int starsCount);
   static std::string GetLevelKey(int number);
   void ShowRate();
-  // Told of every session state; the interstitial rules (ads) hook in here. With no rules, as now,
-  // no ad is asked for.
+
+  // ---- ads (InitScriptAds.cpp): the interstitial rules and the rewarded-video policy ----
+  std::vector<AdEvents> adsEvents;
+  sdk::AdRequest requestAdmob;
+  // Told of every session state: counts the rules of that state and asks for their ad kinds.
   void CheckAdsEvents(GameState state);
+  void ShowAdByType(AdType adType);
+  // Logs and builds a request; shows nothing (the interstitials shown come from direct calls).
+  void ShowAds(bool showAds = true);
+  void HandleInterstitialLoaded();
+  void HandleInterstitialFailedToLoad() {}
+  // True when the video button for `type` must not be offered; false counts one use of it.
+  bool RewardedReachedLimit(RewardedAdsType type);
+  // Asks the rewarded holder for the video of currentReward; CheckRewardedAds pays it.
+  void ShowRewardedAds();
+  void CheckRewardedAds();
+  // The second video provider: never ready, shows nothing.
+  bool IsOtherNetworkVideoReady() const { return false; }
+  void ShowVideo() {}
 
   // The map's LevelSelected: remembers the level, reads it into the session and opens its popup,
   // unless a popup is open or the pointer is on the interface.
@@ -131,10 +150,12 @@ class InitScript : public engine::Behaviour {
  private:
   // Writes the timer (only a running one unless `always`), the lives and the exit date, and saves.
   void SaveProgress(bool timerAlways);
-  // The ads controller joins at these points.
-  void ShowBannerAd() {}
-  void HideBannerAd() {}
-  void ShowRectAd() {}
-  void HideRectAd() {}
+  // The ads controller's banner and rectangle.
+  void ShowBannerAd();
+  void HideBannerAd();
+  void ShowRectAd();
+  void HideRectAd();
+  // A rewarded video of currentReward ended without paying.
+  void RewardedEndedUnpaid(RewardedAdsType reward);
   int levelSelectedToken_ = 0;
 };

@@ -1,13 +1,14 @@
 #pragma once
 // The interstitial rule list that the player-state object keeps (adsEvents): a rule counts the
 // occurrences of one session state and asks for its ad kind every n-th time (CheckAdsEvents).
-#include "session/LevelManager.h"
+
+enum class GameState;
 
 // Kind 2 is a third network's video, which the game never shows.
 enum class AdType { AdmobInterstitial = 0, ChartboostInterstitial = 1, OtherNetworkVideo = 2 };
 
 struct AdEvents {
-  GameState gameEvent = GameState::Map;
+  GameState gameEvent{};  // Map
   AdType adType = AdType::AdmobInterstitial;
   int everyLevel = 1;
   int calls = 0;  // not kept across launches

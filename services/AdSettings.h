@@ -17,5 +17,8 @@ inline constexpr const char* requestKeyword = "puzzle game";
 inline constexpr bool testAds = false;
 // Analytics events are written (LogEvent).
 inline constexpr bool firebaseReady = true;
+// Rewarded videos: the video button is offered this many times per kind before a period starts in
+// which no video is offered (0: no limit), and that period in days.
+inline constexpr int dailyRewardedFrequency = 3;
 
 }  // namespace ad_settings

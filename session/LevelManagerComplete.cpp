@@ -7,6 +7,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "progress/InitScript.h"
+#include "services/AdPlacement.h"
 #include "services/FirebaseDB.h"
 #include "session/LevelManager.h"
 #include "session/MatchEngineCalls.h"
@@ -111,6 +112,7 @@ void LevelManager::WinBookkeeping() {
     if (db) db->SaveUserData();
     const int opened = PlayerPrefs::GetInt("OpenLevel", currentLevel);
     PlayerPrefs::SetInt("OpenLevel", opened >= 99 ? 1 : currentLevel + 1);
+    ad_placement::AfterWin();
     const int next = PlayerPrefs::GetInt("OpenLevel", currentLevel + 1);
     if (next >= PlayerPrefs::GetInt("UnlockLevel", 0)) PlayerPrefs::SetInt("UnlockLevel", next);
     engine::Debug::Log("UnlockLevel " + std::to_string(PlayerPrefs::GetInt("UnlockLevel", 0)));

@@ -16,6 +16,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
+#include "services/AdPlacement.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
@@ -120,6 +121,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::Pause:
       engine::Time::SetTimeScale(0);
+      ad_placement::Interstitial();
       break;
     case GameState::PreWinAnimations:
       StartCoroutine(PreWinAnimationsCor());
@@ -134,6 +136,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::PreFailed:
       if (GameObject* popup = GlobalPopup("PreFailed")) popup->SetActive(true);
+      ad_placement::Interstitial();
       break;
     case GameState::Highscore:
     case GameState::WaitAfterClose:

@@ -28,6 +28,10 @@
 #include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
+#include "services/AdObjects.h"
+#include "session/GameStateName.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/PlaceholderPopup.h"
@@ -40,9 +44,6 @@ namespace {
 const char* const kBoostNames[] = {"ExtraMoves", "Packages", "Stripes", "ExtraTime",
                                    "Bomb",       "Colorful_bomb", "Hand", "Random_color"};
 
-const char* const kStateNames[] = {"Map",     "PrepareGame", "Playing",  "Highscore", "GameOver", "Pause",
-                                   "PreWinAnimations", "Win", "WaitForPopup", "WaitAfterClose", "BlockedGame",
-                                   "Tutorial", "PreTutorial", "WaitForPotion", "PreFailed", "RegenLevel"};
 
 const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
 
@@ -94,7 +95,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
   static const char* const verbs[] = {"drag",    "tap",     "boost", "choose", "key",    "wait",
-                                      "offer",   "tapNode", "dragMap", "clock", "app", "restart"};
+                                      "offer",   "tapNode", "dragMap", "clock", "app", "restart", "ad", "network"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -104,7 +105,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
     throw Bad{where + ": no action in " + a.dump() +
-              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart)"};
+              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, network)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -168,10 +169,20 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
     if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
+  } else if (verb == "ad") {
+    act.kind = ScenarioAction::Kind::Ad;
+    if (v != Json("watch") && v != Json("close")) throw Bad{at + "must be \"watch\" or \"close\", found " + v.dump()};
+    act.watchAd = v == Json("watch");
+  } else if (verb == "network") {
+    act.kind = ScenarioAction::Kind::Network;
+    if (!v.is_boolean()) throw Bad{at + "must be true or false, found " + v.dump()};
+    act.network = v.get<bool>();
   } else {
     act.kind = ScenarioAction::Kind::Offer;
-    if (v != Json("continue") && v != Json("decline")) throw Bad{at + "must be \"continue\" or \"decline\", found " + v.dump()};
+    if (v != Json("continue") && v != Json("decline") && v != Json("video"))
+      throw Bad{at + "must be \"continue\", \"decline\" or \"video\", found " + v.dump()};
     act.continueOffer = v == Json("continue");
+    act.videoOffer = v == Json("video");
   }
   return act;
 }
@@ -186,6 +197,7 @@ bool StartsPlay(ScenarioAction::Kind kind, bool onMap) {
     case K::Boost:
     case K::Settle:
     case K::Offer:
+    case K::Ad:
       return true;
     case K::Key:
     case K::Wait:
@@ -207,7 +219,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
     OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving",
-                           "clock", "prefs", "record"});
+                           "clock", "prefs", "record", "ads"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
     if (j.contains("level") && j.contains("levelText"))
@@ -241,6 +253,25 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         for (const auto& [name, count] : p["boosts"].items())
           s.stock.emplace_back(Boost(Json(name), "player.boosts key "), Int(count, "player.boosts." + name + " ", 0, 9999));
       }
+    }
+    if (j.contains("ads")) {
+      const Json& a = j["ads"];
+      if (!a.is_object()) throw Bad{"ads must be an object, found " + a.dump()};
+      OnlyFields(a, "ads: ", {"network", "latency", "fill"});
+      ScenarioAds ads;
+      if (a.contains("network")) {
+        if (!a["network"].is_boolean()) throw Bad{"ads.network must be true or false, found " + a["network"].dump()};
+        ads.network = a["network"].get<bool>();
+      }
+      auto number = [&](const char* key, double hi, const char* range, double& out) {
+        if (!a.contains(key)) return;
+        if (!a[key].is_number() || a[key].get<double>() < 0 || a[key].get<double>() > hi)
+          throw Bad{std::string("ads.") + key + " must be a number from " + range + ", found " + a[key].dump()};
+        out = a[key].get<double>();
+      };
+      number("latency", 60, "0 to 60", ads.latency);
+      number("fill", 1, "0 to 1", ads.fill);
+      s.ads = ads;
     }
     if (j.contains("start")) {
       if (j["start"] != Json("map") && j["start"] != Json("popup"))
@@ -341,6 +372,8 @@ class Runner {
   void LayBoard();
   void Do(const ScenarioAction& a);
   void Settle(const std::string& where);
+  void StartAds();
+  void Ad(const ScenarioAction& a);
   Square* CellAt(const ScenarioAction& a);
   engine::Vec2 Screen(engine::Vec3 world) const {
     return engine::Camera::main()->WorldToScreenPoint(world).xy();
@@ -353,10 +386,13 @@ class Runner {
   bool playing_ = false;
   bool restarted_ = false;
   bool quitSent_ = false;
+  std::shared_ptr<sdk::HouseAdService> ads_;
 };
 
 void Runner::Build() {
-  lm_ = BuildLevelScene({!s_.saving, false});
+  // With ads the record saves too, so a win shows its ads.
+  if (ads_) EnsureAdObjects();
+  lm_ = BuildLevelScene({!s_.saving && !ads_, false});
   if (!s_.levelText.empty()) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
 }
 
@@ -373,6 +409,39 @@ void Runner::Restart(double awaySeconds) {
   Frames(1);
   playing_ = false;
   restarted_ = true;
+}
+
+// As on the start screen: the ads start before the game scene, and have loaded when it opens.
+void Runner::StartAds() {
+  if (!s_.ads) return;
+  sdk::Network::SetReachable(s_.ads->network);
+  sdk::HouseAdSettings settings;
+  settings.loadLatency = s_.ads->latency;
+  settings.fillRate = s_.ads->fill;
+  ads_ = std::make_shared<sdk::HouseAdService>(settings);
+  sdk::AdService::SetDefault(ads_);
+  EnsureAdObjects();
+  Seconds(1.5);
+}
+
+void Runner::Ad(const ScenarioAction& a) {
+  if (!ads_) throw Fail{2, a.where + ": the scenario has no \"ads\""};
+  auto showing = [&] { return ads_->Screen().fullScreen.has_value(); };
+  if (!Until(showing, 2)) throw Fail{2, a.where + ": no full-screen ad is showing"};
+  if (a.watchAd) {
+    // To its end: a rewarded video closes by itself, the others when their close button is pressed.
+    Until(
+        [&] {
+          if (ads_->Screen().closeShown && ads_->Screen().fullScreen != sdk::FullScreenKind::Rewarded)
+            ads_->CloseFullScreen();
+          return !showing();
+        },
+        60);
+  } else {
+    Until([&] { return ads_->Screen().closeShown; }, 60);
+    ads_->CloseFullScreen();
+  }
+  Frames(3);  // the closing events, then what they post
 }
 
 void Runner::OpenLevelPopup() {
@@ -407,7 +476,7 @@ void Runner::PressPlay() {
   if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
   auto notPlayed = [&] {
     return Fail{1, std::string("the level did not get to play; the session is in ") +
-                       kStateNames[static_cast<int>(lm_->GameStatus)]};
+                       GameStateName(lm_->GameStatus)};
   };
   // The board is filled as the pre-play banner closes; the pieces are laid before the slide-in
   // ends, so the first search for a possible move already sees them.
@@ -584,7 +653,16 @@ void Runner::Do(const ScenarioAction& a) {
       auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
-                          kStateNames[static_cast<int>(lm_->GameStatus)] + ")"};
+                          GameStateName(lm_->GameStatus) + ")"};
+      if (a.videoOffer) {
+        // The offer's video button: the video for more moves; the offer closes while it plays.
+        if (!ads_) throw Fail{2, a.where + ": the offer has a video only with \"ads\""};
+        InitScript::Instance->currentReward = RewardedAdsType::GetGoOn;
+        InitScript::Instance->ShowRewardedAds();
+        offer->CloseMenu();
+        Frames(2);
+        return;
+      }
       if (a.continueOffer)
         offer->BuyFailed();
       else
@@ -592,12 +670,19 @@ void Runner::Do(const ScenarioAction& a) {
       Seconds(1.5);
       return;
     }
+    case K::Ad:
+      Ad(a);
+      return;
+    case K::Network:
+      sdk::Network::SetReachable(a.network);
+      Frames(1);
+      return;
   }
 }
 
 Json Runner::Result() const {
   Json r;
-  r["state"] = kStateNames[static_cast<int>(lm_->GameStatus)];
+  r["state"] = GameStateName(lm_->GameStatus);
   r["score"] = LevelManager::Score;
   r["stars"] = lm_->stars;
   r["limitKind"] = lm_->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
@@ -630,6 +715,20 @@ Json Runner::Result() const {
   Json boosts = Json::object();
   for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
   r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  if (ads_) {
+    const sdk::HouseAdScreen screen = ads_->Screen();
+    const sdk::HouseAdRequests n = ads_->Requests();
+    r["ads"] = {{"banner", screen.banner},
+                {"rectangle", screen.rectangle},
+                {"fullScreen", screen.fullScreen ? Json(sdk::FullScreenKindName(*screen.fullScreen)) : Json(nullptr)},
+                {"network", sdk::Network::Reachable()},
+                {"requests",
+                 {{"banner", n.banner},
+                  {"rectangle", n.rectangle},
+                  {"interstitial", n.interstitial},
+                  {"rewarded", n.rewarded},
+                  {"appOpen", n.appOpen}}}};
+  }
   r["record"] = scenario_map::RecordResult();
   r["prefs"] = scenario_map::PrefsResult();
   r["map"] = scenario_map::MapResult();
@@ -647,6 +746,7 @@ ScenarioOutcome Runner::Run() {
     // Shared values an earlier run in this process may have left behind.
     LevelManager::Score = 0;
     scenario_map::Prepare(s_.start);
+    StartAds();
     Build();
     GameData& record = FirebaseDB::instance->data;
     if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
@@ -691,6 +791,8 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   if (atEnd) atEnd();
 
   engine::Engine::Reset();
+  sdk::AdService::SetDefault(nullptr);
+  sdk::Network::SetReachable(true);
   engine::WaitForBackgroundWork();
   sdk::ResetDefaultServices();
   engine::WaitForBackgroundWork();

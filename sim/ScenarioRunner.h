@@ -15,7 +15,7 @@
 #include "sim/ScenarioMap.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart };
+  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -30,6 +30,16 @@ struct ScenarioAction {
   int node = 0;                // tapNode: the level number
   float pixels = 0;            // dragMap: screen pixels the finger moves down
   std::string app;             // app: pause, resume, quit
+  bool videoOffer = false;     // offer: the rewarded video
+  bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
+  bool network = true;         // network: on or off
+};
+
+// The ads of a scenario: the house-ad service with these settings, started as on the start screen.
+struct ScenarioAds {
+  bool network = true;
+  double latency = 0.5;
+  double fill = 1.0;
 };
 
 struct Scenario {
@@ -48,6 +58,7 @@ struct Scenario {
   bool saving = false;
   // The wall clock, preference values and record fields the game starts from.
   scenario_map::Start start;
+  std::optional<ScenarioAds> ads;  // none: the game runs without ads
 };
 
 // Whether the level's Play is pressed before an action of this kind (when not yet playing).

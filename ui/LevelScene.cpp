@@ -19,6 +19,7 @@
 #include "progress/InitScript.h"
 #include "progress/LevelsMap.h"
 #include "progress/LevelsMapBuilder.h"
+#include "services/AdSettings.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
@@ -318,5 +319,6 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
   player->rate = rate->gameObject();
   player->QUITPANNEL = quitPanel;
+  player->dailyRewardedFrequency = ad_settings::dailyRewardedFrequency;
   return lm;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "progress/InitScript.h"
+#include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
@@ -28,6 +29,13 @@ void ShowGlobal(std::string_view name) {
 PlaceholderPopup::PlaceholderPopup() {
   RegisterMessage("OnFinished", [this] { OnFinished(); });
   RegisterMessage("WaitForGiveUp", [this] { WaitForGiveUp(); });
+  // The rewarded-video payout closes the shops and continues the offer.
+  PopupCalls::CloseMenu = [](engine::GameObject* go) {
+    if (auto* p = go->GetComponent<PlaceholderPopup>()) p->CloseMenu();
+  };
+  PopupCalls::GoOnFailed = [](engine::GameObject* go) {
+    if (auto* p = go->GetComponent<PlaceholderPopup>()) p->GoOnFailed();
+  };
 }
 
 void PlaceholderPopup::OnEnable() {

@@ -479,6 +479,14 @@ void HouseAdService::Tick(double now) {
     }
   }
   ++core_->tick;
+  // Most frames nothing is due: the worker is not woken at all.
+  const bool due = std::any_of(core_->jobs.begin(), core_->jobs.end(), [&](const Core::Job& j) {
+    return j.tick < core_->tick && j.due <= core_->now + 1e-9;
+  });
+  if (!due) {
+    core_->workerTick = core_->tick;
+    return;
+  }
   core_->wake.notify_all();
   core_->done.wait(lock, [&] { return core_->stop || core_->workerTick == core_->tick; });
 }

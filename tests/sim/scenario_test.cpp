@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "actions": [{"key": "Q"}]})", "must be one of Space, W, L, F2, F3, Escape, U"},
         BadCase{R"({"level": 1, "actions": [{"wait": -1}]})", "game seconds"},
         BadCase{R"({"level": 1, "actions": [{"wait": 1}, {"choose": ["Stripes"]}]})", "chosen before the level is played"},
-        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\" or \"decline\""},
+        BadCase{R"({"level": 1, "actions": [{"offer": "maybe"}]})", "\"continue\", \"decline\" or \"video\""},
+        BadCase{R"({"level": 1, "ads": {"fill": 2}})", "ads.fill must be a number from 0 to 1"},
+        BadCase{R"({"level": 1, "ads": {"netwrk": false}})", "unknown field \"netwrk\""},
+        BadCase{R"({"level": 1, "actions": [{"ad": "skip"}]})", "\"watch\" or \"close\""},
+        BadCase{R"({"level": 1, "actions": [{"network": "off"}]})", "must be true or false"},
         BadCase{R"({"level": 1, "start": "menu"})", "start must be \"popup\""},
         BadCase{R"({"start": "map", "clock": "noon"})", "clock must be a local date-time"},
         BadCase{R"({"start": "map", "prefs": {"UnlockLevel": 2.5}})", "prefs.UnlockLevel must be a whole number or a text"},
@@ -107,6 +111,11 @@ TEST_F(ScenarioRunTest, AScenarioThatDoesNotFitItsLevelNamesTheAction) {
   out = RunScenario(*s);
   EXPECT_EQ(out.status, 2);
   EXPECT_NE(out.error.find("unknown token \"9\""), std::string::npos) << out.error;
+
+  s = ParseScenario(With(R"("actions": [{"ad": "watch"}])"), "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("actions[0]: the scenario has no \"ads\""), std::string::npos) << out.error;
 
   s = ParseScenario(R"({"level": 998})", "s.json", error);
   out = RunScenario(*s);

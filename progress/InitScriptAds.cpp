@@ -1,0 +1,119 @@
+// InitScript's part in the ads: the interstitial rules told of every session state, the banner and
+// rectangle calls of the quit panel, and the rewarded-video policy (the limit per period, the
+// request and the payout).
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "progress/DateTimeManager.h"
+#include "progress/InitScript.h"
+#include "progress/PopupCalls.h"
+#include "services/GoogleAdMobController.h"
+#include "services/RewAdmobManager.h"
+#include "session/GameStateName.h"
+#include "session/LevelManager.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+namespace {
+GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
+}  // namespace
+
+void InitScript::CheckAdsEvents(GameState state) {
+  for (AdEvents& rule : adsEvents) {
+    if (rule.gameEvent != state) continue;
+    ++rule.calls;
+    // A rule of "every 0th time" would divide by zero: it never fires.
+    if (rule.everyLevel > 0 && rule.calls % rule.everyLevel == 0) ShowAdByType(rule.adType);
+  }
+}
+
+void InitScript::ShowAdByType(AdType adType) {
+  if (adType == AdType::AdmobInterstitial && enableGoogleMobileAds) ShowAds(false);
+}
+
+void InitScript::ShowAds(bool showAds) {
+  if (showAds) return;
+  const LevelManager* lm = LevelManager::THIS.get();
+  Debug::Log(std::string("show Google mobile ads Interstitial in ") + (lm ? GameStateName(lm->GameStatus) : "?"));
+  requestAdmob = sdk::AdRequest{};
+}
+
+void InitScript::HandleInterstitialLoaded() { Debug::Log("HandleInterstitialLoaded event received."); }
+
+void InitScript::ShowBannerAd() {
+  if (auto* a = Ads()) a->ShowAdmobBanner();
+}
+void InitScript::HideBannerAd() {
+  if (auto* a = Ads()) a->HideAdmobBanner();
+}
+void InitScript::ShowRectAd() {
+  if (auto* a = Ads()) a->ShowAdmobRect();
+}
+void InitScript::HideRectAd() {
+  if (auto* a = Ads()) a->HideAdmobRect();
+}
+
+bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
+  if (dailyRewardedFrequency == 0) return false;
+  const auto t = static_cast<std::size_t>(type);
+  const std::string key(RewardedAdsTypeName(type));
+  int n = engine::PlayerPrefs::GetInt(key, 0);
+  dailyRewardedShown[t] = n;
+  if (!DateTimeManager::IsPeriodPassed(key)) return true;
+  if (n >= dailyRewardedFrequency) n = 0;
+  n += 1;
+  dailyRewardedShown[t] = n;
+  engine::PlayerPrefs::SetInt(key, n);
+  if (n >= dailyRewardedFrequency) DateTimeManager::SetDateTimeNow(key);
+  engine::PlayerPrefs::Save();
+  return false;
+}
+
+void InitScript::ShowRewardedAds() {
+  const LevelManager* lm = LevelManager::THIS.get();
+  Debug::Log(std::string("show Admob Rewarded ads video in ") + (lm ? GameStateName(lm->GameStatus) : "?"));
+  RewAdmobManager* holder = RewAdmobManager::THIS.get();
+  if (!holder) return;
+  engine::Ref<InitScript> self(this);
+  const RewardedAdsType reward = currentReward;
+  holder->ShowRewardedAd(
+      [self] {
+        if (self) self->CheckRewardedAds();
+      },
+      [self, reward] {
+        if (self) self->RewardedEndedUnpaid(reward);
+      });
+}
+
+void InitScript::CheckRewardedAds() {
+  GameObject* notice = LevelManager::GlobalPopup("Reward");
+  auto close = [](const char* popup) {
+    if (GameObject* go = LevelManager::GlobalPopup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
+  };
+  switch (currentReward) {
+    case RewardedAdsType::GetLifes:
+      if (notice) notice->SetActive(true);
+      RestoreLifes();
+      close("LiveShop");
+      break;
+    case RewardedAdsType::GetGems:
+      if (notice) notice->SetActive(true);
+      AddGems(rewardedGems);
+      close("GemsShop");
+      break;
+    case RewardedAdsType::GetGoOn:
+      if (GameObject* go = LevelManager::GlobalPopup("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
+      break;
+  }
+}
+
+// A video for more moves that ends unpaid leaves the level with its limit spent and the offer
+// closed: the offer comes back, so the player can still pay, give up or try another video.
+void InitScript::RewardedEndedUnpaid(RewardedAdsType reward) {
+  if (reward != RewardedAdsType::GetGoOn) return;
+  const LevelManager* lm = LevelManager::THIS.get();
+  if (!lm || lm->GameStatus != GameState::PreFailed) return;
+  GameObject* offer = LevelManager::GlobalPopup("PreFailed");
+  if (offer && !offer->activeSelf()) offer->SetActive(true);
+}

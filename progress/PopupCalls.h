@@ -1,0 +1,11 @@
+#pragma once
+// What the player state asks of the popups, which sit in the interface above this layer: the
+// interface fills these in. The popup may be closed (hidden) when it is asked.
+#include <functional>
+
+#include "platform/engine/GameObject.h"
+
+struct PopupCalls {
+  static inline std::function<void(engine::GameObject* popup)> CloseMenu;
+  static inline std::function<void(engine::GameObject* popup)> GoOnFailed;
+};
