@@ -12,6 +12,7 @@
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
+#include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
 #include "platform/engine/Application.h"
@@ -112,15 +113,19 @@ int RunHeadless(const AppOptions& o) {
   engine::HeadlessBackend backend;
   engine::SceneManager::LoadScene(FirstScene(o));
   bool drawn = false;
-  // The first frame always runs, so even --seconds 0 loads the scene and draws it.
+  // The first frame always runs, so even --seconds 0 loads the scene. The scene is built at the end
+  // of that frame, so a picture of it is the second frame's at the earliest.
+  const long firstFrames = shot ? 2 : 1;
   do {
-    const bool last = engine::Time::unscaledTime() + backend.frameSeconds() >= seconds - 1e-9;
+    const bool last = engine::Time::unscaledTime() + backend.frameSeconds() >= seconds - 1e-9 &&
+                      engine::Time::frameCount() + 1 >= firstFrames;
     if (last && shot) {
       shot->RenderAtNextDraw();
       drawn = true;
     }
     backend.RunFrame();
-  } while (engine::Time::unscaledTime() < seconds - 1e-9 && !engine::Engine::Get().quitRequested());
+  } while ((engine::Time::unscaledTime() < seconds - 1e-9 || engine::Time::frameCount() < firstFrames) &&
+           !engine::Engine::Get().quitRequested());
   // The game may have quit before the planned last frame: draw what is there.
   if (shot && !drawn) shot->Render();
   std::string error;
@@ -153,6 +158,14 @@ void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart
     SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
 }
 
+void OpenSound() {
+  std::string error;
+  if (auto audio = sdl::SdlAudioOutput::Open(error))
+    sound::Audio::SetOutput(audio);
+  else
+    engine::Debug::Log("No sound device (" + error + "); sounds are recorded, not heard.");
+}
+
 int RunWindow(const AppOptions& o) {
   std::string why;
   if (!DisplayAvailable(why)) {
@@ -169,12 +182,6 @@ int RunWindow(const AppOptions& o) {
   }
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
-  std::string audioError;
-  if (auto audio = sdl::SdlAudioOutput::Open(audioError))
-    sound::Audio::SetOutput(audio);
-  else
-    engine::Debug::Log("No sound device (" + audioError + "); sounds are recorded, not heard.");
-
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
@@ -196,6 +203,9 @@ int RunWindow(const AppOptions& o) {
       captureAsked = true;
     }
     engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
+    // The sound device opens behind the first drawn frame: the scene loads at that frame's end, and
+    // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
+    if (engine::Time::frameCount() == 1) OpenSound();
     if (final) break;
     WaitForNextFrame(*window, now, o.seconds);
   }
@@ -240,6 +250,7 @@ int Run(const AppOptions& o) {
     }
   }
   RegisterGameScene(o.level);
+  GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);

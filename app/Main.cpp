@@ -1,17 +1,24 @@
 // quince: parses the command line and runs the game, in a window or headless.
 #include <iostream>
 
+#include "app/AccountScreen.h"
 #include "app/App.h"
 #include "app/GalleryCommand.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/Scenes.h"
 #include "sim/SimCommand.h"
 
 int main(int argc, char** argv) {
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;
-  if (options.sim) return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  if (options.sim) {
+    // A scenario may start in the main menu: the program's scenes and sign-in services are there.
+    quince::app::RegisterScenes();
+    quince::app::InstallAccountServices();
+    return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+  }
   if (options.gallery) return quince::app::RunGallery(options);
   if (options.bot) return quince::app::RunBot(options.botOptions);
   return quince::app::Run(options);

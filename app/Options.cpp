@@ -46,6 +46,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_flag("--verbose", o.verbose, "Print every log line (by default only errors)");
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
   app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
+  app.add_flag("--map", o.map, "Start on the level map (no start screen or menu)");
   app.add_flag("--offline", o.offline, "Start with the network unreachable: no ad loads");
   app.add_option("--ad-latency", o.adLatency, "Seconds from an ad request to its answer (default 0.5)")
       ->check(CLI::Range(0.0, 60.0))

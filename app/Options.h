@@ -22,6 +22,7 @@ struct AppOptions {
   bool verbose = false;           // echo every log line, not only errors
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool splash = false;            // the splash start screen instead of the loading bar
+  bool map = false;               // straight onto the level map
   bool offline = false;           // start with the network unreachable (no ads load)
   double adLatency = 0.5;         // house ads: seconds from a request to its answer
   double adFill = 1.0;            // house ads: chance that a request is filled
@@ -36,7 +37,7 @@ struct AppOptions {
 };
 
 // The scene the program opens: the start screen, the game straight into --level, or the check scene.
-inline int FirstScene(const AppOptions& o) { return o.level ? 2 : o.demo ? 3 : 0; }
+inline int FirstScene(const AppOptions& o) { return o.level || o.map ? 2 : o.demo ? 3 : 0; }
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
 // a bad option (with the reason and the usage on `err`).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <future>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <type_traits>
 
@@ -599,33 +601,95 @@ std::vector<Buffer> SynthesizeMusic(int rate) {
 
 namespace {
 
-sound::AudioClipPtr ToClip(std::string name, Buffer&& b) {
-  const int rate = b.rate;
-  return sound::AudioClip::Create(std::move(name), std::move(b.samples), 1, rate);
+// What the two workers make; each clip takes its own buffer out once, on first use.
+struct Synthesis {
+  std::shared_future<void> effectsDone, musicDone;
+  EffectSet<Buffer> effects;
+  std::vector<Buffer> music;
+};
+
+// How many elements each array field has (what SynthesizeEffects makes), so the clips can be
+// handed out before the workers are done.
+std::size_t EffectCount(std::string_view field) {
+  if (field == "drop" || field == "destroy") return 4;
+  if (field == "star") return 3;
+  if (field == "swish" || field == "gameOver" || field == "complete") return 2;
+  return 1;
+}
+
+std::shared_ptr<Synthesis> Started() {
+  static const std::shared_ptr<Synthesis> s = [] {
+    auto made = std::make_shared<Synthesis>();
+    // The slots are sized before the workers start and never resized: clips point at them.
+    ForEachEffectField(
+        [](const char* name, auto& slot) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(slot)>, Buffer>) slot.resize(EffectCount(name));
+        },
+        made->effects);
+    made->music.resize(2);
+    made->effectsDone = std::async(std::launch::async, [made] {
+                          EffectSounds fx = SynthesizeEffects();
+                          ForEachEffectField(
+                              [](const char* name, auto& slot, auto& buffer) {
+                                if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, Buffer>) {
+                                  slot = std::move(buffer);
+                                } else {
+                                  if (buffer.size() != slot.size())
+                                    throw std::logic_error(std::string("sound bank: ") + name + " has " +
+                                                           std::to_string(buffer.size()) + " elements, not " +
+                                                           std::to_string(slot.size()));
+                                  for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = std::move(buffer[i]);
+                                }
+                              },
+                              made->effects, static_cast<EffectSet<Buffer>&>(fx));
+                        }).share();
+    made->musicDone = std::async(std::launch::async, [made] {
+                        std::vector<Buffer> loops = SynthesizeMusic();
+                        for (std::size_t i = 0; i < made->music.size() && i < loops.size(); ++i)
+                          made->music[i] = std::move(loops[i]);
+                      }).share();
+    return made;
+  }();
+  return s;
+}
+
+sound::AudioClipPtr LaterClip(std::string name, int rate, const std::shared_ptr<Synthesis>& s,
+                              const std::shared_future<void>& done, Buffer* buffer,
+                              std::optional<std::size_t> frames = std::nullopt) {
+  return sound::AudioClip::Later(
+      std::move(name), 1, rate,
+      [s, done, buffer] {
+        done.get();  // rethrows what went wrong on the worker
+        return std::move(buffer->samples);
+      },
+      frames);
 }
 
 }  // namespace
 
+void GameClips::Prepare() { Started(); }
+
 const GameClips& GameClips::Get() {
   static const GameClips clips = [] {
+    const std::shared_ptr<Synthesis> s = Started();
     GameClips c;
-    // The two halves take about as long as each other, so make them side by side.
-    auto music = std::async(std::launch::async, [] { return SynthesizeMusic(); });
-    EffectSounds fx = SynthesizeEffects();
+    // The buffers are only read through the clips, after their worker is done.
     ForEachEffectField(
-        [](const char* name, auto& clip, auto& buffer) {
+        [&](const char* name, auto& clip, auto& buffer) {
           if constexpr (std::is_same_v<std::decay_t<decltype(buffer)>, Buffer>) {
-            clip = ToClip(ClipName(name), std::move(buffer));
+            clip = LaterClip(ClipName(name), synth::kRate, s, s->effectsDone, &buffer);
           } else {
             clip.clear();
-            for (std::size_t i = 0; i < buffer.size(); ++i)
-              clip.push_back(ToClip(ClipName(name, int(i)), std::move(buffer[i])));
+            for (std::size_t i = 0; i < EffectCount(name); ++i)
+              clip.push_back(LaterClip(ClipName(name, int(i)), synth::kRate, s, s->effectsDone, &buffer[i]));
           }
         },
-        c.effects, static_cast<EffectSet<Buffer>&>(fx));
-    std::vector<Buffer> loops = music.get();
-    for (std::size_t i = 0; i < loops.size(); ++i)
-      c.music.push_back(ToClip(ClipName("music", int(i)), std::move(loops[i])));
+        c.effects, s->effects);
+    // The loops' lengths follow from their patterns, so playing one need not wait for its samples.
+    const Pattern patterns[] = {MapMusicPattern(), LevelMusicPattern()};
+    for (std::size_t i = 0; i < 2; ++i)
+      c.music.push_back(LaterClip(ClipName("music", int(i)), kMusicRate, s, s->musicDone, &s->music[i],
+                                  Buffer::Silence(patterns[i].seconds(), kMusicRate).samples.size()));
     return c;
   }();
   return clips;

@@ -89,11 +89,15 @@ synth::Pattern LevelMusicPattern();
 // Element 0 the map loop, element 1 the level loop.
 std::vector<synth::Buffer> SynthesizeMusic(int rate = kMusicRate);
 
-// The clips every bank uses, synthesised once per process on first use (the music on a second
-// thread while the effects are made) and shared by every bank made after.
+// The clips every bank uses, shared by every bank. They are synthesised once per process on two
+// worker threads (the effects, the music) that Prepare starts, so start-up never waits for them:
+// Get hands out the clips at once, and a clip's samples are waited for only where they are first
+// needed (the first time it is heard), by which time the workers are long done.
 struct GameClips {
   EffectSet<sound::AudioClipPtr> effects;
   std::vector<sound::AudioClipPtr> music;  // "music[0]" map, "music[1]" level
 
+  // Starts the synthesis (once); Get starts it too when nobody did.
+  static void Prepare();
   static const GameClips& Get();
 };

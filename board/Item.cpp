@@ -85,7 +85,6 @@ void Item::Start() {
 }
 
 void Item::Update() {
-  COLORView = COLOR;
   // A kind written straight into currentType is taken back unless debugType agrees (once: a change
   // already waiting for the appear animation will apply it).
   if (currentType != ItemsTypes::INGREDIENT && currentType != debugType && !changeRoutine_.IsRunning()) {

@@ -39,7 +39,6 @@ class Item : public engine::Behaviour {
   ItemsTypes nextType = ItemsTypes::NONE;
   ItemsTypes currentType = ItemsTypes::NONE;
   ItemsTypes debugType = ItemsTypes::NONE;
-  int COLORView = 0;
   int COLOR = -1;  // no colour until the piece picks one on its first frame
   bool destroying = false;
   bool appeared = false;

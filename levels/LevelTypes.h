@@ -15,8 +15,6 @@ enum class Ingredients { None = 0, Ingredient1 = 1, Ingredient2 = 2 };
 // Directions of the line search: both, the row only, the column only.
 enum class FindSeparating { NONE = 0, HORIZONTAL = 1, VERTICAL = 2 };
 
-enum class CombineType { LShape = 0, VShape = 1 };
-
 enum class CollectItems { None = 0, Item1 = 1, Item2 = 2, Item3 = 3, Item4 = 4, Item5 = 5, Item6 = 6 };
 
 // One board position as the level file describes it. `block` holds the first digit of the map token

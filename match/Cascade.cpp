@@ -144,7 +144,6 @@ engine::Routine Cascade::FallingDown() {
       if (!named || named->item != piece) engine::Destroy(piece->gameObject());
       s->item = nullptr;
     }
-  lastRounds = combo;
   rules_->BoardAtRest(combo);
   CheckItemsPositions();
   rules_->DragBlocked(false);

@@ -38,14 +38,13 @@ class Cascade {
   const std::shared_ptr<Board>& sharedBoard() const { return board_; }
   MatchRules& rules() const { return *rules_; }
 
-  // ---- the small interface: start a move, is it still, what happened ----
+  // ---- the small interface: start a move, is clearing done; what happened goes to
+  // MatchRules::BoardAtRest when the board is still ----
   // Starts the cascade on the board as it stands (FindMatches), now or after 0.2 seconds.
   void Start();
   void StartAfterDelay();
   // No piece is still playing its clearing animation.
   bool IsAllDestoyFinished() const;
-  // Rounds with lines of the last cascade that came to rest.
-  int lastRounds = 0;
   // The pieces of an accepted swap: `dragged` is the one whose special piece is placed first.
   void NoteSwap(Item* dragged, Item* partner);
 

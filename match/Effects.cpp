@@ -25,7 +25,6 @@ namespace {
 
 // Effects draw over the pieces (2) and cages (3), level with thrown-off layers.
 constexpr int kEffectOrder = 5;
-constexpr int kPieceColours = 6;
 
 render::SpritePtr Picture(const std::string& name) { return render::Sprites::Load("Sprites/" + name); }
 
@@ -80,7 +79,7 @@ GameObject* BuildExplosion(Transform* parent) {
   anim->SetController(ExplosionController());
   go->AddComponent<ItemAnimEvents>();
   auto* look = go->AddComponent<ExplosionPicture>();
-  for (int c = 0; c < kPieceColours; ++c) look->pictures.push_back(Picture("explosion_" + std::to_string(c)));
+  for (int c = 0; c < kMaxPieceColors; ++c) look->pictures.push_back(Picture("explosion_" + std::to_string(c)));
   return go;
 }
 

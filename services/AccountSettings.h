@@ -1,8 +1,5 @@
 #pragma once
 // The addresses and ids of the account screen and the social features, in one place.
-#include <string>
-
-#include "platform/engine/Paths.h"
 
 namespace account_settings {
 
@@ -12,11 +9,9 @@ inline constexpr const char* kGoogleWebClientId = "quince-local-web-client";
 inline constexpr const char* kSocialAppHost = "https://apps.quince.local";
 
 // The picture of an account that has none (the grey silhouette).
-inline std::string DefaultProfilePictureUrl() {
-  return "file://" + (engine::Paths::ResourceRoot() / "Sprites/Avatars/player.svg").lexically_normal().string();
-}
+inline constexpr const char* kDefaultProfilePictureUrl = "resource://Sprites/Avatars/player.svg";
 // The social network's picture host: "{host}/{id}/picture?…" is a player's picture. The local
-// network publishes its players' pictures under the data folder.
-inline std::string SocialPictureHost() { return "file://" + (engine::Paths::DataDir() / "social").string(); }
+// network publishes its players' pictures in the data folder.
+inline constexpr const char* kSocialPictureHost = "data://social";
 
 }  // namespace account_settings

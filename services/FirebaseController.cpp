@@ -37,7 +37,7 @@ bool IsAbsoluteUrl(const std::string& url) {
 }  // namespace
 
 FirebaseController::FirebaseController()
-    : imageUrl(account_settings::DefaultProfilePictureUrl()), GoogleWebAPI(account_settings::kGoogleWebClientId) {}
+    : imageUrl(account_settings::kDefaultProfilePictureUrl), GoogleWebAPI(account_settings::kGoogleWebClientId) {}
 
 void FirebaseController::Awake() {
   configuration.WebClientId = GoogleWebAPI;
@@ -274,7 +274,7 @@ void FirebaseController::UpdateUserProfile(const std::string& UserName) {
     return;
   }
   Ref<FirebaseController> self(this);
-  current->UpdateUserProfileAsync({UserName, account_settings::DefaultProfilePictureUrl()})
+  current->UpdateUserProfileAsync({UserName, account_settings::kDefaultProfilePictureUrl})
       .ContinueWithOnMainThread([self, current](const sdk::ServiceTask<void>& t) {
         FirebaseController* c = self.get();
         if (!c) return;
@@ -371,7 +371,7 @@ void FirebaseController::FacebookSignIn_Click() {
         auto social = sdk::SocialNetwork::DefaultInstance();
         const auto token = social->CurrentAccessToken();
         if (!social->IsLoggedIn() || !token) return c->SetLoading(false);
-        c->imageUrl = account_settings::SocialPictureHost() + "/" + token->UserId +
+        c->imageUrl = std::string(account_settings::kSocialPictureHost) + "/" + token->UserId +
                       "/picture?type=large&width=100&height=100";
         c->FacebookAuth(token->TokenString);
       });

@@ -78,6 +78,11 @@ void RewAdmobManager::RequestRewardBasedVideo() {
 bool RewAdmobManager::IsRewardedAdIsLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
 
 void RewAdmobManager::ShowRewardedAd(std::function<void()> callback, std::function<void()> unpaid) {
+  if (showing_) {
+    // The video under way keeps its payout; a second request must not take it over.
+    engine::Debug::Log("A rewarded video is already under way.");
+    return;
+  }
   resultCallback = std::move(callback);
   unpaid_ = std::move(unpaid);
   if (IsRewardedAdIsLoaded()) {

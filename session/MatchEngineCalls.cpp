@@ -7,11 +7,11 @@
 namespace match_calls {
 
 void StartPossibleMoveSearch() { AI::StartSearch(); }
-void NoMatches(LevelManager& lm) { lm.NoMatches(); }
+void NoMatches(LevelManager& lm) { lm.cascade->NoMatches(); }
 void DestroyItem(Item& piece) { piece.DestroyItem(); }
-void FindMatches(LevelManager& lm) { lm.FindMatches(); }
-void FindMatchDelay(LevelManager& lm) { lm.StartCoroutine(lm.FindMatchDelay()); }
-bool AnyMatches(LevelManager& lm) { return !lm.GetMatches(FindSeparating::NONE, 3).empty(); }
+void FindMatches(LevelManager& lm) { lm.cascade->Start(); }
+void FindMatchDelay(LevelManager& lm) { lm.cascade->StartAfterDelay(); }
+bool AnyMatches(LevelManager& lm) { return !lm.cascade->GetMatches(FindSeparating::NONE, 3).empty(); }
 std::vector<Item*> GetItemsAround(LevelManager& lm, Square& square) { return lm.GetItemsAround(&square); }
 
 }  // namespace match_calls

@@ -89,12 +89,8 @@ void RegisterSessionTemplates() {
 
 void AssignSessionEditorValues(LevelManager& lm) {
   // The piece colours' base and outline hues (Resources/Sprites/README.md).
-  lm.scoresColors = {Color::FromRGBA8(0xee, 0x31, 0x48), Color::FromRGBA8(0xff, 0x87, 0x17),
-                     Color::FromRGBA8(0xff, 0xcc, 0x12), Color::FromRGBA8(0x3f, 0xc2, 0x4a),
-                     Color::FromRGBA8(0x2a, 0x86, 0xee), Color::FromRGBA8(0x9c, 0x48, 0xe4)};
-  lm.scoresColorsOutline = {Color::FromRGBA8(0x8e, 0x0f, 0x2a), Color::FromRGBA8(0xa3, 0x42, 0x08),
-                            Color::FromRGBA8(0xa0, 0x6c, 0x00), Color::FromRGBA8(0x17, 0x70, 0x2a),
-                            Color::FromRGBA8(0x12, 0x46, 0x9c), Color::FromRGBA8(0x53, 0x1b, 0x8e)};
+  lm.scoresColors = match_effects::PieceColours();
+  lm.scoresColorsOutline = match_effects::PieceOutlineColours();
   lm.popupScore = engine::Resources::Load("Prefabs/PopupScore");
   lm.showPopupScores = lm.popupScore != nullptr;
 }

@@ -23,10 +23,12 @@
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
+#include "sim/ScenarioAccount.h"
 #include "session/BoostIcon.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
@@ -94,8 +96,9 @@ KeyCode Key(const Json& v, const std::string& where) {
 ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (!a.is_object()) throw Bad{where + ": an action must be an object, found " + a.dump()};
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
-  static const char* const verbs[] = {"drag",    "tap",     "boost", "choose", "key",    "wait",
-                                      "offer",   "tapNode", "dragMap", "clock", "app", "restart", "ad", "network"};
+  static const char* const verbs[] = {"drag",    "tap",     "boost",   "choose", "key",     "wait", "offer",
+                                      "tapNode", "dragMap", "clock",   "app",    "restart", "ad",   "network",
+                                      "type",    "press",   "chooser"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -105,7 +108,8 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (verb.empty() && a.contains("settle")) verb = "settle";
   if (verb.empty())
     throw Bad{where + ": no action in " + a.dump() +
-              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, network)"};
+              " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, "
+              "network, type, press, chooser)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -166,6 +170,24 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   } else if (verb == "restart") {
     act.kind = ScenarioAction::Kind::Restart;
     act.seconds = Int(v, at, 0, 10 * 365 * 24 * 3600);
+  } else if (verb == "type") {
+    act.kind = ScenarioAction::Kind::Type;
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string())
+      throw Bad{at + "must be [field, text], found " + v.dump()};
+    act.field = v[0].get<std::string>();
+    if (!scenario_account::IsField(act.field))
+      throw Bad{at + "field must be one of loginEmail, loginPassword, signupEmail, signupPassword, signupCPassword, "
+                     "signupUserName, forgetPassEmail, found " + v[0].dump()};
+    act.text = v[1].get<std::string>();
+  } else if (verb == "press") {
+    act.kind = ScenarioAction::Kind::Press;
+    if (!v.is_string() || v.get<std::string>().empty()) throw Bad{at + "must be a button's object path, found " + v.dump()};
+    act.path = v.get<std::string>();
+  } else if (verb == "chooser") {
+    act.kind = ScenarioAction::Kind::Chooser;
+    if (!v.is_string() || v.get<std::string>().empty())
+      throw Bad{at + "must be a player's id or \"cancel\", found " + v.dump()};
+    if (v != Json("cancel")) act.playerId = v.get<std::string>();
   } else if (verb == "settle") {
     act.kind = ScenarioAction::Kind::Settle;
     if (v != Json(true)) throw Bad{at + "must be true, found " + v.dump()};
@@ -222,9 +244,13 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
                            "clock", "prefs", "record", "ads"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
+    const bool onMenu = j.contains("start") && j["start"] == Json("menu");
+    if (onMenu)
+      for (const char* levelField : {"level", "levelText", "goals", "board", "player"})
+        if (j.contains(levelField)) throw Bad{std::string("\"") + levelField + "\" belongs to a level; a scenario in the menu has none"};
     if (j.contains("level") && j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\", not both"};
-    if (!onMap && !j.contains("level") && !j.contains("levelText"))
+    if (!onMap && !onMenu && !j.contains("level") && !j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
     if (j.contains("goals") && !j.contains("levelText"))
       throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
@@ -274,9 +300,10 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       s.ads = ads;
     }
     if (j.contains("start")) {
-      if (j["start"] != Json("map") && j["start"] != Json("popup"))
-        throw Bad{"start must be \"popup\" (the level's popup) or \"map\", found " + j["start"].dump()};
+      if (j["start"] != Json("map") && j["start"] != Json("popup") && j["start"] != Json("menu"))
+        throw Bad{"start must be \"popup\" (the level's popup), \"map\" or \"menu\", found " + j["start"].dump()};
       s.onMap = j["start"] == Json("map");
+      s.onMenu = onMenu;
     }
     if (j.contains("saving")) {
       if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
@@ -315,6 +342,13 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
       bool played = false;
       for (std::size_t i = 0; i < j["actions"].size(); ++i) {
         ScenarioAction a = ReadAction(j["actions"][i], "actions[" + std::to_string(i) + "]");
+        using K = ScenarioAction::Kind;
+        const bool accountAction = a.kind == K::Type || a.kind == K::Press || a.kind == K::Chooser;
+        const bool anywhere = a.kind == K::Wait || a.kind == K::Clock || a.kind == K::App || a.kind == K::Restart;
+        if (s.onMenu && !accountAction && !anywhere)
+          throw Bad{a.where + ": in the menu only type, press, chooser, wait, clock, app and restart are done"};
+        if (!s.onMenu && (a.kind == K::Type || a.kind == K::Chooser))
+          throw Bad{a.where + ": the account screen is in the menu (\"start\": \"menu\")"};
         if (a.kind == ScenarioAction::Kind::Choose && played)
           throw Bad{a.where + ": before-level boosts are chosen before the level is played"};
         played |= StartsPlay(a.kind, s.onMap);
@@ -365,6 +399,7 @@ class Runner {
   bool Until(const std::function<bool()>& done, double maxSeconds) { return backend_.RunUntil(done, maxSeconds); }
 
   void Build();
+  void OpenMenu();
   void Restart(double awaySeconds);
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
@@ -379,6 +414,7 @@ class Runner {
     return engine::Camera::main()->WorldToScreenPoint(world).xy();
   }
   Json Result() const;
+  Json MenuResult() const;
 
   const Scenario& s_;
   engine::HeadlessBackend backend_;
@@ -405,10 +441,21 @@ void Runner::Restart(double awaySeconds) {
   engine::Engine::Reset();
   engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds)));
   engine::PlayerPrefs::Reload();
-  Build();
-  Frames(1);
+  if (s_.onMenu) {
+    // Every service starts again too: the account service finds the session it saved.
+    sdk::ResetDefaultServices();
+    OpenMenu();
+  } else {
+    Build();
+    Frames(1);
+  }
   playing_ = false;
   restarted_ = true;
+}
+
+void Runner::OpenMenu() {
+  std::string why;
+  if (!scenario_account::OpenMenu([&](int n) { Frames(n); }, why)) throw Fail{1, why};
 }
 
 // As on the start screen: the ads start before the game scene, and have loaded when it opens.
@@ -649,6 +696,22 @@ void Runner::Do(const ScenarioAction& a) {
     case K::Restart:
       Restart(a.seconds);
       return;
+    case K::Type: {
+      std::string why;
+      if (!scenario_account::Type(a.field, a.text, why)) throw Fail{2, a.where + ": " + why};
+      Frames(1);
+      return;
+    }
+    case K::Press: {
+      std::string why;
+      if (!scenario_account::Press(a.path, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      return;
+    }
+    case K::Chooser: {
+      std::string why;
+      if (!scenario_account::Answer(a.playerId, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      return;
+    }
     case K::Offer: {
       auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
@@ -739,6 +802,22 @@ Json Runner::Result() const {
   return r;
 }
 
+Json Runner::MenuResult() const {
+  Json r;
+  r["scene"] = "menu";
+  r["account"] = scenario_account::AccountResult();
+  r["notification"] = scenario_account::NotificationResult();
+  r["record"] = scenario_map::RecordResult();
+  r["prefs"] = scenario_map::PrefsResult();
+  // Only the errors: the menu's services answer on threads of their own, so the order of the other
+  // lines differs from run to run.
+  Json errors = Json::array();
+  for (const auto& line : engine::Debug::Lines())
+    if (line.error) errors.push_back(line.text);
+  r["errors"] = errors;
+  return r;
+}
+
 ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
@@ -746,6 +825,12 @@ ScenarioOutcome Runner::Run() {
     // Shared values an earlier run in this process may have left behind.
     LevelManager::Score = 0;
     scenario_map::Prepare(s_.start);
+    if (s_.onMenu) {
+      OpenMenu();
+      for (const ScenarioAction& a : s_.actions) Do(a);
+      out.result = MenuResult();
+      return out;
+    }
     StartAds();
     Build();
     GameData& record = FirebaseDB::instance->data;
@@ -765,7 +850,10 @@ ScenarioOutcome Runner::Run() {
   } catch (const Fail& f) {
     out.status = f.status;
     out.error = s_.file + ": " + f.what;
-    if (lm_) out.result = Result();
+    if (s_.onMenu)
+      out.result = MenuResult();
+    else if (lm_)
+      out.result = Result();
   }
   return out;
 }
@@ -786,6 +874,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::Debug::Clear();
   const int width = engine::Screen::width(), height = engine::Screen::height();
   engine::Screen::SetResolution(540, 960);
+  sdk::SetReplaySeed(scenario.seed);
 
   ScenarioOutcome out = Runner(scenario).Run();
   if (atEnd) atEnd();
@@ -798,6 +887,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::WaitForBackgroundWork();
   engine::Screen::SetResolution(width, height);
   engine::WallClock::UseSystem();
+  sdk::SetReplaySeed(std::nullopt);
   engine::Paths::SetDataDir(savedDataDir);
   engine::PlayerPrefs::Reload();
   std::error_code ec;

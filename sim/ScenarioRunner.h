@@ -15,7 +15,10 @@
 #include "sim/ScenarioMap.h"
 
 struct ScenarioAction {
-  enum class Kind { Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network };
+  enum class Kind {
+    Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network,
+    Type, Press, Chooser  // the account screen, in the menu
+  };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
   int col = 0, row = 0;
@@ -30,6 +33,9 @@ struct ScenarioAction {
   int node = 0;                // tapNode: the level number
   float pixels = 0;            // dragMap: screen pixels the finger moves down
   std::string app;             // app: pause, resume, quit
+  std::string field, text;     // type: the form field and what is typed into it
+  std::string path;            // press: the button's object path
+  std::optional<std::string> playerId;  // chooser: the player picked; none: cancel
   bool videoOffer = false;     // offer: the rewarded video
   bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
   bool network = true;         // network: on or off
@@ -54,6 +60,8 @@ struct Scenario {
   std::vector<ScenarioAction> actions;
   // Start on the map instead of the level's popup.
   bool onMap = false;
+  // Start in the main menu (the account screen); no level is played.
+  bool onMenu = false;
   // The record holder saves (to the scenario's own data folder), so a restart finds the progress.
   bool saving = false;
   // The wall clock, preference values and record fields the game starts from.

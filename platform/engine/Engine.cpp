@@ -44,6 +44,7 @@ void Engine::Reset() {
   Time::time_ = Time::unscaledTime_ = Time::fixedTime_ = 0;
   Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
   Time::timeScale_ = 1;
+  Time::held_ = false;
   Time::frameCount_ = Time::fixedStepCount_ = 0;
   Time::inFixedStep_ = false;
   Input::Reset();
@@ -71,7 +72,7 @@ bool Engine::NeedsFrames() const {
 
 double Engine::SecondsUntilTimedWork() const {
   double soonest = std::numeric_limits<double>::infinity();
-  const double scale = Time::timeScale_;
+  const double scale = Time::effectiveTimeScale();
   auto gameDue = [&](double until) {
     if (scale > 0) soonest = std::min(soonest, std::max(0.0, until - Time::time_) / scale);
   };
@@ -265,7 +266,7 @@ void Engine::Step(float unscaledSeconds) {
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = unscaledSeconds;
   Time::unscaledTime_ += unscaledSeconds;
-  Time::deltaTime_ = std::min(unscaledSeconds, Time::maximumDeltaTime) * Time::timeScale_;
+  Time::deltaTime_ = std::min(unscaledSeconds, Time::maximumDeltaTime) * Time::effectiveTimeScale();
   Time::time_ += Time::deltaTime_;
 
   MainThread::Drain();

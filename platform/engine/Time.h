@@ -13,6 +13,11 @@ class Time {
   static double fixedTime() { return fixedTime_; }
   static float timeScale() { return timeScale_; }
   static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // While held (a full-screen ad covers the game) game time stands still whatever the time scale;
+  // the scale the game set applies again once released.
+  static bool held() { return held_; }
+  static void SetHeld(bool held) { held_ = held; }
+  static float effectiveTimeScale() { return held_ ? 0.0f : timeScale_; }
   static long frameCount() { return frameCount_; }
   static long fixedStepCount() { return fixedStepCount_; }
   static int targetFrameRate() { return targetFrameRate_; }
@@ -29,6 +34,7 @@ class Time {
   static inline float fixedDeltaTime_ = 0.02f;
   static inline double fixedTime_ = 0;
   static inline float timeScale_ = 1;
+  static inline bool held_ = false;
   static inline long frameCount_ = 0;
   static inline long fixedStepCount_ = 0;
   static inline int targetFrameRate_ = 60;

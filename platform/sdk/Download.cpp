@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <filesystem>
 #include <mutex>
 
+#include "platform/engine/Paths.h"
 #include "platform/engine/WorkerThread.h"
 
 namespace sdk {
@@ -71,7 +73,22 @@ std::string Fetch(const std::string& url, const DownloadLimits& limits) {
 
 }  // namespace
 
-engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits) {
+std::string ResolveLocalAddress(const std::string& url) {
+  for (const auto& [scheme, root] : {std::pair{std::string("resource://"), engine::Paths::ResourceRoot()},
+                                     std::pair{std::string("data://"), engine::Paths::DataDir()}}) {
+    if (url.rfind(scheme, 0) != 0) continue;
+    const std::filesystem::path rest = url.substr(scheme.size());
+    for (const auto& part : rest)
+      if (part == "..") return {};
+    return "file://" + (root / rest).lexically_normal().string();
+  }
+  return url;
+}
+
+engine::Task<std::string> DownloadAsync(std::string address, DownloadLimits limits) {
+  std::string url = ResolveLocalAddress(address);
+  if (url.empty())
+    return engine::Task<std::string>::FromError("The download of \"" + address + "\" failed: the address leaves its folder.");
   engine::TaskCompletionSource<std::string> source;
   Downloads().Post([source, url = std::move(url), limits] {
     try {

@@ -2,6 +2,10 @@
 // Fetching the bytes at an address (http, https or file) with libcurl on a background thread of its
 // own, with a size cap and a time-out. The task faults, with the reason, on an HTTP error status, a
 // reply over the cap, the time-out, a refused scheme or any transfer error.
+//
+// Two addresses of this install are taken as well, so that a saved address does not depend on
+// where the game is installed: "resource://<path>" (a file under Resources/) and "data://<path>" (a
+// file in the data folder). Their paths may not climb out with "..".
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -16,6 +20,10 @@ struct DownloadLimits {
 };
 
 engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits = {});
+
+// "resource://a/b.svg" → "file:///…/Resources/a/b.svg", "data://…" likewise; other addresses as
+// they are; "" for a local address that climbs out of its folder.
+std::string ResolveLocalAddress(const std::string& url);
 
 // Waits until the downloads asked for so far have finished (tests).
 void WaitForDownloads();

@@ -94,11 +94,6 @@ struct Parts {
 };
 Parts g_parts;
 
-// The game's time scale while a full-screen ad holds it at 0.
-struct TimeHold {
-  bool holding = false;
-  float gameScale = 1;
-} g_time;
 
 void Place(GameObject* go, Vec2 size, AdPosition position) {
   auto* rt = go->GetComponent<render::RectTransform>();
@@ -117,7 +112,6 @@ void Build() {
   root->AddComponent<render::GraphicRaycaster>();
   root->AddComponent<HouseAdLayer>();
   g_parts = {};
-  g_time = {};  // a layer made anew holds nothing from an earlier world
   g_parts.root = root;
 
   GameObject* banner = Part("Banner", root, {0.5f, 1}, {0, 0}, kBannerSize);
@@ -163,22 +157,6 @@ void SetActive(const engine::Ref<GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-void HoldTime(bool hold) {
-  if (hold) {
-    const float now = engine::Time::timeScale();
-    if (!g_time.holding) {
-      g_time.holding = true;
-      g_time.gameScale = now;
-    } else if (now != 0) {
-      g_time.gameScale = now;  // the game asked for a new scale meanwhile: it applies after the ad
-    }
-    engine::Time::SetTimeScale(0);
-  } else if (g_time.holding) {
-    g_time.holding = false;
-    engine::Time::SetTimeScale(g_time.gameScale);
-  }
-}
-
 }  // namespace
 
 void HouseAdLayer::OnApplicationPause(bool paused) {
@@ -195,7 +173,7 @@ void HouseAdLayer::InstallOnce() {
   engine::Engine::Get().AddSystem(engine::Phase::Input, [] {
     auto service = HouseAdService::Active();
     if (!service) {
-      HoldTime(false);
+      engine::Time::SetHeld(false);
       return;
     }
     service->Tick(engine::Time::unscaledTime());
@@ -216,7 +194,7 @@ void HouseAdLayer::Frame(HouseAdService& service) {
     if ((pressed || engine::Input::GetKeyUp(engine::KeyCode::Escape)) && service.CloseFullScreen()) s = service.Screen();
   }
   if (fullScreenAtStart) engine::Input::Consume();
-  HoldTime(s.fullScreen.has_value());
+  engine::Time::SetHeld(s.fullScreen.has_value());
 
   SetActive(g_parts.banner, s.banner);
   if (s.banner) Place(g_parts.banner.get(), kBannerSize, s.bannerPosition);

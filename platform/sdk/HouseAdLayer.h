@@ -2,7 +2,7 @@
 // Draws what the house-ad service shows over the game, on a canvas above every other: the banner,
 // the rectangle and the full-screen ad with its close button and countdown. While a full-screen
 // ad shows, the layer takes the frame's input (only its close button and the back key answer)
-// and holds the game's time scale at 0; the game's own setting comes back when the ad closes.
+// and holds game time (engine::Time::SetHeld); the game's time scale is left as the game set it.
 // Lives on a persistent object "HouseAds", made on the first frame a house service is active; it
 // also passes the application's pause and resume on to the service as app-state notices.
 #include "platform/engine/Component.h"

@@ -113,7 +113,7 @@ const IdentityAccount* LocalIdentity::Find(const std::vector<IdentityAccount>& p
 std::string LocalIdentity::PictureUrl(const IdentityAccount& player) {
   const std::string& p = player.picture;
   if (p.empty() || p.find("://") != std::string::npos) return p;
-  return "file://" + (engine::Paths::ResourceRoot() / p).lexically_normal().string();
+  return "resource://" + p;
 }
 
 void LocalIdentity::SetChooser(Chooser chooser) {

@@ -53,7 +53,7 @@ class LocalIdentity {
   static std::vector<IdentityAccount> SamplePlayers();
   static const IdentityAccount* Find(const std::vector<IdentityAccount>& players, std::string_view id);
 
-  // The picture as an address a download can fetch: resource names become file addresses.
+  // The picture as an address a download can fetch: resource names become "resource://" addresses.
   static std::string PictureUrl(const IdentityAccount& player);
 
   static void SetChooser(Chooser chooser);

@@ -9,6 +9,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/WallClock.h"
+#include "platform/sdk/Download.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "platform/sdk/Secrets.h"
 #include "platform/sdk/SignedToken.h"
@@ -223,7 +224,7 @@ void LocalSocialNetwork::PublishPictures() {
   const auto players = LocalIdentity::Load(&why);
   if (!players) return;
   for (const IdentityAccount& p : *players) {
-    const std::string url = LocalIdentity::PictureUrl(p);
+    const std::string url = ResolveLocalAddress(LocalIdentity::PictureUrl(p));
     if (url.rfind("file://", 0) != 0) continue;  // only pictures of this machine can be copied
     const fs::path from = url.substr(7);
     const fs::path to = settings_.pictureDir / p.id / "picture";

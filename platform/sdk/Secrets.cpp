@@ -48,9 +48,31 @@ std::optional<std::string> FromBase64Url(std::string_view text) {
   return out;
 }
 
+namespace {
+std::mutex g_replayMutex;
+std::optional<std::uint64_t> g_replaySeed;
+std::uint64_t g_replayCount = 0;
+}  // namespace
+
+void SetReplaySeed(std::optional<std::uint64_t> seed) {
+  std::lock_guard lock(g_replayMutex);
+  g_replaySeed = seed;
+  g_replayCount = 0;
+}
+
 std::string RandomToken(std::size_t bytes) {
   EnsureSodium();
   std::string raw(bytes, '\0');
+  {
+    std::lock_guard lock(g_replayMutex);
+    if (g_replaySeed) {
+      unsigned char seed[randombytes_SEEDBYTES] = {};
+      const std::uint64_t parts[2] = {*g_replaySeed, ++g_replayCount};
+      std::memcpy(seed, parts, sizeof parts);
+      randombytes_buf_deterministic(raw.data(), raw.size(), seed);
+      return Base64Url(raw);
+    }
+  }
   randombytes_buf(raw.data(), raw.size());
   return Base64Url(raw);
 }

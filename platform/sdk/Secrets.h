@@ -1,6 +1,7 @@
 #pragma once
 // Random tokens, their stored hashes and files that only the owner may read: what the local
 // account and identity services keep secret on this machine.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@ namespace sdk {
 
 // `bytes` random bytes (libsodium) as unpadded URL-safe base64.
 std::string RandomToken(std::size_t bytes = 32);
+// Replays only (`quince sim`, whose data folder is thrown away): tokens and ids follow from `seed`,
+// so the same scenario gives the same result. nullopt goes back to real randomness.
+void SetReplaySeed(std::optional<std::uint64_t> seed);
 std::string Base64Url(std::string_view bytes);
 std::optional<std::string> FromBase64Url(std::string_view text);
 // A keyless hash (BLAKE2b) as hex: tokens are stored only as this, so a copy of the database grants

@@ -1,6 +1,11 @@
 #include "platform/sdl/Offscreen.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <functional>
 #include <system_error>
@@ -36,6 +41,41 @@ int SetDrawHook(std::function<void()> hook) {
   return ++g_hookToken;
 }
 
+namespace {
+
+// RGBA rows through libpng at its fastest compression: a picture of the game compresses several
+// times faster than at the default level, for files about a third larger.
+bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = f ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = info != nullptr;
+  // libpng reports failures by jumping back here; nothing with a destructor lives in between.
+  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  else if (ok) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < rgba->h; ++y) png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + y * rgba->pitch);
+    png_write_end(png, nullptr);
+  }
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (f && std::fclose(f) != 0) ok = false;
+  SDL_FreeSurface(rgba);
+  if (!ok) error = f ? "the PNG could not be written" : std::strerror(errno);
+  return ok;
+}
+
+}  // namespace
+
 bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
   if (!surface) {
     error = "no picture to save";
@@ -47,8 +87,8 @@ bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& file, 
     return false;
   }
   const std::filesystem::path tmp = file.string() + ".tmp";
-  if (IMG_SavePNG(surface, tmp.string().c_str()) != 0) {
-    error = std::string("cannot write ") + tmp.string() + ": " + IMG_GetError();
+  if (std::string why; !WritePng(surface, tmp.string(), why)) {
+    error = "cannot write " + tmp.string() + ": " + why;
     std::filesystem::remove(tmp, ec);
     return false;
   }

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -144,6 +147,18 @@ bool SdlWindow::Capture() {
   return ok;
 }
 
+// With QUINCE_FRAME_TIMES set, the first presented frame and the first one with anything in it
+// are reported on stderr in steady-clock seconds, for bench/compare.py.
+void SdlWindow::ReportFrameTime() {
+  static const bool wanted = std::getenv("QUINCE_FRAME_TIMES") != nullptr;
+  const bool picture = !list_.commands.empty();
+  if (picture) pictureReported_ = true;
+  if (!wanted) return;
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (framesDrawn_ == 1) std::fprintf(stderr, "first-frame %.6f\n", now);
+  if (picture) std::fprintf(stderr, "first-picture %.6f\n", now);
+}
+
 bool SdlWindow::DrawFrame() {
   drewLastFrame_ = false;
   if (suspended() && captureFile_.empty()) return false;
@@ -163,7 +178,7 @@ bool SdlWindow::DrawFrame() {
   shown_.Remember(list_);
   shownAtMs_ = now;
   drewLastFrame_ = true;
-  ++framesDrawn_;
+  if (++framesDrawn_ == 1 || (!pictureReported_ && !list_.commands.empty())) ReportFrameTime();
   return true;
 }
 

@@ -62,6 +62,7 @@ class SdlWindow {
   SdlWindow() = default;
   void UpdateView();
   bool Capture();
+  void ReportFrameTime();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -72,6 +73,7 @@ class SdlWindow {
   std::uint64_t shownAtMs_ = 0;  // SDL ticks of the last present
   bool drewLastFrame_ = false;
   long framesDrawn_ = 0;
+  bool pictureReported_ = false;
   SDL_Rect viewport_{};
   float aspect_ = 9.0f / 16.0f;
   bool software_ = false, vsync_ = false;

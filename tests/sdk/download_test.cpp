@@ -33,6 +33,12 @@ TEST_F(DownloadTest, BringsTheBytesOfAPictureAndOfAFile) {
   auto local = Fetch("file://" + file.string());
   ASSERT_TRUE(local.IsCompletedSuccessfully()) << local.Error();
   EXPECT_EQ(local.Result(), png);
+  // The install's own addresses, which do not name the folder the game is installed in.
+  auto data = Fetch("data://local.png");
+  ASSERT_TRUE(data.IsCompletedSuccessfully()) << data.Error();
+  EXPECT_EQ(data.Result(), png);
+  EXPECT_TRUE(Fetch("resource://Sprites/Avatars/mira.svg").IsCompletedSuccessfully());
+  EXPECT_TRUE(sdk::DownloadAsync("data://../outside.png").IsFaulted());
 }
 
 TEST_F(DownloadTest, FailuresFaultWithTheReason) {

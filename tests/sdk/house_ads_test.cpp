@@ -127,13 +127,14 @@ TEST_F(HouseAdsTest, InterstitialTakesInputAndHoldsTimeUntilItsCloseButtonIsPres
   std::vector<std::string> events;
   ad->OnOpening.Add([&] { events.push_back("opening"); });
   ad->OnClosed.Add([&] { events.push_back("closed"); });
-  engine::Time::SetTimeScale(0.5f);  // whatever the game had is kept
+  engine::Time::SetTimeScale(0.5f);  // the game's own scale, kept
   ad->Show();
   StepFrames(2);
   ASSERT_EQ(service->Screen().fullScreen, FullScreenKind::Interstitial);
   EXPECT_EQ(events, std::vector<std::string>{"opening"});
-  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(engine::Time::held());
   const double gameTime = engine::Time::time();
+  engine::Time::SetTimeScale(1);  // the game changes its scale under the ad: time still stands
 
   TapKey(engine::KeyCode::Space);
   Click({270, 480});
@@ -149,7 +150,10 @@ TEST_F(HouseAdsTest, InterstitialTakesInputAndHoldsTimeUntilItsCloseButtonIsPres
   StepFrames(2);
   EXPECT_FALSE(service->Screen().fullScreen);
   EXPECT_EQ((std::vector<std::string>{"opening", "closed"}), events);
-  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_FALSE(engine::Time::held());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  StepFrames(1);
+  EXPECT_GT(engine::Time::time(), gameTime);
   Click({270, 480});
   EXPECT_EQ(probe->presses, 1) << "input reaches the game again";
 
@@ -195,7 +199,7 @@ TEST_F(HouseAdsTest, OneFullScreenAdAtATime) {
   first->Destroy();  // a destroyed ad leaves the screen
   StepFrames(1);
   EXPECT_FALSE(service->Screen().fullScreen);
-  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::Time::held());
 }
 
 TEST_F(HouseAdsTest, BannersShowOnceLoadedAndWhereTheyArePlaced) {

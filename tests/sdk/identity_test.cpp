@@ -50,7 +50,7 @@ TEST_F(IdentityTest, TheFirstUseWritesSamplePlayersAndABrokenFileIsLeftAlone) {
   ASSERT_TRUE(players);
   EXPECT_EQ(players->size(), LocalIdentity::SamplePlayers().size());
   EXPECT_TRUE(fs::exists(LocalIdentity::AccountsFile()));
-  EXPECT_EQ(LocalIdentity::PictureUrl((*players)[0]).rfind("file://", 0), 0u);
+  EXPECT_EQ(LocalIdentity::PictureUrl((*players)[0]), "resource://Sprites/Avatars/mira.svg");
 
   const std::string broken = R"({"players": [{"name": "no id"}]})";
   ASSERT_TRUE(engine::WriteFileAtomic(LocalIdentity::AccountsFile(), broken));

@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
@@ -220,7 +221,9 @@ TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwis
   auto show = [&] { r.ShowRewardedAd([&] { ++paid; }, [&] { ++unpaid; }); };
 
   show();
-  StepSeconds(5.2);
+  StepSeconds(1);
+  r.ShowRewardedAd([&] { paid += 100; });  // pressed again while it plays
+  StepSeconds(4.2);
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(unpaid, 0);
   EXPECT_TRUE(LogContains("HandleRewardBasedVideoRewarded event received for 1 Reward"));
@@ -241,6 +244,23 @@ TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwis
   EXPECT_FALSE(service->Screen().fullScreen);
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(unpaid, 2);
+}
+
+TEST_F(AdControllerTest, NetworkDroppingMidVideoStillPaysOnceAndTheGameGoesOn) {
+  Started();
+  RewAdmobManager& r = *RewAdmobManager::THIS;
+  int paid = 0;
+  r.ShowRewardedAd([&] { ++paid; });
+  StepSeconds(1);
+  sdk::Network::SetReachable(false);
+  StepSeconds(5);
+  EXPECT_EQ(paid, 1) << "the loaded video plays out";
+  EXPECT_FALSE(service->Screen().fullScreen);
+  EXPECT_FALSE(r.IsRewardedAdIsLoaded()) << "the next one cannot load offline";
+  r.ShowRewardedAd([&] { ++paid; });
+  StepSeconds(6);
+  EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(engine::Time::held());
 }
 
 TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {

@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "ads": {"netwrk": false}})", "unknown field \"netwrk\""},
         BadCase{R"({"level": 1, "actions": [{"ad": "skip"}]})", "\"watch\" or \"close\""},
         BadCase{R"({"level": 1, "actions": [{"network": "off"}]})", "must be true or false"},
-        BadCase{R"({"level": 1, "start": "menu"})", "start must be \"popup\""},
+        BadCase{R"({"level": 1, "start": "lobby"})", "start must be \"popup\""},
+        BadCase{R"({"level": 1, "start": "menu"})", "\"level\" belongs to a level"},
+        BadCase{R"({"start": "menu", "actions": [{"drag": [1, 1, "left"]}]})", "in the menu only type, press"},
+        BadCase{R"({"start": "menu", "actions": [{"type": ["password", "x"]}]})", "field must be one of loginEmail"},
+        BadCase{R"({"level": 1, "actions": [{"chooser": "1001"}]})", "the account screen is in the menu"},
         BadCase{R"({"start": "map", "clock": "noon"})", "clock must be a local date-time"},
         BadCase{R"({"start": "map", "prefs": {"UnlockLevel": 2.5}})", "prefs.UnlockLevel must be a whole number or a text"},
         BadCase{R"({"start": "map", "record": {"ULives": "3"}})", "unknown record field \"ULives\""},
@@ -212,6 +216,32 @@ INSTANTIATE_TEST_SUITE_P(Docs, DocumentedScenarioTest,
                            const std::string_view file = p.param.file;
                            return CaseName(file.substr(0, file.rfind('.')));
                          });
+
+}  // namespace
+}  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+TEST_F(ScenarioRunTest, AMenuScenarioNamesTheActionThatDoesNotFitTheScreen) {
+  struct Case {
+    const char* actions;
+    const char* message;
+  } cases[] = {
+      {R"([{"press": "Canvas/Buttons/Nowhere"}])", "actions[0]: no button on screen at \"Canvas/Buttons/Nowhere\""},
+      {R"([{"type": ["signupEmail", "a@b.co"]}])", "actions[0]: the field signupEmail is not on screen"},
+      {R"([{"chooser": "1001"}])", "actions[0]: no sign-in chooser is open"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto s = ParseScenario(std::string(R"({"start": "menu", "actions": )") + c.actions + "}", "m.json", error);
+    ASSERT_TRUE(s) << error;
+    const ScenarioOutcome out = RunScenario(*s);
+    EXPECT_EQ(out.status, 2) << c.actions;
+    EXPECT_NE(out.error.find(c.message), std::string::npos) << out.error;
+    EXPECT_EQ(out.result["account"]["signedIn"], false);
+  }
+}
 
 }  // namespace
 }  // namespace quince::test

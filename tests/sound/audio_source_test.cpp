@@ -128,4 +128,32 @@ TEST_F(AudioSourceTest, ClipsAreCheckedAndConverted) {
   EXPECT_EQ(tone->data().front(), 0.0f);  // faded in: no click
 }
 
+// Clips made on another thread: their samples are made once, where first used; a promised length
+// is known without them, and samples that break the promise leave the clip silent, with an error.
+TEST_F(AudioSourceTest, LaterClipsAreMadeOnceOnFirstUse) {
+  int made = 0;
+  auto make = [&made](std::size_t n) {
+    return [&made, n] {
+      ++made;
+      return std::vector<float>(n, 2.0f);
+    };
+  };
+  auto promised = AudioClip::Later("music", 1, 22050, make(22050), 22050);
+  ASSERT_TRUE(promised);
+  EXPECT_FLOAT_EQ(promised->length(), 1.0f);
+  EXPECT_EQ(made, 0) << "the length needs no samples";
+  EXPECT_EQ(promised->data().size(), 22050u);
+  EXPECT_EQ(promised->data().front(), 1.0f) << "cleaned like any clip";
+  EXPECT_EQ(made, 1);
+
+  auto unknown = AudioClip::Later("pop", 1, 44100, make(441));
+  EXPECT_NEAR(unknown->length(), 0.01f, 1e-6f);
+  EXPECT_EQ(made, 2);
+
+  auto broken = AudioClip::Later("short", 1, 22050, make(10), 100);
+  EXPECT_EQ(broken->data(), std::vector<float>(100, 0.0f));
+  EXPECT_TRUE(LogContains("\"short\" came out with the wrong length"));
+  EXPECT_EQ(AudioClip::Later("mono?", 0, 22050, make(1)), nullptr);
+}
+
 }  // namespace
