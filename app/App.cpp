@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,21 +40,21 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
+  std::string why;
   if (!o.dataDir.empty()) {
     dir = o.dataDir;
   } else if (char* pref = SDL_GetPrefPath("Quince", "quince")) {
     dir = pref;
     SDL_free(pref);
+  } else if (auto fallback = engine::Paths::FallbackDataDir(&why)) {
+    // No HOME and no XDG_DATA_HOME: SDL names no per-user folder.
+    dir = *fallback;
   } else {
-    // Without a per-user folder the engine's default (a temporary folder) stays.
-    engine::Debug::LogError(std::string("No per-user data folder (") + SDL_GetError() + "); using " +
-                            engine::Paths::DataDir().string() + ".");
-    return true;
+    std::cerr << "quince: no data folder to keep the player's progress in: " << why << "\n";
+    return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
-    std::cerr << "quince: cannot use data folder " << dir.string() << (ec ? ": " + ec.message() : "") << "\n";
+  if (!engine::Paths::MakeDataDir(dir, &why)) {
+    std::cerr << "quince: cannot use data folder " << dir.string() << ": " << why << "\n";
     return false;
   }
   engine::Paths::SetDataDir(dir);
@@ -139,20 +140,30 @@ using Clock = std::chrono::steady_clock;
 // callbacks, routines waiting frames or steps, playing clips, particles) or the last frame drew;
 // otherwise until an event arrives or the next timed routine is due, and never longer than
 // kIdleFrameSeconds, so no frame is longer than the engine's longest (game time keeps up with real
-// time exactly as when every frame ran).
+// time exactly as when every frame ran). At rest (no input and nothing drawn for kRestAfterSeconds)
+// the frames that could move something run kRestFramesPerSecond times a second: the game clock and
+// the physics steps stay the same, an input or a timed routine wakes the loop at once, and the
+// first change after a rest shows within a tenth of a second.
 constexpr double kIdleFrameSeconds = 0.25;
+constexpr double kRestAfterSeconds = 0.5;
+constexpr double kRestFramesPerSecond = 10;
 static_assert(kIdleFrameSeconds < engine::Time::maximumDeltaTime);
 
 void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart, std::optional<double> endSeconds) {
-  const double frame = 1.0 / std::max(engine::Time::targetFrameRate(), 1);
+  static Clock::time_point lastActive = frameStart;
+  if (window.showedChangeLastFrame() || window.hadEvents()) lastActive = frameStart;
+  const bool resting = frameStart - lastActive >= std::chrono::duration<double>(kRestAfterSeconds);
+  const double frame = resting ? 1.0 / kRestFramesPerSecond : 1.0 / std::max(engine::Time::targetFrameRate(), 1);
   const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
   engine::Engine& e = engine::Engine::Get();
   const bool busy = window.drewLastFrame() || e.NeedsFrames();
-  double wait = busy ? frame : std::clamp(e.SecondsUntilTimedWork(), frame, kIdleFrameSeconds);
+  double wait = std::min(busy ? frame : std::clamp(e.SecondsUntilTimedWork(), frame, kIdleFrameSeconds),
+                         e.SecondsUntilTimedWork());
+  wait = std::max(wait, 1.0 / std::max(engine::Time::targetFrameRate(), 1));
   if (endSeconds) wait = std::min(wait, std::max(frame, *endSeconds - engine::Time::unscaledTime()));
   const auto ms = static_cast<int>((wait - spent) * 1000.0);
   if (ms <= 0) return;
-  if (busy)
+  if (busy && !resting)
     SDL_Delay(static_cast<Uint32>(ms));  // the frame rate holds even while events stream in
   else
     SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
@@ -216,7 +227,9 @@ int RunWindow(const AppOptions& o) {
   }
   engine::Debug::Log("Frames: " + std::to_string(engine::Time::frameCount()) + " run, " +
                      std::to_string(window->framesDrawn()) + " drawn in " +
-                     std::to_string(engine::Time::unscaledTime()) + " s.");
+                     std::to_string(engine::Time::unscaledTime()) + " s; textures " +
+                     std::to_string(window->drawer().stats().textureBytes >> 20) + " MB, " +
+                     std::to_string(window->drawer().stats().rasterised) + " pictures rasterised.");
   const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
                             window->captureError().empty() ? "nothing was drawn" : window->captureError());
   sound::Audio::SetOutput(nullptr);
@@ -228,6 +241,9 @@ int RunWindow(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
+  // Whatever the game and its libraries write (saves, the local databases, logs) is the player's
+  // own: readable by the owner only, whatever the shell's umask.
+  ::umask(077);
   if (!PrepareDataDir(o)) return 1;
   if (!o.font.empty()) {
     std::error_code ec;

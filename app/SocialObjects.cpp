@@ -11,6 +11,7 @@
 #include "services/FriendAvatar.h"
 #include "services/LeadboardManager.h"
 #include "services/Offlineleadboard.h"
+#include "services/PlayerAvatar.h"
 #include "session/LevelManager.h"
 #include "ui/GUIEvents.h"
 
@@ -91,6 +92,12 @@ void BuildSocialBar(GameObject* map, FacebookManager* social) {
           ->gameObject();
   logout->SetActive(false);
   SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share);
+  // The player's own picture beside Log out (so only while logged in), once the network gave it.
+  GameObject* me = kit::Element("Me", logout, {1, 0.5f}, {78, 0}, {66, 66});
+  auto* avatar = me->AddComponent<PlayerAvatar>();
+  avatar->image = kit::Picture(me, "");
+  avatar->image->SetEnabled(false);
+  social->playerAvatar = avatar;
   render::Text* notice = kit::Label(kit::Element("Shared", canvasObj, {1, 0}, {-16, 92}, {200, 44}), "", 30);
   notice->SetEnabled(false);
   social->facebookButton = login;

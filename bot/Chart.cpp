@@ -47,7 +47,7 @@ void Label(GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int 
 
 }  // namespace
 
-bool WriteChart(const std::vector<LevelSummary>& levels, const std::string& file, std::string& error) {
+bool WriteChart(const std::vector<LevelStats>& levels, const std::string& file, std::string& error) {
   engine::Engine::Reset();
   sdl::OffscreenRenderer shot(kWidth, kHeight);
   if (!shot.ok()) {
@@ -83,7 +83,7 @@ bool WriteChart(const std::vector<LevelSummary>& levels, const std::string& file
   }
   Box(root, {kLeft, y(kHardWinRate)}, {plotW, 1.5f}, Color::FromRGBA8(200, 60, 60, 160));
   Box(root, {kLeft, y(kLowestWinRate)}, {plotW, 1.5f}, Color::FromRGBA8(120, 0, 0, 200));
-  for (const LevelSummary& s : levels) {
+  for (const LevelStats& s : levels) {
     const double rate = s.winRate();
     const bool off = std::abs(rate - TargetWinRate(s.level)) > kCurveTolerance || rate < kLowestWinRate;
     const Color bar = off ? Color::FromRGBA8(220, 60, 50) : Color::FromRGBA8(70, 120, 200);

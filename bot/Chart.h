@@ -8,6 +8,6 @@
 
 namespace bot {
 
-bool WriteChart(const std::vector<LevelSummary>& levels, const std::string& file, std::string& error);
+bool WriteChart(const std::vector<LevelStats>& levels, const std::string& file, std::string& error);
 
 }  // namespace bot

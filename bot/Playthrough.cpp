@@ -11,7 +11,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PlaceholderPopup.h"
+#include "ui/AnimationManager.h"
 
 namespace bot {
 namespace {
@@ -22,6 +22,9 @@ using engine::Vec3;
 constexpr double kGiveUpSeconds = 1800;
 // The bot looks at the board every tenth of a second: often enough to move as soon as it is still.
 constexpr int kLookFrames = 6;
+// On a clock level the bot takes as long as a player to find its move: a bot that moves the
+// instant the board is still would have the clocks tuned far too short for people.
+constexpr double kThinkSeconds = 1.5;
 
 bool Still(const LevelManager& lm) { return !lm.dragBlocked && lm.IsAllItemsFallDown() && !lm.ingredientFly; }
 
@@ -45,7 +48,7 @@ void Drag(engine::HeadlessBackend& backend, LevelManager& lm, const Swap& s) {
 
 void DeclineOffer() {
   if (engine::GameObject* go = LevelManager::GlobalPopup("PreFailed"))
-    if (auto* offer = go->GetComponent<PlaceholderPopup>(); offer && offer->waitingForDecision()) offer->GiveUp();
+    if (auto* offer = go->GetComponent<AnimationManager>(); offer && offer->waitingForDecision()) offer->GiveUp();
 }
 
 }  // namespace
@@ -93,6 +96,10 @@ RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy) {
       // No move: the hint finder reshuffles the board.
       backend.RunFrames(kLookFrames);
       continue;
+    }
+    if (lm->limitType == LIMIT::TIME) {
+      backend.RunSeconds(kThinkSeconds);
+      if (lm->GameStatus != GameState::Playing || !Still(*lm)) continue;
     }
     Drag(backend, *lm, *swap);
     do backend.RunFrames(kLookFrames);

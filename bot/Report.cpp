@@ -41,10 +41,10 @@ std::string GoalName(Target type, int color, int count) {
   return "";
 }
 
-std::vector<LevelSummary> Summarise(const std::vector<RunResult>& results) {
-  std::map<int, LevelSummary> byLevel;
+std::vector<LevelStats> Summarise(const std::vector<RunResult>& results) {
+  std::map<int, LevelStats> byLevel;
   for (const RunResult& r : results) {
-    LevelSummary& s = byLevel[r.level];
+    LevelStats& s = byLevel[r.level];
     s.level = r.level;
     ++s.runs;
     s.wins += r.won;
@@ -59,7 +59,7 @@ std::vector<LevelSummary> Summarise(const std::vector<RunResult>& results) {
       for (std::size_t i = 0; i < r.goals.size() && i < s.lossGoals.size(); ++i)
         s.lossGoals[i].meanReached += std::min(r.goals[i].countCollected, r.goals[i].targetCount);
   }
-  std::vector<LevelSummary> out;
+  std::vector<LevelStats> out;
   for (auto& [level, s] : byLevel) {
     s.meanMoves /= s.runs;
     s.meanScore /= s.runs;
@@ -70,10 +70,10 @@ std::vector<LevelSummary> Summarise(const std::vector<RunResult>& results) {
   return out;
 }
 
-void PrintTable(std::ostream& out, const std::vector<LevelSummary>& levels, const std::string& policy) {
+void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels, const std::string& policy) {
   out << "policy " << policy << "\n";
   out << "level  runs   win %  target  stars 0/1/2/3 %       moves   score  losses reached\n";
-  for (const LevelSummary& s : levels) {
+  for (const LevelStats& s : levels) {
     char line[160];
     std::snprintf(line, sizeof line, "%5d %5d  %6.1f  %6.1f  %3.0f/%3.0f/%3.0f/%3.0f    %8.1f %7.0f  ", s.level, s.runs,
                   100 * s.winRate(), 100 * TargetWinRate(s.level), Share(s.stars[0], s.runs),
@@ -91,13 +91,13 @@ void PrintTable(std::ostream& out, const std::vector<LevelSummary>& levels, cons
   for (const std::string& p : CurveProblems(levels)) out << "curve: " << p << "\n";
 }
 
-engine::Json ToJson(const std::vector<LevelSummary>& levels, const std::string& policy, std::uint32_t seed, int runs) {
+engine::Json ToJson(const std::vector<LevelStats>& levels, const std::string& policy, std::uint32_t seed, int runs) {
   engine::Json j = engine::Json::object();
   j["policy"] = policy;
   j["seed"] = seed;
   j["runs"] = runs;
   engine::Json list = engine::Json::array();
-  for (const LevelSummary& s : levels) {
+  for (const LevelStats& s : levels) {
     engine::Json l = engine::Json::object();
     l["level"] = s.level;
     l["runs"] = s.runs;
@@ -123,10 +123,10 @@ engine::Json ToJson(const std::vector<LevelSummary>& levels, const std::string& 
   return j;
 }
 
-std::vector<std::string> CurveProblems(const std::vector<LevelSummary>& levels) {
+std::vector<std::string> CurveProblems(const std::vector<LevelStats>& levels) {
   std::vector<std::string> out;
-  const LevelSummary* previous = nullptr;
-  for (const LevelSummary& s : levels) {
+  const LevelStats* previous = nullptr;
+  for (const LevelStats& s : levels) {
     const double rate = s.winRate(), target = TargetWinRate(s.level);
     const std::string name = "level " + std::to_string(s.level) + " wins " + Fixed(100 * rate, 1) + " %";
     if (s.level == 1 && rate <= 0.95) out.push_back(name + ", needs above 95 %");

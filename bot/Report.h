@@ -16,7 +16,7 @@ struct GoalSummary {
   double meanReached = 0;  // over the losses: how far this goal got (countCollected, at most targetCount)
 };
 
-struct LevelSummary {
+struct LevelStats {
   int level = 0;
   int runs = 0, wins = 0, stuck = 0;
   int stars[4] = {};  // playthroughs ending with 0, 1, 2, 3 stars
@@ -27,15 +27,15 @@ struct LevelSummary {
 };
 
 // Results of any levels in any order → one summary per level, by level.
-std::vector<LevelSummary> Summarise(const std::vector<RunResult>& results);
+std::vector<LevelStats> Summarise(const std::vector<RunResult>& results);
 
 // "jelly 24", "colour 3 ×20", "ingredient 2", "score 4000".
 std::string GoalName(Target type, int color, int count);
 
-void PrintTable(std::ostream& out, const std::vector<LevelSummary>& levels, const std::string& policy);
-engine::Json ToJson(const std::vector<LevelSummary>& levels, const std::string& policy, std::uint32_t seed, int runs);
+void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels, const std::string& policy);
+engine::Json ToJson(const std::vector<LevelStats>& levels, const std::string& policy, std::uint32_t seed, int runs);
 
 // The curve's rules against the measured levels; one line per broken rule, empty when all hold.
-std::vector<std::string> CurveProblems(const std::vector<LevelSummary>& levels);
+std::vector<std::string> CurveProblems(const std::vector<LevelStats>& levels);
 
 }  // namespace bot

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bot/Chart.h"
+#include "bot/LevelTable.h"
 #include "bot/Policy.h"
 #include "bot/Report.h"
 #include "platform/engine/Log.h"
@@ -116,6 +117,7 @@ CLI::App* AddBotCommand(CLI::App& app, BotOptions& o, std::string& levels) {
       ->type_name("NAME");
   cmd->add_flag("--json", o.json, "Print the results as JSON instead of a table");
   cmd->add_option("--chart", o.chart, "Where --levels writes the chart (default bot-curve.png)")->type_name("FILE");
+  cmd->add_option("--readme", o.readme, "With --levels: rewrite the level table of this README")->type_name("FILE");
   return cmd;
 }
 
@@ -138,6 +140,10 @@ bool ParseLevelRange(const std::string& text, BotOptions& o, std::string& why) {
 }
 
 bool FinishBotOptions(const CLI::App& command, const std::string& levels, BotOptions& o, std::string& why) {
+  if (!o.readme.empty() && levels.empty()) {
+    why = "--readme needs --levels";
+    return false;
+  }
   if (!levels.empty()) return ParseLevelRange(levels, o, why);
   if (command.count("--level") == 0) {
     why = "give the level to play, --level N or --levels A-B";
@@ -258,7 +264,7 @@ int RunBot(const BotOptions& given, const LevelCheck& check, std::ostream& out, 
     err << "quince bot: " << why << "\n";
     return 1;
   }
-  const std::vector<LevelSummary> levels = Summarise(results);
+  const std::vector<LevelStats> levels = Summarise(results);
   if (o.json)
     out << ToJson(levels, o.policy, o.seed, o.runs).dump(2) << "\n";
   else
@@ -270,6 +276,14 @@ int RunBot(const BotOptions& given, const LevelCheck& check, std::ostream& out, 
       return 1;
     }
     if (!o.json) out << "Wrote " << o.chart << "\n";
+  }
+  if (!o.readme.empty()) {
+    std::string readmeError;
+    if (!UpdateReadme(o.readme, levels, o.runs, o.chart, readmeError)) {
+      err << "quince bot: the level table was not written: " << readmeError << "\n";
+      return 1;
+    }
+    if (!o.json) out << "Wrote the level table of " << o.readme << "\n";
   }
   return 0;
 }

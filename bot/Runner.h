@@ -24,6 +24,7 @@ struct BotOptions {
   std::string policy = "greedy";
   bool json = false;
   std::string chart = "bot-curve.png";
+  std::string readme;  // with --levels: the README whose level table is rewritten
 };
 
 // Adds the sub-command and its options to the program's command line.

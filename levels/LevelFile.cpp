@@ -1,5 +1,7 @@
 #include "levels/LevelFile.h"
 
+#include "platform/engine/Excerpt.h"
+
 #include <charconv>
 
 namespace {
@@ -14,7 +16,8 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A bad token or value quoted short, control bytes escaped.
+std::string Quote(std::string_view s) { return "\"" + engine::Excerpt(s) + "\""; }
 
 // Raised inside the parser only; the public entry point turns it into a LevelError.
 struct LineError {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Resources.h"
 
@@ -44,7 +45,7 @@ int IntField(const engine::Json& rec, const char* key, int min, int max, int fal
     return fallback;
   }
   if (!it->is_number_integer())
-    throw RecordError{std::string("\"") + key + "\" must be a whole number, found " + it->dump()};
+    throw RecordError{std::string("\"") + key + "\" must be a whole number, found " + engine::Excerpt(it->dump())};
   long long v = it->get<long long>();
   if (v < min || v > max)
     throw RecordError{std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(min) +
@@ -54,10 +55,10 @@ int IntField(const engine::Json& rec, const char* key, int min, int max, int fal
 
 TargetObject ReadRecord(const engine::Json& rec) {
   static const std::set<std::string> known = {"type", "icon", "color", "targetCount", "countCollected"};
-  if (!rec.is_object()) throw RecordError{"a goal must be an object, found " + rec.dump()};
+  if (!rec.is_object()) throw RecordError{"a goal must be an object, found " + engine::Excerpt(rec.dump())};
   for (const auto& [key, value] : rec.items())
     if (!known.count(key))
-      throw RecordError{"unknown field \"" + key + "\" (fields: type, icon, color, targetCount, countCollected)"};
+      throw RecordError{"unknown field \"" + engine::Excerpt(key) + "\" (fields: type, icon, color, targetCount, countCollected)"};
   TargetObject t;
   auto type = rec.find("type");
   if (type == rec.end()) throw RecordError{"\"type\" is missing"};
@@ -67,21 +68,21 @@ TargetObject ReadRecord(const engine::Json& rec) {
       t.type = static_cast<Target>(i);
       found = true;
     }
-  if (!found) throw RecordError{"\"type\" must be SCORE, COLLECT, INGREDIENT or BLOCKS, found " + type->dump()};
+  if (!found) throw RecordError{"\"type\" must be SCORE, COLLECT, INGREDIENT or BLOCKS, found " + engine::Excerpt(type->dump())};
   t.color = IntField(rec, "color", 0, kMaxPieceColors - 1, 0, t.type == Target::COLLECT);
   t.targetCount = IntField(rec, "targetCount", 0, 1000000, 0, true);
   t.countCollected = IntField(rec, "countCollected", 0, 1000000, 0, false);
   std::string iconName;
   if (auto icon = rec.find("icon"); icon != rec.end()) {
-    if (!icon->is_string()) throw RecordError{"\"icon\" must be a picture name, found " + icon->dump()};
+    if (!icon->is_string()) throw RecordError{"\"icon\" must be a picture name, found " + engine::Excerpt(icon->dump())};
     iconName = icon->get<std::string>();
   }
   if (iconName.empty() && t.type == Target::INGREDIENT)
     throw RecordError{"an INGREDIENT goal needs the ingredient's picture as \"icon\""};
   if (!iconName.empty()) {
-    if (!engine::Resources::IsSafeName(iconName)) throw RecordError{"\"icon\" \"" + iconName + "\" is not a picture name"};
+    if (!engine::Resources::IsSafeName(iconName)) throw RecordError{"\"icon\" \"" + engine::Excerpt(iconName) + "\" is not a picture name"};
     t.icon = render::Sprites::Load("Sprites/" + iconName);
-    if (!t.icon) throw RecordError{"\"icon\" \"" + iconName + "\" is not a picture in Sprites/"};
+    if (!t.icon) throw RecordError{"\"icon\" \"" + engine::Excerpt(iconName) + "\" is not a picture in Sprites/"};
   }
   return t;
 }
@@ -101,7 +102,7 @@ std::optional<TargetLevel> TargetLevel::FromJson(std::string_view text, const st
   }
   for (const auto& [key, value] : json->items())
     if (key != "targets") {
-      error = {file, 0, "unknown field \"" + key + "\" (only \"targets\")"};
+      error = {file, 0, "unknown field \"" + engine::Excerpt(key) + "\" (only \"targets\")"};
       return std::nullopt;
     }
   TargetLevel level;

@@ -191,8 +191,9 @@ void FacebookManager::ProfilePhotoCallback(sdk::SocialResultPtr result) {
 }
 
 engine::Routine FacebookManager::loadPicture(std::string url) {
-  return LoadPictureRoutine(std::move(url), [](render::SpritePtr picture) {
+  return LoadPictureRoutine(std::move(url), [this](render::SpritePtr picture) {
     InitScript::profilePic = SquarePicture(picture, 128, 1);
+    if (playerAvatar) playerAvatar->ShowPicture();
   });
 }
 

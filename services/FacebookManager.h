@@ -12,6 +12,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/sdk/SocialNetwork.h"
 #include "services/FriendData.h"
+#include "services/PlayerAvatar.h"
 
 class FacebookManager : public engine::Behaviour {
  public:
@@ -31,6 +32,8 @@ class FacebookManager : public engine::Behaviour {
   bool loginOnce = false;
   // Says "Shared!" for a moment after a post (not required by the SDK; the player wants to know).
   engine::Ref<render::Text> shareNotice;
+  // Shows the player's picture once it has arrived, if the scene has one.
+  engine::Ref<PlayerAvatar> playerAvatar;
 
   const std::string& LastResponse() const { return lastResponse; }
   const std::string& Status() const { return status; }

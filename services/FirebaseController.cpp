@@ -286,6 +286,9 @@ void FirebaseController::UpdateUserProfile(const std::string& UserName) {
         c->CopyIdentity(*current);
         if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
         c->ClearForms();
+        // The new account is signed in: its profile shows under the message (on the first sign-in
+        // of the screen the per-frame hand-over would open it; a later one would leave the form).
+        c->OpenProfilePanel();
       });
 }
 

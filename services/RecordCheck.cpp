@@ -17,14 +17,16 @@ class Checker {
  public:
   int changes = 0;
 
-  void Fix(const std::string& what, const std::string& was, const std::string& problem, const std::string& now) {
+  // "The record's <what> "<was>" <problem>; <outcome>."
+  void Fix(const std::string& what, const std::string& was, const std::string& problem, const std::string& outcome) {
     ++changes;
-    engine::Debug::LogError("The record's " + what + " \"" + engine::Excerpt(was) + "\" " + problem + "; using " + now +
-                            ".");
+    engine::Debug::LogError("The record's " + what + " \"" + engine::Excerpt(was) + "\" " + problem + "; " + outcome + ".");
   }
-  static std::string Range(long long lo, long long hi) {
-    return hi == std::numeric_limits<int>::max() ? std::to_string(lo) + " or more"
-                                                 : std::to_string(lo) + "\u2026" + std::to_string(hi);
+  void Fix(const std::string& what, const std::string& was, const std::string& problem, long long now) {
+    Fix(what, was, problem, "using " + std::to_string(now));
+  }
+  static std::string OutOf(long long v, long long lo, long long hi) {
+    return v < lo ? "is below " + std::to_string(lo) : "is above " + std::to_string(hi);
   }
 
   // Integer text within [lo, hi]; text that is not a whole number becomes `fallback`, and so does a
@@ -39,9 +41,10 @@ class Checker {
     if (r.ec != std::errc() || r.ptr != e || (!clamp && (v < lo || v > hi))) fixed = fallback;
     fixed = std::clamp(fixed, lo, hi);
     if (fixed == v && r.ec == std::errc() && r.ptr == e) return;
+    const bool whole = r.ec == std::errc() && r.ptr == e;
     const std::string was = field;
     field = std::to_string(fixed);
-    Fix(name, was, "is not a whole number in " + Range(lo, hi), field);
+    Fix(name, was, whole ? OutOf(v, lo, hi) : "is not a whole number", fixed);
   }
 
   // Real-number text within [lo, hi]; anything else becomes `fallback`. Empty text stays (read as 0).
@@ -56,13 +59,13 @@ class Checker {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", fixed);
     field = buf;
-    Fix(name, was, std::string("is not a number") + range, field);
+    Fix(name, was, std::string("is not a number") + range, "using " + field);
   }
 
   void Clamp(int& value, int lo, int hi, const std::string& what) {
     const int fixed = std::clamp(value, lo, hi);
     if (fixed == value) return;
-    Fix(what, std::to_string(value), "is outside " + Range(lo, hi), std::to_string(fixed));
+    Fix(what, std::to_string(value), OutOf(value, lo, hi), fixed);
     value = fixed;
   }
 };
@@ -77,12 +80,12 @@ void CheckLevelList(std::vector<Entry>& list, const char* name, const char* valu
     Entry e = list[i];
     const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
     if (level(e) < 1 || level(e) > kRecordLevels) {
-      c.Fix(where + " level", std::to_string(level(e)), "is not a level of the record (1\u2026100)", "nothing: the entry is dropped");
+      c.Fix(where + " level", std::to_string(level(e)), "is not a level of the record (1\u2026100)", "the entry is dropped");
       continue;
     }
     c.Clamp(value(e), 0, maxValue, where + " " + valueName);
     if (auto it = at.find(level(e)); it != at.end()) {
-      c.Fix(where + " level", std::to_string(level(e)), "is listed twice", "the higher of the two");
+      c.Fix(where + " level", std::to_string(level(e)), "is listed twice", "keeping the higher value");
       value(out[it->second]) = std::max(value(out[it->second]), value(e));
       continue;
     }
@@ -122,7 +125,7 @@ int CheckRecordValues(GameData& d, const RecordLimits& limits) {
     auto same = std::find_if(boosts.begin(), boosts.end(), [&](const BoostTypes& o) { return o.type == b.type; });
     if (same != boosts.end()) {
       c.Fix("UBoosters[" + std::to_string(i) + "] type", std::to_string(static_cast<int>(b.type)), "is listed twice",
-            "the higher stock of the two");
+            "keeping the higher stock");
       same->quantity = std::max(same->quantity, b.quantity);
       continue;
     }

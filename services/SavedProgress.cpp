@@ -23,8 +23,9 @@ void ClampKey(const std::string& key, int lo, int hi) {
   const int v = PlayerPrefs::GetInt(key, lo);
   const int fixed = std::clamp(v, lo, hi);
   if (fixed == v) return;
-  engine::Debug::LogError("The preference \"" + key + "\" holds " + std::to_string(v) + ", outside " +
-                          std::to_string(lo) + "…" + std::to_string(hi) + "; using " + std::to_string(fixed) + ".");
+  engine::Debug::LogError("The preference \"" + key + "\" holds " + std::to_string(v) + ", " +
+                          (v < lo ? "below " + std::to_string(lo) : "above " + std::to_string(hi)) + "; using " +
+                          std::to_string(fixed) + ".");
   PlayerPrefs::SetInt(key, fixed);
 }
 

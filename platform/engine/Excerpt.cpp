@@ -18,8 +18,6 @@ std::string Excerpt(std::string_view text, std::size_t maxBytes) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\x";

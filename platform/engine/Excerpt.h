@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// "abc\n\x01…" style: \n \r \t \" \\ and \xNN for other control bytes and DEL; cut after
+// "abc\n\x01…" style: \n \r \t and \xNN for other control bytes and DEL; cut after
 // `maxBytes` input bytes (never inside a UTF-8 sequence) with "… (N bytes)" added.
 std::string Excerpt(std::string_view text, std::size_t maxBytes = 48);
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Paths.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -61,22 +63,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::move(out).str();
 }
 
-// Creates the missing folders of `dir` for the owner only; folders already there are left as they are.
-bool MakeFolders(const fs::path& dir, std::string* error) {
-  std::error_code ec;
-  if (fs::is_directory(dir, ec)) return true;
-  if (dir.has_parent_path() && dir.parent_path() != dir && !MakeFolders(dir.parent_path(), error)) return false;
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    SetError(error, "cannot create folder \"" + dir.string() + "\": " + Errno());
-    return false;
-  }
-  if (!fs::is_directory(dir, ec)) {
-    SetError(error, "cannot create folder \"" + dir.string() + "\": something else has that name");
-    return false;
-  }
-  return true;
-}
-
 std::string AtomicTempPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
@@ -85,7 +71,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     return false;
   }
   const fs::path dir = path.parent_path();
-  if (!dir.empty() && !MakeFolders(dir, error)) return false;
+  if (!dir.empty() && !Paths::MakeDataDir(dir, error)) return false;
 
   const fs::path temp = dir / (AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" +
                                std::to_string(g_tempCounter.fetch_add(1)));

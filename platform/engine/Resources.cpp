@@ -80,12 +80,12 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
   return json;
 }
 
-bool Resources::RegisterTemplate(std::string path, TemplateBuilder builder, std::source_location where) {
+bool Resources::RegisterTemplate(std::string path, TemplateBuilder builder, const char* file, int line) {
   if (path.empty() || !builder) {
     Debug::LogError("Resources: RegisterTemplate(\"" + path + "\") needs a path and a builder.");
     return false;
   }
-  const std::string at = std::string(where.file_name()) + ":" + std::to_string(where.line());
+  const std::string at = std::string(file) + ":" + std::to_string(line);
   auto& slot = Templates().templates[path];
   if (!slot) {
     slot = std::make_unique<Template>();

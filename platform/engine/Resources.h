@@ -3,7 +3,6 @@
 // object templates ("prefabs") registered by the code that builds them.
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -42,8 +41,10 @@ class Resources {
   // Registered once by the program; kept across Engine::Reset. A path has one builder: the same
   // registration run again replaces it (pointers from Load stay valid), a builder from anywhere
   // else is refused with an error naming both places. False when refused.
-  static bool RegisterTemplate(std::string path, TemplateBuilder builder,
-                               std::source_location where = std::source_location::current());
+  // `file` and `line` default to the caller's place (the builtins, not std::source_location, which
+  // the sanitizer build's clang 14 lacks).
+  static bool RegisterTemplate(std::string path, TemplateBuilder builder, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE());
   // Null when nothing is registered under the path.
   static const Template* Load(std::string_view path);
   // Forgets every template; pointers handed out before stay safe to pass to Instantiate, which then

@@ -144,7 +144,10 @@ class LocalAuth::Store {
     UserPtr ToUser() const { return std::make_shared<User>(uid, email, displayName, photoUrl, provider); }
   };
 
-  explicit Store(const Settings& s) : settings_(s), db_(s.database, "account database") { db_.SetSchema(kSchema); }
+  explicit Store(const Settings& s) : settings_(s), db_(s.database, "account database") {
+    db_.SetSchema(kSchema);
+    db_.SetOwnerOnly();  // the password hashes are nobody else's business
+  }
 
   std::optional<Row> ByEmail(const std::string& email) {
     return One("SELECT uid, email, display_name, photo_url, provider, password_hash FROM accounts WHERE email_key = ?1",

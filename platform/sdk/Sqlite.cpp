@@ -32,6 +32,7 @@ sqlite3* SqliteDb::handle() {
     throw SqliteError("The " + what_ + " \"" + file_.string() + "\" cannot be opened: " + why, rc & 0xff);
   }
   db_ = db;
+  if (ownerOnly_) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write, ec);
   sqlite3_busy_timeout(db_, 2000);
   if (schema_) {
     char* message = nullptr;

@@ -108,7 +108,9 @@ bool SdlWindow::suspended() const {
 bool SdlWindow::PumpEvents() {
   bool running = true;
   SDL_Event e;
+  hadEvents_ = false;
   while (SDL_PollEvent(&e)) {
+    hadEvents_ = true;
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateView();
@@ -160,7 +162,7 @@ void SdlWindow::ReportFrameTime() {
 }
 
 bool SdlWindow::DrawFrame() {
-  drewLastFrame_ = false;
+  drewLastFrame_ = showedChange_ = false;
   if (suspended() && captureFile_.empty()) return false;
   render::RenderModel::Build(list_);
   const std::uint64_t now = SDL_GetTicks64();
@@ -169,6 +171,7 @@ bool SdlWindow::DrawFrame() {
   if (captureFile_.empty() && (change == render::PictureChange::None ||
                                (change == render::PictureChange::Drift && !driftDue)))
     return false;
+  showedChange_ = change == render::PictureChange::Visible;
   drawer_->Draw(list_, viewport_);
   if (!captureFile_.empty()) {
     captured_ = Capture();

@@ -38,9 +38,13 @@ class SdlWindow {
   bool DrawFrame();
   // Whether the last draw phase drew and presented a frame.
   bool drewLastFrame() const { return drewLastFrame_; }
+  // It drew because something visible changed (not only small motion).
+  bool showedChangeLastFrame() const { return showedChange_; }
+  // The last PumpEvents found events (input, window changes, work posted from a thread).
+  bool hadEvents() const { return hadEvents_; }
   long framesDrawn() const { return framesDrawn_; }
   // Small motion is gathered and shown this often (the rest of a level at rest).
-  static constexpr double kDriftFramesPerSecond = 2;
+  static constexpr double kDriftFramesPerSecond = 1;
   // The next drawn frame is also saved as PNG (the view only, without the black bars).
   void CaptureNextFrame(std::filesystem::path file) { captureFile_ = std::move(file); }
   // After the capture: whether it was written, and why not.
@@ -72,6 +76,8 @@ class SdlWindow {
   render::ShownPicture shown_;
   std::uint64_t shownAtMs_ = 0;  // SDL ticks of the last present
   bool drewLastFrame_ = false;
+  bool showedChange_ = false;
+  bool hadEvents_ = false;
   long framesDrawn_ = 0;
   bool pictureReported_ = false;
   SDL_Rect viewport_{};

@@ -8,10 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "bot/LevelTable.h"
 #include "bot/Moves.h"
 #include "bot/Policy.h"
 #include "bot/Runner.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/Paths.h"
 #include "support/BoardHarness.h"
 
 namespace quince::test {
@@ -140,6 +143,7 @@ TEST(BotCommand, RefusesWhatItCannotPlay) {
       {"bot --level 1 --jobs 0", "--jobs"},
       {"bot --level 1 --policy clever", "--policy"},
       {"bot --level 998", "Levels/998.txt"},
+      {"bot --level 3 --readme README.md", "--readme needs --levels"},
   };
   for (const Case& c : cases) {
     const Ran r = Quince(c.args);
@@ -161,6 +165,31 @@ TEST(BotCommand, JsonAndChartForARange) {
   EXPECT_EQ(j["levels"][1]["level"], 2);
   EXPECT_EQ(j["levels"][0]["runs"], 2);
   EXPECT_EQ(j["policy"], "greedy");
+}
+
+}  // namespace
+}  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+// The level list of the README is written from the level files: every level has its row, and no
+// row disagrees with its files.
+TEST(LevelTable, ListsEveryLevelAsItsFilesHaveIt) {
+  const auto readme = engine::ReadFile(engine::Paths::ResourceRoot() / "Levels" / "README.md");
+  ASSERT_TRUE(readme);
+  const auto ideas = bot::ReadIdeas(*readme);
+  for (int n = 1; n <= 99; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    std::string why;
+    const auto facts = bot::DescribeLevel(n, why);
+    ASSERT_TRUE(facts) << why;
+    ASSERT_TRUE(ideas.count(n)) << "no row";
+    EXPECT_FALSE(ideas.at(n).empty()) << "no idea written";
+    EXPECT_NE(readme->find(bot::FactsRow(n, ideas.at(n), *facts) + " "), std::string::npos)
+        << "the row disagrees with the files: " << bot::FactsRow(n, ideas.at(n), *facts);
+  }
+  EXPECT_FALSE(ideas.count(100));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/Paths.h"
 
 using namespace engine;
 using quince::test::TempDir;
@@ -118,7 +119,7 @@ TEST(Json, RefusesDeepNestingAndTrailingBytes) {
 
 TEST(Excerpt, CutsLongValuesAndEscapesControlBytes) {
   EXPECT_EQ(Excerpt("plain"), "plain");
-  EXPECT_EQ(Excerpt("a\nb\t\"\\\x01\x1b[2J\x7f"), "a\\nb\\t\\\"\\\\\\x01\\x1b[2J\\x7f");
+  EXPECT_EQ(Excerpt("a\nb\t\"\x01\x1b[2J\x7f"), "a\\nb\\t\"\\x01\\x1b[2J\\x7f");
   const std::string mb(1 << 20, 'x');
   EXPECT_EQ(Excerpt(mb, 4), "xxxx\u2026 (1048576 bytes)");
   EXPECT_EQ(Excerpt("ab\u00e9", 3), "ab\u2026 (4 bytes)");  // not cut inside the two bytes of é
@@ -129,4 +130,40 @@ TEST(Json, DumpSurvivesInvalidUtf8) {
   std::string out;
   ASSERT_NO_THROW(out = DumpCompact(j));
   EXPECT_TRUE(ParseJson(out)) << out;
+}
+
+TEST(DataFolder, FilesAndNewFoldersAreTheOwnersOnly) {
+  TempDir dir;
+  const fs::path file = dir / "a" / "b" / "save.json";
+  ASSERT_TRUE(WriteFileAtomic(file, "{}"));
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+  EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode(dir / "a"), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir / "a" / "b"), fs::perms::owner_all);
+}
+
+TEST(DataFolder, TheTemporaryFallbackIsAPrivateFolderOfOurs) {
+  TempDir tmp;
+  const fs::path mine = tmp / ("quince-data-" + std::to_string(::getuid()));
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+  std::string error;
+
+  ASSERT_EQ(Paths::PrivateDataDirIn(tmp.path(), &error), mine) << error;  // made
+  EXPECT_EQ(mode(mine), fs::perms::owner_all);
+  fs::permissions(mine, fs::perms::all);
+  ASSERT_EQ(Paths::PrivateDataDirIn(tmp.path(), &error), mine) << error;  // ours, made private again
+  EXPECT_EQ(mode(mine), fs::perms::owner_all);
+
+  // Put there by someone else: a link to elsewhere, or a folder of another user.
+  fs::remove(mine);
+  fs::create_directory(tmp / "elsewhere");
+  fs::create_directory_symlink(tmp / "elsewhere", mine);
+  EXPECT_FALSE(Paths::PrivateDataDirIn(tmp.path(), &error));
+  EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+  if (::getuid() == 0) {
+    fs::remove(mine);
+    fs::create_directory(mine);
+    ASSERT_EQ(::chown(mine.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(Paths::PrivateDataDirIn(tmp.path(), &error));
+  }
 }

@@ -134,12 +134,12 @@ TEST_F(LevelLoading, ColourSnapshotRoundTrips) {
 }
 
 // The shipped levels: all load, and each is playable as designed.
-TEST_F(LevelLoading, AllThirtyLevelsLoadAndKeepTheirPromises) {
+TEST_F(LevelLoading, AllNinetyNineLevelsLoadAndKeepTheirPromises) {
   std::set<Target> goalKinds;
   std::set<LIMIT> limits;
   std::set<int> obstacles, colours, widths, heights;
   bool holes = false;
-  for (int n = 1; n <= 30; ++n) {
+  for (int n = 1; n <= 99; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     ASSERT_TRUE(lm->LoadDataFromLocal(n)) << lm->levelLoadError->Message();
     ASSERT_FALSE(lm->targetObject.empty());
@@ -191,6 +191,8 @@ TEST_F(LevelLoading, AllThirtyLevelsLoadAndKeepTheirPromises) {
   EXPECT_EQ(colours, (std::set<int>{4, 5, 6}));
   EXPECT_TRUE(widths.count(5) && widths.count(9));
   EXPECT_TRUE(holes);
+  // The map wraps after the 99th: there is no 100th.
+  EXPECT_FALSE(lm->LoadDataFromLocal(100));
   // Level 1 is a gentle full 9 × 9 score level.
   ASSERT_TRUE(lm->LoadDataFromLocal(1));
   EXPECT_EQ(lm->target, Target::SCORE);

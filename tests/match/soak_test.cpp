@@ -1,5 +1,18 @@
-// Plays 2,000 random accepted moves over several levels and checks the board after every settled move.
+// Plays random accepted moves over several levels and checks the board after every settled move.
+// By default 2,000 moves over ten levels with seed 0; the environment sets a longer soak:
+//   QUINCE_SOAK_MOVES   moves in all (spread evenly over the levels)
+//   QUINCE_SOAK_SEED    the random seed
+//   QUINCE_SOAK_LEVELS  level numbers ("2,9,17") or "all" (every level file there is)
+// scripts/soak.sh runs a long soak under the sanitizers.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levels/LevelFile.h"
+#include "platform/engine/Resources.h"
 
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -53,10 +66,27 @@ class SoakTest : public BoardTest {
     return moves;
   }
 
-  // Keeps the level going: plenty of moves or seconds, goals out of reach.
+  // Keeps the level going: never out of moves or seconds, but with few left, so a win's bonus
+  // sequence is short. The goals stay as they are, within reach: a level whose ingredients could
+  // never leave would fill up with them and run out of moves.
   void KeepPlaying() {
-    lm->Limit = 50;
-    for (auto& goal : lm->targetObject) goal.targetCount = 1000000000;
+    const int least = lm->limitType == LIMIT::MOVES ? 12 : 40;
+    if (lm->Limit < least) lm->Limit = least;
+  }
+
+  // A level won (or ended) is played again from its start once its end sequence is over.
+  ::testing::AssertionResult AgainWhenOver(int level) {
+    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+    const double give_up = engine::Time::time() + 120;
+    while (lm->GameStatus == GameState::PreWinAnimations || lm->DragBlocked()) {
+      if (engine::Time::time() > give_up) return ::testing::AssertionFailure() << "the win never ended\n" << Picture();
+      StepFrames(1);
+    }
+    StepSeconds(0.5);
+    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+    if (!PlayLevel(level)) return ::testing::AssertionFailure() << "level " << level << " cannot be played again";
+    KeepPlaying();
+    return ::testing::AssertionSuccess();
   }
 
   void CheckBoard(int level, int move) {
@@ -74,15 +104,41 @@ class SoakTest : public BoardTest {
   }
 };
 
-TEST_F(SoakTest, TwoThousandRandomMovesKeepTheBoardConsistent) {
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+std::vector<int> SoakLevels() {
   // Holes, wire on jelly, solid, undestroyable and thriving blocks, ingredients, a clock, mixed.
-  const int levels[] = {2, 9, 11, 13, 14, 17, 20, 25, 28, 30};
-  const int movesPerLevel = 200;
+  std::vector<int> levels = {2, 9, 11, 13, 14, 17, 20, 25, 28, 30};
+  const char* v = std::getenv("QUINCE_SOAK_LEVELS");
+  if (!v || !*v) return levels;
+  levels.clear();
+  if (std::string(v) == "all") {
+    for (int n = 1; n <= 999; ++n)
+      if (engine::Resources::LoadText(LevelTextResource(n))) levels.push_back(n);
+    return levels;
+  }
+  std::stringstream list(v);
+  for (std::string item; std::getline(list, item, ',');) levels.push_back(std::atoi(item.c_str()));
+  return levels;
+}
+
+TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
+  const std::vector<int> levels = SoakLevels();
+  ASSERT_FALSE(levels.empty());
+  const int total = EnvInt("QUINCE_SOAK_MOVES", 2000);
+  engine::Random::InitState(static_cast<std::uint32_t>(EnvInt("QUINCE_SOAK_SEED", 0)));
   int played = 0;
-  for (int level : levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i];
+    // The first levels take the moves that do not divide evenly.
+    const int movesPerLevel = total / static_cast<int>(levels.size()) + (static_cast<int>(i) < total % static_cast<int>(levels.size()) ? 1 : 0);
     ASSERT_TRUE(PlayLevel(level)) << "level " << level;
     KeepPlaying();
     for (int move = 0; move < movesPerLevel; ++move) {
+      ASSERT_TRUE(AgainWhenOver(level)) << "level " << level << ", move " << move;
       std::vector<Move> moves;
       // With no move left the hint finder reshuffles the board.
       const double give_up = engine::Time::time() + 20;
@@ -94,13 +150,13 @@ TEST_F(SoakTest, TwoThousandRandomMovesKeepTheBoardConsistent) {
       const int before = lm->moveID;
       Swap(m.col, m.row, m.dir);
       ASSERT_TRUE(Settle(120)) << "level " << level << ", move " << move << "\n" << Picture();
-      ASSERT_EQ(lm->moveID, before + 1) << "the swap was judged differently\n" << Picture();
+      ASSERT_EQ(lm->moveID, before + 1) << "level " << level << ", move " << move << ": the swap was judged differently (state " << static_cast<int>(lm->GameStatus) << ")\n" << Picture();
       CheckBoard(level, move);
       KeepPlaying();
       ++played;
     }
   }
-  EXPECT_EQ(played, 2000);
+  EXPECT_EQ(played, total);
 }
 
 }  // namespace

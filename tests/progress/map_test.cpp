@@ -38,10 +38,10 @@ TEST_F(ProgressTest, LockRuleOpensTheLevelAfterOneWithStars) {
   LevelsMap::UpdateMapLevels();
   for (int n = 1; n <= 6; ++n) EXPECT_FALSE(LevelsMap::IsLevelLocked(n)) << n;
   EXPECT_TRUE(LevelsMap::IsLevelLocked(7)) << "level 6 has no stars";
-  // A level whose files are not shipped stays locked, whatever the store says.
+  // Every level of the map is shipped, so the store alone unlocks them.
   PlayerPrefs::SetInt("UnlockLevel", 99);
   EXPECT_FALSE(LevelsMap::IsLevelLocked(30));
-  EXPECT_TRUE(LevelsMap::IsLevelLocked(80));
+  EXPECT_FALSE(LevelsMap::IsLevelLocked(80));
 }
 
 TEST_F(ProgressTest, PassedLevelsShowThreeStarsWhateverTheyEarned) {
@@ -82,7 +82,7 @@ TEST_F(ProgressTest, WinningLevelOneSendsTheAvatarToLevelTwo) {
   lm->stars = 3;
   lm->gameStatus(GameState::Win);
   ASSERT_TRUE(StepUntil([&] { return Shown("MenuComplete"); }, 10));
-  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PlaceholderPopup>()->CloseMenu();
+  LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->CloseMenu();
   StepFrames(1);
   EXPECT_EQ(lm->GameStatus, GameState::Map);
   EXPECT_FALSE(node(2).IsLocked);
@@ -98,7 +98,7 @@ TEST_F(ProgressTest, DeveloperKeyUPassesEveryLevelButTheLast) {
   EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(98), 1);
   EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(99), 0);
   EXPECT_FALSE(node(30).IsLocked);
-  EXPECT_TRUE(node(31).IsLocked) << "no files yet";
+  EXPECT_FALSE(node(99).IsLocked);
 }
 
 TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
@@ -213,7 +213,7 @@ TEST_F(ProgressTest, GoalBadgesShowTheMainGoalOrTheClock) {
   };
   EXPECT_EQ(badge(1), "Sprites/map_goal_score");
   EXPECT_EQ(badge(24), "Sprites/map_goal_timed") << "level 24 collects pieces against the clock";
-  EXPECT_EQ(badge(80), "none") << "no files yet";
+  EXPECT_EQ(badge(80), "Sprites/map_goal_timed") << "level 80 clears jelly against the clock";
   // Read straight: a later missing level leaves the kinds as they were.
   MapTargetIcon& icon = *node(1).transform().Find("TargetIcon")->gameObject()->GetComponent<MapTargetIcon>();
   icon.LoadLevel(24);

@@ -75,6 +75,8 @@ TEST_F(AuthTest, PasswordsAreKeptOnlyAsArgon2idHashesWithTheInteractiveLimitsAnd
       << hash;
   const auto file = engine::ReadFile(auth->settings().database);
   ASSERT_TRUE(file);
+  EXPECT_EQ(fs::status(auth->settings().database).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
   EXPECT_EQ(file->find("correct horse"), std::string::npos);
   for (const auto& line : engine::Debug::Lines()) {
     EXPECT_EQ(line.text.find("correct horse"), std::string::npos) << line.text;

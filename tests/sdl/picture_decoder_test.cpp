@@ -20,7 +20,7 @@ TEST(PictureDecoder, DecodesAPictureAndRefusesWhatIsNotOne) {
   EXPECT_EQ((*picture->pixels)[1], 0);
 
   // A PNG header that claims 100000 × 100000 pixels is refused before it is decoded.
-  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);  // no CRC
   for (const std::string& bad : {std::string(), std::string("<html>not found</html>"), huge}) {
     error.clear();
     EXPECT_FALSE(render::DecodePicture(bad, "bad", &error));

@@ -95,6 +95,14 @@ TEST_F(AccountTest, SignUpCreatesTheAccountAndItsRecordSignOutResetsTheRecord) {
   c->LoginUser();
   ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel); }));
   EXPECT_EQ(db->data.UID, uid);
+
+  // A second account made on the same screen lands on its profile too.
+  c->LogOut();
+  c->OpenSignUpPanel();
+  FillSignUp("bob@example.com", "bobs password", "bobs password", "Bob");
+  c->SignUpUser();
+  ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel); }));
+  EXPECT_EQ(db->data.UName, "Bob");
 }
 
 TEST_F(AccountTest, ARestoredSessionLandsOnTheProfileUnlessTheGameAskedForSignOut) {

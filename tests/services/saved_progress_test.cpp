@@ -83,8 +83,9 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
   EXPECT_EQ(d.ULevelStars.size(), 100u);
   EXPECT_EQ(Score(d, 4), 0);
   EXPECT_EQ(d.UBoosters[2].quantity, 0);
-  EXPECT_TRUE(LogContains("The record's ULifes \"999\" is not a whole number in 0\u20265; using 5."));
-  EXPECT_TRUE(LogContains("ULevelStars[0] stars \"99\" is outside 0\u20263; using 3."));
+  EXPECT_TRUE(LogContains("The record's ULifes \"999\" is above 5; using 5."));
+  EXPECT_TRUE(LogContains("The record's UGems \"-100\" is below 0; using 0."));
+  EXPECT_TRUE(LogContains("ULevelStars[0] stars \"99\" is above 3; using 3."));
 
   // A huge bad value is quoted as a short excerpt, its control bytes escaped.
   engine::Debug::Clear();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer target of fuzz/ for a while, starting from its seed corpus (the game's own
+# levels, goal lists and scenarios, plus fuzz/seeds/). Builds them first (scripts/sanitize.sh's
+# build, ASan + UBSan). A crash, a sanitizer report or a leak fails the run and leaves the input
+# as build-san/fuzz/crash-* (replay it: build-san/fuzz/fuzz_<target> <file>).
+#   bash scripts/fuzz.sh                 # 20 seconds per target
+#   bash scripts/fuzz.sh 300             # 5 minutes per target
+#   bash scripts/fuzz.sh --runs 1000000  # a number of runs per target (the long mode)
+#   QUINCE_FUZZ_TARGETS="record prefs_file" bash scripts/fuzz.sh 60   # some targets only
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUINCE_SAN_BUILD_DIR:-$root/build-san}
+limit=(-max_total_time=20)
+case "${1:-}" in
+  --runs) limit=(-runs="$2") ;;
+  "") ;;
+  *) limit=(-max_total_time="$1") ;;
+esac
+
+if [ -z "${QUINCE_FUZZ_NO_BUILD:-}" ]; then
+  bash "$root/scripts/setup.sh"
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+    -DQUINCE_SANITIZE=ON -DQUINCE_FUZZ=ON -DQUINCE_WERROR=OFF -DQUINCE_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"${QUINCE_JOBS:-$(nproc)}" --target fuzz_level_text fuzz_goal_list fuzz_player_record \
+    fuzz_prefs_file fuzz_scenario
+fi
+source "$root/scripts/sanitizer-env.sh"
+
+seeds() {
+  case "$1" in
+    level_text) echo "$root/Resources/Levels" ;;
+    goal_list) echo "$root/Resources/Targets" ;;
+    player_record) echo "$root/fuzz/seeds/record" ;;
+    prefs_file) echo "$root/fuzz/seeds/prefs" ;;
+    scenario) echo "$root/docs/scenarios" ;;
+  esac
+}
+
+targets=${QUINCE_FUZZ_TARGETS:-level_text goal_list player_record prefs_file scenario}
+status=0
+for t in $targets; do
+  work="$build/fuzz/corpus-$t"  # what the fuzzer learns; kept between runs
+  mkdir -p "$work"
+  dict=()
+  [ "$t" != level_text ] && dict=(-dict="$root/fuzz/json.dict")
+  echo "== fuzz_$t ${limit[*]}"
+  if ! (cd "$build/fuzz" && "./fuzz_$t" "${limit[@]}" "${dict[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$work" "$(seeds "$t")" 2>"$build/fuzz/fuzz_$t.log"); then
+    echo "fuzz_$t FAILED; see $build/fuzz/fuzz_$t.log" >&2
+    tail -40 "$build/fuzz/fuzz_$t.log" >&2
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$build/fuzz/fuzz_$t.log" | tail -2
+  fi
+done
+exit $status
