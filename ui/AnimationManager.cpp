@@ -16,12 +16,14 @@
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
 #include "progress/PopupCalls.h"
+#include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
 #include "ui/RestartLevel.h"
+#include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
 
 using engine::GameObject;
@@ -82,6 +84,9 @@ AnimationManager::AnimationManager() {
   };
   PopupCalls::GoOnFailed = [](GameObject* go) {
     if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
+  };
+  PopupCalls::SetRewardIcon = [](GameObject* notice, int picture) {
+    if (auto* icon = notice->GetComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(picture);
   };
 }
 
@@ -145,12 +150,14 @@ void AnimationManager::PrepareVideoButton() {
   GameObject* video = Child("Image/Video");
   if (!video) video = Child("Video");
   if (!video) return;
-  // The rewarded-video limiter joins here with the ads (it may hide the button at its limit).
   InitScript* player = Player();
   if (!(player && player->enableGoogleMobileAds && ad_calls::RewardedAdLoaded())) {
     video->SetActive(false);
     engine::Debug::Log("still shown boool is True");
+    return;
   }
+  // The first offer gives the button its limit check; later ones run it as the button shows.
+  RewardedButton::Ensure(video, gameObject()->name());
 }
 
 void AnimationManager::Start() {

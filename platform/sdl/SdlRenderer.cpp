@@ -106,12 +106,13 @@ bool SdlRenderer::EnsureTexture(Texture& t) {
   return true;
 }
 
-// A vector picture is rasterised at the size drawn, one scale for both axes, its larger side
-// rounded up to a few pixels, so a piece that breathes or nods reuses one raster instead of making
-// one for every size it passes through.
-void SdlRenderer::RasterSize(const render::Sprite& s, Vec2 size, int& w, int& h) {
+// A vector picture is rasterised at the size drawn, one scale for both axes. Drawn through the GPU,
+// its larger side is rounded up to a few pixels, so a piece that breathes or nods reuses one
+// raster instead of making one for every size it passes through; in software the exact size keeps
+// the 1:1 copy that is much faster than a scaled one.
+void SdlRenderer::RasterSize(const render::Sprite& s, Vec2 size, int& w, int& h) const {
   float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
-  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0) {
+  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0 && !target_) {
     const float step = side <= 64 ? 4.0f : side <= 256 ? 8.0f : 16.0f;
     scale *= std::ceil(side / step - 0.01f) * step / side;
   }
@@ -130,13 +131,13 @@ SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
   return surf;
 }
 
-// The raster of `file` to draw at w × h: that size, or one up to an eighth larger drawn scaled
-// down (which keeps it sharp); a large picture (a background) also takes one up to an eighth
-// smaller, rather than holding megabytes per size.
+// The raster of `file` to draw at w × h: that size or, through the GPU, one up to an eighth larger
+// drawn scaled down (which keeps it sharp). A large picture (a background) also takes one up to an
+// eighth smaller or larger, rather than holding megabytes per size.
 SdlRenderer::Texture* SdlRenderer::FindRaster(const std::string& file, int w, int h) {
   if (auto it = textures_.find(RasterKey(file, w, h)); it != textures_.end()) return &it->second;
   const auto sizes = vectorSizes_.find(file);
-  if (sizes == vectorSizes_.end()) return nullptr;
+  if (sizes == vectorSizes_.end() || (target_ && w <= 1024)) return nullptr;
   const int smallest = w > 1024 ? w * 8 / 9 : w;
   for (const auto& [sw, sh] : sizes->second)
     if (sw >= smallest && sw <= w + w / 8)
@@ -560,6 +561,9 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
       std::fill(row + x0, row + x1, bg);
     }
+  } else if (vp.x <= 0 && vp.y <= 0 && vp.w >= tw && vp.h >= th) {
+    SDL_RenderClear(renderer_);  // a plain clear: no shader to prepare before the first frame
+    sdlPending_ = true;
   } else {
     SDL_Rect all{0, 0, vp.w, vp.h};
     SDL_RenderFillRect(renderer_, &all);

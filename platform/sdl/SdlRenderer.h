@@ -77,7 +77,7 @@ class SdlRenderer {
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
-  static void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h);
+  void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h) const;
   static std::string RasterKey(const std::string& file, int w, int h);
   static SDL_Surface* Rasterise(const std::string& file, int w, int h);
   Texture* FindRaster(const std::string& file, int w, int h);
