@@ -2,6 +2,7 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
+#include "progress/LifeShop.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -282,6 +283,9 @@ void LiveShop(GameObject* canvas) {
   render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
+  // The refill timer on "Image/Timer". (LifeShop itself would hide BuyLife, the session's
+  // enableInApps being off from its first frame; it is left off until that is settled.)
+  LifeShop::AttachTimer(p.root);
 }
 
 void BoostShopPopup(GameObject* canvas) {
