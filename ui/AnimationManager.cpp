@@ -9,12 +9,12 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
+#include "progress/LevelsMap.h"
 #include "progress/PopupCalls.h"
 #include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"
@@ -63,13 +63,6 @@ std::optional<int> NumberOn(GameObject* button, std::string_view child) {
   engine::Transform* t = button ? button->transform().Find(child) : nullptr;
   render::Text* label = t ? TextOf(t->gameObject()) : nullptr;
   return label ? NumberIn(label->text) : std::nullopt;
-}
-
-// The level map's node count: the levels there are, numbered from 1 without a gap.
-int MapLevelCount() {
-  int n = 0;
-  while (n < 999 && engine::Resources::LoadText("Levels/" + std::to_string(n + 1))) ++n;
-  return n;
 }
 
 }  // namespace
@@ -295,7 +288,7 @@ void AnimationManager::CloseMenu() {
     lm->gameStatus(GameState::Map);
     engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel + 1);
     lm->LoadLevel();
-    if (MapLevelCount() >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
+    if (static_cast<int>(LevelsMap::GetMapLevels().size()) >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
     SaveRecordUnlessTest();
   }
   if (lm && name == ui_names::kMenuFailed) lm->gameStatus(GameState::Map);
