@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/SvgGradients.h"
 
 namespace sdl {
 using engine::Vec2;
@@ -125,10 +130,26 @@ std::string SdlRenderer::RasterKey(const std::string& file, int w, int h) {
 }
 
 SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  const std::shared_ptr<const std::string> svg = VectorSource(file);
+  if (!svg) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
   SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
   return surf;
+}
+
+// The file's text, read once and with its gradients in a form the rasteriser draws.
+std::shared_ptr<const std::string> SdlRenderer::VectorSource(const std::string& file) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const std::string>> sources;
+  std::lock_guard lock(mutex);
+  if (auto it = sources.find(file); it != sources.end()) return it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto source = std::make_shared<const std::string>(render::PortableGradients(text));
+  sources.emplace(file, source);
+  return source;
 }
 
 // The raster of `file` to draw at w × h: that size or, through the GPU, one up to an eighth larger
