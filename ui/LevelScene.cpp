@@ -28,6 +28,7 @@
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
 #include "ui/PopupLook.h"
+#include "ui/SceneFlowPopups.h"
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 
@@ -144,7 +145,9 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
-  GameObject* quitPanel = BuildQuitPanel(global);
+  GameObject* quitPanel = ui_popups::QuitPanel(
+      global, [] { if (InitScript::Instance) InitScript::Instance->QUIT(); },
+      [] { if (InitScript::Instance) InitScript::Instance->NOQUIT(); });
 
   auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
   player->rate = rate;

@@ -314,8 +314,10 @@ void BoostShopPopup(GameObject* canvas) {
 // ---- settings and notices ----
 
 void Settings(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 460}, "Settings");
+  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 550}, "Settings");
   SoundAndMusic(p, 80, true);
+  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 250}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.Info(); });
   OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.ShowInfo(); });
   OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,
