@@ -43,6 +43,8 @@ GameObject* Canvas(const std::string& name, int order) {
   auto* c = go->AddComponent<render::Canvas>();
   c->sortingOrder = order;
   c->referenceResolution = {540, 960};
+  // The HUD and the bar take the same share of any window, so the board always has its room.
+  c->fitInside = true;
   go->AddComponent<render::GraphicRaycaster>();
   return go;
 }
