@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WallClock.h"
 
@@ -55,7 +56,14 @@ std::optional<TimePoint> Parse(std::string_view text) {
   local.tm_isdst = -1;  // the machine's rule for that date
   const std::time_t secs = std::mktime(&local);
   if (secs == static_cast<std::time_t>(-1) && !(y == 1969 && mo == 12 && d == 31)) return std::nullopt;
-  return std::chrono::system_clock::from_time_t(secs);
+  // The clock counts nanoseconds: years before 1678 or after 2261 do not fit (found by fuzzing).
+  using std::chrono::duration_cast;
+  using std::chrono::seconds;
+  using std::chrono::system_clock;
+  if (secs > duration_cast<seconds>(system_clock::duration::max()).count() ||
+      secs < duration_cast<seconds>(system_clock::duration::min()).count())
+    return std::nullopt;
+  return system_clock::from_time_t(secs);
 }
 
 std::string Now() { return Format(engine::WallClock::Now()); }
@@ -64,7 +72,7 @@ std::optional<TimePoint> ParseField(std::string_view text, std::string_view fiel
   if (text.empty() || text == "0") return std::nullopt;
   auto t = Parse(text);
   if (!t)
-    engine::Debug::LogError("The record's " + std::string(field) + " \"" + std::string(text) +
+    engine::Debug::LogError("The record's " + std::string(field) + " \"" + engine::Excerpt(text) +
                             "\" is not a date; it counts as no date.");
   return t;
 }
