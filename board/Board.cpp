@@ -12,18 +12,6 @@ void Board::Reset(int cols, int rows) {
   cells.assign(static_cast<std::size_t>(std::max(rows * cols, 0)), nullptr);
 }
 
-Square* Board::GetSquare(int col, int row, bool safe) const {
-  if (cols_ <= 0 || rows_ <= 0) return nullptr;
-  if (safe) {
-    col = std::clamp(col, 0, cols_ - 1);
-    row = std::clamp(row, 0, rows_ - 1);
-  } else if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
-    return nullptr;
-  }
-  const auto index = static_cast<std::size_t>(row * cols_ + col);
-  return index < cells.size() ? cells[index].get() : nullptr;
-}
-
 Square* Board::Neighbour(const Square& from, int dCol, int dRow, bool safe) const {
   return GetSquare(from.col + dCol, from.row + dRow, safe);
 }

@@ -2,6 +2,7 @@
 // The grid of a level: its cells in row-major order (cell (col, row) is entry row × cols + col,
 // row 0 at the top) and every look-up on them. Cells keep a handle on their board, so neighbours,
 // lines and areas are found here and nowhere else.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,19 @@ class Board {
   // A new grid of that size with no cells yet.
   void Reset(int cols, int rows);
 
-  // The one grid look-up: safe clamps to the board; unsafe gives no cell outside it.
-  Square* GetSquare(int col, int row, bool safe = false) const;
+  // The one grid look-up: safe clamps to the board; unsafe gives no cell outside it. (Here, so the
+  // scans that call it per cell can inline it.)
+  Square* GetSquare(int col, int row, bool safe = false) const {
+    if (cols_ <= 0 || rows_ <= 0) return nullptr;
+    if (safe) {
+      col = std::clamp(col, 0, cols_ - 1);
+      row = std::clamp(row, 0, rows_ - 1);
+    } else if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
+      return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(row * cols_ + col);
+    return index < cells.size() ? cells[index].get() : nullptr;
+  }
   // The cell (dCol, dRow) away from `from`. Unsafe, it is none outside the board; safe, a step past
   // an edge is clamped back onto the board.
   Square* Neighbour(const Square& from, int dCol, int dRow, bool safe = false) const;

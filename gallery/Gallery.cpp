@@ -42,7 +42,12 @@ LevelManager& Stage::PlayLevel(int level) {
   if (!lm.LoadLevel()) throw NotReached("level " + std::to_string(level) + " does not load");
   Open("MenuPlay");
   std::string why;
-  if (!ui::Press("CanvasGlobal/MenuPlay/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);
+  if (!ui::Press("CanvasGlobal/MenuPlay/Image/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);
+  // Play may bring an interstitial: closed as soon as its close button shows, as a player would.
+  if (auto ads = sdk::HouseAdService::Active()) {
+    backend_.RunUntil([&] { return !ads->Screen().fullScreen || ads->Screen().closeShown; }, 10);
+    if (ads->Screen().fullScreen) ads->CloseFullScreen();
+  }
   Until([&] { return lm.GameStatus == GameState::Playing; }, "level " + std::to_string(level) + " playing");
   Seconds(0.5);
   return lm;

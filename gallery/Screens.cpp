@@ -5,6 +5,8 @@
 #include "gallery/Gallery.h"
 #include "gallery/MapScreens.h"
 #include "gallery/SceneFlowScreens.h"
+#include "gallery/ArtScreen.h"
+#include "gallery/PopupScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
 #include "session/BoostShop.h"
@@ -110,12 +112,17 @@ const std::vector<Screen>& Screens() {
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
       {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
+      {"level-popup-stars", "The level popup of a level won with two stars", LevelPopupOfAWonLevel},
+      {"settings-sound-off", "Settings with the sound switched off (its marker over the button)", SettingsSoundOff},
+      {"reward", "The reward notice after a video paid a life", RewardNotice},
+      {"boost-info", "What each boost does", BoostInfo},
       {"ad-banner", "The map with the house banner along the top", AdBanner},
       {"ad-interstitial", "The interstitial after a win, its close button shown after 2 s", AdInterstitial},
       {"ad-rectangle", "The won level once the interstitial is closed: the rectangle at the top left", AdRectangle},
       {"ad-rewarded", "The lives shop's rewarded video counting down, 3 s before it pays", AdRewarded},
       {"ad-app-open", "The app-open ad when the game comes back to the foreground", AdAppOpen},
       {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
+      {"interface-art", "Every interface picture, by name", InterfaceArt},
   };
   return screens;
 }

@@ -60,9 +60,48 @@ void AI::CheckSquare(Square* square, int COLOR, bool moveThis) {
   nextMoveItems.emplace_back(square->item.get());
 }
 
+AI::FoundMove AI::Scan(const CellView* cells, int colours, int cols, int rows, int width, const int* moverAt,
+                       const int* partner1At, const int* partner2At) {
+  auto index = [width](int c, int r) { return (r + kBorder) * width + c + kBorder; };
+  for (int colour = 0; colour < colours; ++colour)
+    for (int c = 0; c < cols; ++c)
+      for (int r = 0; r < rows; ++r) {
+        const int t = index(c, r);
+        const CellView& target = cells[t];
+        if (target.wire || target.color == kNoPiece || !target.receives) continue;
+        for (int i = 0; i < 12; ++i) {
+          const CellView& mover = cells[t + moverAt[i]];
+          if (mover.color != colour || mover.wire || cells[t + partner1At[i]].color != colour ||
+              cells[t + partner2At[i]].color != colour)
+            continue;
+          return FoundMove{t + moverAt[i], t, {t + moverAt[i], t + partner1At[i], t + partner2At[i]}};
+        }
+        // T in the middle: three of its four neighbours match; the odd one out is the mover.
+        const bool below = cells[t + width].color == colour, above = cells[t - width].color == colour;
+        const bool left = cells[t - 1].color == colour, right = cells[t + 1].color == colour;
+        if (below + above + left + right != 3) continue;
+        int mover = 0;
+        if (above && below)
+          mover = left ? t - 1 : t + 1;
+        else
+          mover = above ? t - width : t + width;
+        if (cells[mover].wire) continue;
+        FoundMove found;
+        found.mover = mover;
+        found.target = t;
+        int n = 0;
+        if (below) found.partners[n++] = t + width;
+        if (above) found.partners[n++] = t - width;
+        if (left) found.partners[n++] = t - 1;
+        if (right) found.partners[n++] = t + 1;
+        return found;
+      }
+  return {};
+}
+
 bool AI::FindPossibleMove() {
   nextMoveItems.clear();
-  const Board* grid = CurrentCascade() ? board.get() : nullptr;
+  const Board* grid = board.get();
   if (!grid) return false;
   const int cols = grid->cols(), rows = grid->rows();
   // K is the number of piece pictures, as every piece carries one per colour.
@@ -93,54 +132,22 @@ bool AI::FindPossibleMove() {
     partner2At[i] = delta(kPatterns[i].partner2);
   }
   const CellView* cells = view_.data();
+
+  const FoundMove found = Scan(cells, colours, cols, rows, width, moverAt, partner1At, partner2At);
+  if (found.mover < 0) {
+    nextMoveItems.clear();
+    return false;
+  }
   auto squareAt = [&](int at) { return grid->GetSquare(at % width - kBorder, at / width - kBorder); };
-  auto take = [&](int at) {
-    if (Square* s = squareAt(at)) nextMoveItems.emplace_back(s->item.get());
-  };
-  auto noteTip = [&](int moverCell, int targetCell) {
-    Square* from = squareAt(moverCell);
-    Square* to = squareAt(targetCell);
-    if (!from || !to) return;
+  for (int at : found.partners)
+    if (Square* s = at >= 0 ? squareAt(at) : nullptr) nextMoveItems.emplace_back(s->item.get());
+  Square* from = squareAt(found.mover);
+  Square* to = squareAt(found.target);
+  if (from && to) {
     tipItem = from->item;
     vDirection = (to->transform().position() - from->transform().position()).xy();
-  };
-
-  for (int colour = 0; colour < colours; ++colour)
-    for (int c = 0; c < cols; ++c)
-      for (int r = 0; r < rows; ++r) {
-        const int t = index(c, r);
-        const CellView& target = cells[t];
-        if (target.wire || target.color == kNoPiece || !target.receives) continue;
-        for (int i = 0; i < 12; ++i) {
-          const CellView& mover = cells[t + moverAt[i]];
-          if (mover.color != colour || mover.wire || cells[t + partner1At[i]].color != colour ||
-              cells[t + partner2At[i]].color != colour)
-            continue;
-          take(t + moverAt[i]);
-          take(t + partner1At[i]);
-          take(t + partner2At[i]);
-          noteTip(t + moverAt[i], t);
-          return true;
-        }
-        // T in the middle: three of its four neighbours match; the odd one out is the mover.
-        const bool below = cells[t + width].color == colour, above = cells[t - width].color == colour;
-        const bool left = cells[t - 1].color == colour, right = cells[t + 1].color == colour;
-        if (below + above + left + right != 3) continue;
-        int mover = 0;
-        if (above && below)
-          mover = left ? t - 1 : t + 1;
-        else
-          mover = above ? t - width : t + width;
-        if (cells[mover].wire) continue;
-        if (below) take(t + width);
-        if (above) take(t - width);
-        if (left) take(t - 1);
-        if (right) take(t + 1);
-        noteTip(mover, t);
-        return true;
-      }
-  nextMoveItems.clear();
-  return false;
+  }
+  return true;
 }
 
 engine::Routine AI::CheckPossibleCombines() {

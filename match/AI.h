@@ -62,4 +62,13 @@ class AI : public engine::Behaviour {
     bool receives = false; // a piece may be swapped into it
   };
   std::vector<CellView> view_;
+  // The cells (indices into the view) of a move found: the piece that moves, the cell it moves
+  // into, and the pieces of the line it makes; mover -1 for none.
+  struct FoundMove {
+    int mover = -1, target = -1;
+    int partners[3] = {-1, -1, -1};
+  };
+  // The scan itself, on plain values so that its loop keeps them in registers.
+  static FoundMove Scan(const CellView* cells, int colours, int cols, int rows, int width, const int* moverAt,
+                        const int* partner1At, const int* partner2At);
 };

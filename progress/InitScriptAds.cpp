@@ -91,14 +91,19 @@ void InitScript::CheckRewardedAds() {
   auto close = [](const char* popup) {
     if (GameObject* go = LevelManager::GlobalPopup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
   };
+  auto showNotice = [notice](int picture) {
+    if (!notice) return;
+    if (PopupCalls::SetRewardIcon) PopupCalls::SetRewardIcon(notice, picture);
+    notice->SetActive(true);
+  };
   switch (currentReward) {
     case RewardedAdsType::GetLifes:
-      if (notice) notice->SetActive(true);
+      showNotice(1);
       RestoreLifes();
       close("LiveShop");
       break;
     case RewardedAdsType::GetGems:
-      if (notice) notice->SetActive(true);
+      showNotice(0);
       AddGems(rewardedGems);
       close("GemsShop");
       break;

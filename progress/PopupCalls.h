@@ -8,4 +8,6 @@
 struct PopupCalls {
   static inline std::function<void(engine::GameObject* popup)> CloseMenu;
   static inline std::function<void(engine::GameObject* popup)> GoOnFailed;
+  // The "Reward" notice's picture: 0 the gems, 1 the lives.
+  static inline std::function<void(engine::GameObject* notice, int picture)> SetRewardIcon;
 };

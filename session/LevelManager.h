@@ -44,8 +44,15 @@ enum class GameState {
   PreFailed = 14, RegenLevel = 15
 };
 
+// A pack of the gem shop: gems and their price in money.
+struct GemProduct {
+  int count = 0;
+  float price = 0;
+};
+
 // The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
 // so the loader can parse into a copy and hand over a whole level or nothing.
+
 class LevelManager : public engine::Behaviour, public LevelFields, public BoardRules, public MatchRules {
  public:
   using TargetObject = Quince::Scripts::Targets::TargetObject;
@@ -181,6 +188,8 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   void LogOut();
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
+  // A popup under "CanvasGlobal" is shown (the quit panel aside).
+  static bool PopupOpen();
   engine::GameObject* LevelPopup(std::string_view name) const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
@@ -209,6 +218,8 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   int ExtraFailedMoves = 5;
   int ExtraFailedSecs = 30;
   int FailedCost = 12;
+  // The gem shop's four packs (editor data).
+  std::vector<GemProduct> gemsProducts;
   std::vector<engine::Ref<engine::GameObject>> gratzWords;
   engine::Routine PreWinAnimationsCor();
   // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.

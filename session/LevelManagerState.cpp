@@ -227,9 +227,19 @@ void LevelManager::EnableMap(bool enable) {
     for (GameObject* child : GameField->transform().children()) engine::Destroy(child);
 }
 
+bool LevelManager::PopupOpen() {
+  GameObject* global = GameObject::Find("CanvasGlobal");
+  InitScript* player = InitScript::Instance.get();
+  if (!global) return false;
+  for (GameObject* popup : global->transform().children())
+    if (popup->activeSelf() && !(player && player->QUITPANNEL.get() == popup)) return true;
+  return false;
+}
+
 void LevelManager::Update() {
   HandleDeveloperKeys();
-  if (Input::GetKeyUp(KeyCode::Escape)) {
+  // With a popup open the back key is the popup's (it closes the one on top, or nothing).
+  if (Input::GetKeyUp(KeyCode::Escape) && !PopupOpen()) {
     if (GameStatus == GameState::Map) {
       // The player object asks first (its quit panel); without one the game quits.
       if (InitScript* player = InitScript::Instance.get())

@@ -37,7 +37,9 @@
 #include "session/GameStateName.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PlaceholderPopup.h"
+#include "services/GoogleAdMobController.h"
+#include "ui/AnimationManager.h"
+#include "ui/PressElement.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -49,6 +51,8 @@ const char* const kBoostNames[] = {"ExtraMoves", "Packages", "Stripes", "ExtraTi
 
 
 const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
+
+constexpr const char* kPlayButton = "CanvasGlobal/MenuPlay/Image/Play";
 
 struct Bad {
   std::string what;
@@ -406,6 +410,8 @@ class Runner {
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
   void PressPlay();
+  void StartPlaying();
+  void CloseInterstitial();
   void LayBoard();
   void Do(const ScenarioAction& a);
   void Settle(const std::string& where);
@@ -518,11 +524,34 @@ void Runner::Choose(const ScenarioAction& a) {
 }
 
 void Runner::PressPlay() {
-  engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
-  if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
-  auto* menu = popup->GetComponent<PlaceholderPopup>();
-  menu->Play();
-  if (lm_->GameStatus != GameState::PrepareGame) throw Fail{2, "the level did not start (no life left?)"};
+  // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
+  if (lm_->GameStatus == GameState::Map) {
+    engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
+    if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
+    std::string why;
+    if (!ui::Press(kPlayButton, [this] { Frames(1); }, why)) throw Fail{2, "cannot press Play: " + why};
+    CloseInterstitial();
+  }
+  if (lm_->GameStatus == GameState::Map) throw Fail{2, "the level did not start (no life left?)"};
+  StartPlaying();
+}
+
+void Runner::CloseInterstitial() {
+  // Play may bring an interstitial: the player closes it as soon as its close button shows.
+  if (!ads_) return;
+  Until([&] { return !ads_->Screen().fullScreen || ads_->Screen().closeShown; }, 10);
+  if (ads_->Screen().fullScreen != sdk::FullScreenKind::Interstitial) return;
+  ads_->CloseFullScreen();
+  // The next interstitial loads again while the player looks at the board.
+  Until(
+      [] {
+        auto* ads = GoogleAdMobController::Instance.get();
+        return !ads || (ads->interstitialAd && ads->interstitialAd->IsLoaded());
+      },
+      10);
+}
+
+void Runner::StartPlaying() {
   auto notPlayed = [&] {
     return Fail{1, std::string("the level did not get to play; the session is in ") +
                        GameStateName(lm_->GameStatus)};
@@ -706,7 +735,12 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Press: {
       std::string why;
-      if (!scenario_account::Press(a.path, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
+      if (!ui::Press(a.path, [this] { Frames(1); }, why)) throw Fail{2, a.where + ": cannot press " + why};
+      // What the press opens has finished its show and the account services have nothing in hand;
+      // a press that started the level plays it.
+      Seconds(0.5);
+      scenario_account::Settle([&](int n) { Frames(n); });
+      if (lm_ && !playing_ && !s_.onMenu && lm_->GameStatus != GameState::Map) StartPlaying();
       return;
     }
     case K::Chooser: {
@@ -715,21 +749,27 @@ void Runner::Do(const ScenarioAction& a) {
       return;
     }
     case K::Offer: {
-      auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
+      engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
+      auto* offer = popup->GetComponent<AnimationManager>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
                           GameStateName(lm_->GameStatus) + ")"};
       if (a.videoOffer) {
-        // The offer's video button: the video for more moves; the offer closes while it plays.
+        // The offer's video button, pressed once it shows (while no video is loaded it is hidden):
+        // the offer closes and the rewarded video plays for more moves.
         if (!ads_) throw Fail{2, a.where + ": the offer has a video only with \"ads\""};
-        InitScript::Instance->currentReward = RewardedAdsType::GetGoOn;
-        InitScript::Instance->ShowRewardedAds();
-        offer->CloseMenu();
-        Frames(2);
+        auto videoShown = [&] {
+          engine::Transform* video = popup->transform().Find("Video");
+          return video && video->gameObject()->activeInHierarchy();
+        };
+        if (!Until(videoShown, 5)) throw Fail{2, a.where + ": the offer shows no video button (no video is loaded)"};
+        std::string why;
+        if (!ui::Press("CanvasGlobal/PreFailed/Video", [this] { Frames(1); }, why))
+          throw Fail{2, a.where + ": cannot press the video button: " + why};
         return;
       }
       if (a.continueOffer)
-        offer->BuyFailed();
+        offer->BuyFailed(popup->transform().Find("Buy")->gameObject());
       else
         offer->GiveUp();
       Seconds(1.5);
@@ -794,6 +834,10 @@ Json Runner::Result() const {
                   {"rewarded", n.rewarded},
                   {"appOpen", n.appOpen}}}};
   }
+  r["popups"] = ui::OpenPopups();
+  Json labels = Json::object();
+  for (const auto& [path, text] : ui::ShownLabels()) labels[path] = text;
+  r["labels"] = labels;
   r["record"] = scenario_map::RecordResult();
   r["prefs"] = scenario_map::PrefsResult();
   r["map"] = scenario_map::MapResult();

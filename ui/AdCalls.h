@@ -1,9 +1,20 @@
 #pragma once
-// The ads controller's show and hide calls that the menus and loading screens make. They reach
-// the controller when one exists and do nothing otherwise (tests, tools).
+// The ads controller's calls that the menus, the popups and the loading screens make. They reach
+// the controller once it is part of the game; until then each does nothing (the interstitial is
+// counted and logged) and no rewarded video is ever ready.
 namespace ad_calls {
+
 void ShowAdmobBanner();
 void HideAdmobBanner();
 void ShowAdmobRect();
+void HideAdmobRect();
 void ShowOpenAd();
+void ShowAdmobInterstitial();
+// The rewarded holder has a video loaded and the ads are on.
+bool RewardedAdLoaded();
+
+// Interstitials asked for so far (tests).
+int interstitialRequests();
+void ResetCounts();
+
 }  // namespace ad_calls

@@ -1,9 +1,9 @@
 #pragma once
 // The game scene as far as a level needs it, wired as the editor would: the camera with the
 // session and its board root, the player record holder, the sound and music banks, the
-// player-state object, the game view "Level" with its "Canvas" (HUD line, boost bar, pre-play
-// banner, completion labels, the match engine's banner and praise words), the hint finder, the
-// popups under "CanvasGlobal" and a map stand-in.
+// player-state object, the game view "Level" with its "Canvas" (the HUD, the boost bar, the
+// pre-play banner, the completion banners, the match engine's banner and praise words), the hint
+// finder, the popups under "CanvasGlobal", a map stand-in and the map's lives-and-gems bar.
 class LevelManager;
 
 struct LevelSceneOptions {

@@ -8,6 +8,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
+#include "ui/AnimationManager.h"
 
 namespace ui {
 namespace {
@@ -26,6 +27,32 @@ engine::GameObject* FindByPath(std::string_view path) {
     if (engine::Transform* t = obj->transform().Find(path.substr(slash + 1))) return t->gameObject();
   }
   return nullptr;
+}
+
+std::string PathOf(const engine::GameObject& go) {
+  std::string path = go.name();
+  for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
+std::vector<std::string> OpenPopups() {
+  std::vector<std::string> out;
+  for (render::Canvas* canvas : render::Canvas::ScreenCanvasesInOrder())
+    for (engine::GameObject* child : canvas->transform().children())
+      if (auto* popup = child->GetComponent<AnimationManager>(); popup && child->activeInHierarchy() && !popup->closing())
+        out.push_back(child->name());
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ShownLabels() {
+  std::vector<std::pair<std::string, std::string>> out;
+  render::Canvas::UpdateAllLayouts();
+  for (render::Canvas* canvas : render::Canvas::ScreenCanvasesInOrder())
+    canvas->VisitGraphics([&](render::Graphic& g) {
+      if (auto* text = dynamic_cast<render::Text*>(&g); text && !text->text.empty() && text->drawColor().a > 0)
+        out.emplace_back(PathOf(*text->gameObject()), text->text);
+    });
+  return out;
 }
 
 render::Selectable* PressableAt(std::string_view path, std::string& why) {
@@ -55,7 +82,7 @@ render::Selectable* PressableAt(std::string_view path, std::string& why) {
   if (reached != control) {
     render::Graphic* top = render::EventSystem::Raycast(centre);
     why = "\"" + name + "\" is covered" +
-          (top ? " by \"" + top->gameObject()->name() + "\"" : std::string(" (its canvas takes no presses)"));
+          (top ? " by \"" + PathOf(*top->gameObject()) + "\"" : std::string(" (its canvas takes no presses)"));
     return nullptr;
   }
   return control;

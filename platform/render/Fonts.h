@@ -1,6 +1,8 @@
 #pragma once
-// Which TrueType font labels use. A setting: $QUINCE_FONT, else DejaVu Sans from Debian's
-// fonts-dejavu-core. Bold labels use the bold face beside it when there is one.
+// Which TrueType fonts labels use. Settings: $QUINCE_FONT, else DejaVu Sans from Debian's
+// fonts-dejavu-core; bold labels use the bold face beside it when there is one. Titles, numbers
+// and buttons use the rounded display font: $QUINCE_DISPLAY_FONT, else Quicksand Bold from
+// fonts-quicksand, else the plain font.
 #include <string>
 
 namespace render {
@@ -11,6 +13,8 @@ class Fonts {
   static void SetPath(std::string path);
   // The bold face: "<name>-Bold.ttf" beside the regular one if it exists, else the regular one.
   static std::string boldPath();
+  static const std::string& displayPath();
+  static void SetDisplayPath(std::string path);
   // Changes whenever the path does, so a backend knows to reopen its fonts.
   static int generation();
 };

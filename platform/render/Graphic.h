@@ -41,7 +41,9 @@ class Graphic : public engine::Behaviour, public engine::AnimatedProperties {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  // Sliced: a picture with a frame (a panel, a button) keeps its corners' size at any size; the
+  // corners are sliceBorder source pixels square, drawn sliceBorder canvas units square.
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   SpritePtr sprite;  // null: a plain rectangle of the colour
@@ -51,6 +53,7 @@ class Image : public Graphic {
   float fillAmount = 1.0f;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  float sliceBorder = 0;
 
   // Sizes the rectangle to the picture's pixels.
   void SetNativeSize();
@@ -65,6 +68,8 @@ enum class TextAnchor {
 };
 
 enum class FontStyle { Normal, Bold };
+// Body: the plain font (Fonts::path). Display: the rounded one of titles, numbers and buttons.
+enum class FontFace { Body, Display };
 
 class Text : public Graphic {
  public:
@@ -73,6 +78,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 24;  // canvas units
   FontStyle fontStyle = FontStyle::Normal;
+  FontFace face = FontFace::Body;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;  // wrap lines at the rectangle's width
   // Shrinks the font (not below minFontSize) until the text fits its rectangle.

@@ -42,13 +42,16 @@ Vec2 SourceUv(const Sprite& s, float u, float v) {
   return {(s.rect.x + u * s.rect.width) / tw, 1.0f - (s.rect.y + v * s.rect.height) / th};
 }
 
-// A picture over the quad q (lower-left, lower-right, upper-right, upper-left on screen), showing
-// the part [u0, u1] × [v0, v1] of the sprite's rect at the same part of the quad.
-void EmitQuad(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float u0 = 0, float v0 = 0, float u1 = 1,
-              float v1 = 1) {
+// A picture over part of the quad q (lower-left, lower-right, upper-right, upper-left on screen):
+// the part [x0, x1] × [y0, y1] of the quad shows the part [u0, u1] × [v0, v1] of the sprite's rect.
+// texturePixels: the size to rasterise the whole source at.
+void EmitPart(Frame& f, const Sprite& s, const Vec2 q[4], Color color, const float pos[4], const float uv[4],
+              Vec2 texturePixels) {
   if (color.a <= 0.0f) return;
   auto at = [&](float u, float v) { return q[0] + (q[1] - q[0]) * u + (q[3] - q[0]) * v; };
-  const Vec2 p[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+  const float x0 = pos[0], y0 = pos[1], x1 = pos[2], y1 = pos[3];
+  const float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+  const Vec2 p[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
   if (OffScreen(f, p, 4)) return;
   DrawCommand& c = f.out.commands.emplace_back();
   c.kind = DrawCommand::Kind::Picture;
@@ -57,9 +60,7 @@ void EmitQuad(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float u0 
   c.vertexCount = 4;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   for (int i = 0; i < 4; ++i) c.vertices[i] = {p[i], SourceUv(s, us[i], vs[i])};
-  const float lenX = (q[1] - q[0]).Magnitude(), lenY = (q[3] - q[0]).Magnitude();
-  c.texturePixels = {s.textureSize.x * lenX / std::max(s.rect.width, 1e-6f),
-                     s.textureSize.y * lenY / std::max(s.rect.height, 1e-6f)};
+  c.texturePixels = texturePixels;
   constexpr float eps = 0.01f;
   const bool upright = std::abs(p[0].y - p[1].y) < eps && std::abs(p[3].y - p[2].y) < eps &&
                        std::abs(p[0].x - p[3].x) < eps && std::abs(p[1].x - p[2].x) < eps;
@@ -67,11 +68,40 @@ void EmitQuad(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float u0 
     c.axisAligned = true;
     c.flipX = p[1].x < p[0].x;
     c.flipY = p[3].y < p[0].y;
-    const float x0 = std::min(p[0].x, p[1].x), y0 = std::min(p[0].y, p[3].y);
-    c.dest = {x0, y0, std::abs(p[1].x - p[0].x), std::abs(p[3].y - p[0].y)};
+    const float dx0 = std::min(p[0].x, p[1].x), dy0 = std::min(p[0].y, p[3].y);
+    c.dest = {dx0, dy0, std::abs(p[1].x - p[0].x), std::abs(p[3].y - p[0].y)};
     const Vec2 a = SourceUv(s, u0, v1), b = SourceUv(s, u1, v0);  // top-left and bottom-right
     c.uvRect = {a.x, a.y, b.x - a.x, b.y - a.y};
   }
+}
+
+// The part [u0, u1] × [v0, v1] of the sprite's rect at the same part of the quad.
+void EmitQuad(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float u0 = 0, float v0 = 0, float u1 = 1,
+              float v1 = 1) {
+  const float lenX = (q[1] - q[0]).Magnitude(), lenY = (q[3] - q[0]).Magnitude();
+  const Vec2 texturePixels{s.textureSize.x * lenX / std::max(s.rect.width, 1e-6f),
+                           s.textureSize.y * lenY / std::max(s.rect.height, 1e-6f)};
+  const float part[4] = {u0, v0, u1, v1};
+  EmitPart(f, s, q, color, part, part, texturePixels);
+}
+
+// Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
+void EmitSliced(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float border, Vec2 rectSize) {
+  const float lenX = (q[1] - q[0]).Magnitude(), lenY = (q[3] - q[0]).Magnitude();
+  const float perUnit = rectSize.x > 0 ? lenX / rectSize.x : 0;
+  if (perUnit <= 0 || lenY <= 0 || s.rect.width <= 0 || s.rect.height <= 0) return;
+  // Corners as large as the border in canvas units, smaller when the element is too small for them.
+  const float corner = std::min({border * perUnit, lenX / 2, lenY / 2});
+  const float scale = corner / border;  // screen pixels per source pixel
+  const Vec2 texturePixels{s.textureSize.x * scale, s.textureSize.y * scale};
+  const float px[4] = {0, corner / lenX, 1 - corner / lenX, 1}, py[4] = {0, corner / lenY, 1 - corner / lenY, 1};
+  const float ux[4] = {0, border / s.rect.width, 1 - border / s.rect.width, 1};
+  const float uy[4] = {0, border / s.rect.height, 1 - border / s.rect.height, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const float pos[4] = {px[i], py[j], px[i + 1], py[j + 1]}, uv[4] = {ux[i], uy[j], ux[i + 1], uy[j + 1]};
+      EmitPart(f, s, q, color, pos, uv, texturePixels);
+    }
 }
 
 // A radial fill: the part of the quad swept from the origin direction through amount × 360°.
@@ -120,7 +150,7 @@ void EmitRadial(Frame& f, const Sprite& s, const Vec2 q[4], Color color, int ori
   f.out.commands.push_back(c);
 }
 
-void EmitImage(Frame& f, Image& img, const Vec2 q0[4]) {
+void EmitImage(Frame& f, Image& img, const Vec2 q0[4], Vec2 rectSize) {
   const Sprite* s = img.sprite ? img.sprite.get() : Sprites::White().get();
   Vec2 q[4] = {q0[0], q0[1], q0[2], q0[3]};
   if (img.preserveAspect && img.sprite && s->rect.width > 0 && s->rect.height > 0) {
@@ -135,6 +165,8 @@ void EmitImage(Frame& f, Image& img, const Vec2 q0[4]) {
     q[0] = o, q[1] = o + ex * su, q[2] = o + ex * su + ey * sv, q[3] = o + ey * sv;
   }
   const Color color = img.drawColor();
+  if (img.type == Image::Type::Sliced && img.sprite && img.sliceBorder > 0)
+    return EmitSliced(f, *s, q, color, img.sliceBorder, rectSize);
   const float fill = engine::Mathf::Clamp01(img.fillAmount);
   if (img.type != Image::Type::Filled || fill >= 1.0f) return EmitQuad(f, *s, q, color);
   if (fill <= 0.0f) return;
@@ -176,7 +208,7 @@ void EmitCanvas(Frame& f, Canvas& canvas) {
     RectTransform* rt = g.rectTransform();
     Vec2 q[4];
     if (!rt || !rt->GetScreenCorners(q)) return;
-    if (auto* img = dynamic_cast<Image*>(&g)) return EmitImage(f, *img, q);
+    if (auto* img = dynamic_cast<Image*>(&g)) return EmitImage(f, *img, q, {rt->rect().width, rt->rect().height});
     if (auto* txt = dynamic_cast<Text*>(&g)) return EmitText(f, *txt, q, rt->rect().height);
   });
 }

@@ -15,6 +15,10 @@ using engine::Vec2;
 using render::DrawCommand;
 
 namespace {
+int FontStyleOf(const render::Text& t) {
+  return t.face == render::FontFace::Display ? 2 : t.fontStyle == render::FontStyle::Bold ? 1 : 0;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 int HAlign(render::TextAnchor a) {
@@ -228,7 +232,7 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
-TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
+TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
@@ -243,9 +247,11 @@ TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
     fontGeneration_ = render::Fonts::generation();
     fontErrorLogged_ = false;
   }
-  const FontKey key{px, bold, outline};
+  const FontKey key{px, style, outline};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string path = bold ? render::Fonts::boldPath() : render::Fonts::path();
+  const std::string path = style == 2   ? render::Fonts::displayPath()
+                           : style == 1 ? render::Fonts::boldPath()
+                                        : render::Fonts::path();
   TTF_Font* f = TTF_OpenFont(path.c_str(), px);
   if (!f) {
     if (!fontErrorLogged_)
@@ -262,7 +268,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold, int outline) {
 SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const DrawCommand& c, int px,
                                                    int wrapWidth) {
   const render::Text& t = *c.text;
-  TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+  TTF_Font* font = Font(px, FontStyleOf(t));
   if (!font) return nullptr;
   const int ha = HAlign(t.alignment);
   TTF_SetFontWrappedAlign(font, ha == 0 ? TTF_WRAPPED_ALIGN_LEFT : ha == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -274,7 +280,7 @@ SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const
   if (o > 0) {
     // The outline is the same text drawn with FreeType's stroker o pixels wider; the letters go
     // on top, o pixels in.
-    TTF_Font* stroked = Font(px, t.fontStyle == render::FontStyle::Bold, o);
+    TTF_Font* stroked = Font(px, FontStyleOf(t), o);
     const SDL_Color oc{Byte(c.outlineColor.r), Byte(c.outlineColor.g), Byte(c.outlineColor.b),
                        Byte(c.text->outlineColor.a)};
     if (stroked) TTF_SetFontWrappedAlign(stroked, TTF_GetFontWrappedAlign(font));
@@ -301,7 +307,7 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
   fontPx = std::clamp(static_cast<int>(std::lround(c.fontPixels)), 1, 512);
   if (fontPx < 2) return nullptr;
   const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(c.dest.width + 0.5f)) : 0;
-  std::string key = "t:" + std::to_string(fontPx) + (t.fontStyle == render::FontStyle::Bold ? "b" : "r") +
+  std::string key = "t:" + std::to_string(fontPx) + std::to_string(FontStyleOf(t)) +
                     std::to_string(static_cast<int>(t.alignment)) + ":" + std::to_string(wrapWidth) + ":" +
                     std::to_string(Byte(c.color.r) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b));
   if (c.outlinePixels > 0)
@@ -320,7 +326,7 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
   const int minPx = std::clamp(static_cast<int>(std::lround(t.minFontSize * perUnit)), 2, fontPx);
   int lo = minPx, hi = fontPx;
   auto fits = [&](int px) {
-    TTF_Font* font = Font(px, t.fontStyle == render::FontStyle::Bold);
+    TTF_Font* font = Font(px, FontStyleOf(t));
     if (!font) return true;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(wrapWidth));
@@ -339,6 +345,15 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
 }
 
 void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
+  // A plain-colour rectangle (a shade, a backing) is a fill, not a stretched copy of a white picture.
+  if (c.axisAligned && c.sprite == render::Sprites::White().get()) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+    const SDL_FRect dst{c.dest.x, vp.h - (c.dest.y + c.dest.height), c.dest.width, c.dest.height};
+    sdlPending_ = true;
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
   Texture* t = PictureTexture(*c.sprite, c.texturePixels);
   if (!t) return;
   if (c.axisAligned) {
@@ -353,6 +368,18 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     if (!c.flipX && !c.flipY && dst.w == src.w && dst.h == src.h &&
         DirectBlit(*t, src, vp.x + static_cast<int>(dst.x), vp.y + static_cast<int>(dst.y), c.color))
       return;
+    // A stretch that stays the same from frame to frame (a panel's middle, a bar) is stretched once
+    // and then copied 1:1.
+    if (!c.flipX && !c.flipY) {
+      // Whole pixels from the rounded edges, so neighbouring parts (a sliced panel's) meet exactly.
+      const float x0 = std::round(c.dest.x), x1 = std::round(c.dest.x + c.dest.width);
+      const float y0 = std::round(vp.h - (c.dest.y + c.dest.height)), y1 = std::round(vp.h - c.dest.y);
+      const SDL_FRect edges{x0, y0, x1 - x0, y1 - y0};
+      if (Texture* stretched = StretchedTexture(c, *t, src, edges))
+        if (DirectBlit(*stretched, SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(x0),
+                       vp.y + static_cast<int>(y0), c.color))
+          return;
+    }
     if (!EnsureTexture(*t)) return;
     SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
@@ -387,6 +414,32 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   for (int j = 0; j < k; j += 3) SDL_RenderGeometry(renderer_, t->texture, v, n, idx + j, 3);
 }
 
+SdlRenderer::Texture* SdlRenderer::StretchedTexture(const DrawCommand& c, Texture& t, const SDL_Rect& src,
+                                                    const SDL_FRect& dst) {
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  if (!target_ || !t.spans || w <= 0 || h <= 0 || w * h < 4096 || w > 4096 || h > 4096) return nullptr;
+  const std::string key = "st:" + c.sprite->name + ":" + std::to_string(t.w) + "x" + std::to_string(t.h) + ":" +
+                          std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                          std::to_string(src.h) + ":" + std::to_string(w) + "x" + std::to_string(h);
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  // Only a stretch asked for in the frame before too: an animated size makes none.
+  stretchesAsked_.insert(key);
+  if (!stretchesAskedBefore_.count(key)) return nullptr;
+  SDL_Surface* from = t.spans->View();
+  SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format) : nullptr;
+  SDL_Rect part = src;
+  const bool ok = to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (!ok) {
+    if (to) SDL_FreeSurface(to);
+    return nullptr;
+  }
+  return Insert(key, to);
+}
+
 bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
   if (!target_ || SDL_MUSTLOCK(target_) || !t.spans || Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255) return false;
   if (sdlPending_) {
@@ -405,27 +458,45 @@ bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, cons
   return true;
 }
 
+SdlRenderer::TextLayout SdlRenderer::LayOutText(const DrawCommand& c, int listHeight) {
+  TextLayout out;
+  int px = 0;
+  Texture* t = TextTexture(c, px);
+  if (!t) return out;
+  const SDL_Rect at = TextPlace(c, *t, listHeight);
+  out.ink = {static_cast<float>(at.x), static_cast<float>(listHeight - (at.y + at.h)), static_cast<float>(at.w),
+             static_cast<float>(at.h)};
+  out.fontPixels = px;
+  const float o = c.outlinePixels > 0 ? std::max(1.0f, std::round(c.outlinePixels)) : 0;
+  out.fits = t->w <= c.dest.width + 2 * o + 1 && t->h <= c.dest.height + 2 * o + 1;
+  return out;
+}
+
+SDL_Rect SdlRenderer::TextPlace(const DrawCommand& c, const Texture& t, int viewportHeight) const {
+  const render::Text& text = *c.text;
+  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
+  float x = c.dest.x - o;
+  switch (HAlign(text.alignment)) {
+    case 1: x = c.dest.x + (c.dest.width - t.w) / 2; break;
+    case 2: x = c.dest.x + c.dest.width - t.w + o; break;
+    default: break;
+  }
+  const float top = viewportHeight - (c.dest.y + c.dest.height);  // the box's top in SDL's coordinates
+  float y = top - o;
+  switch (VAlign(text.alignment)) {
+    case 1: y = top + (c.dest.height - t.h) / 2; break;
+    case 2: y = top + c.dest.height - t.h + o; break;
+    default: break;
+  }
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
+}
+
 void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   int px = 0;
   Texture* t = TextTexture(c, px);
   if (!t) return;
   t->lastUsed = frame_;
-  const render::Text& text = *c.text;
-  const int o = c.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(c.outlinePixels))) : 0;
-  float x = c.dest.x - o;
-  switch (HAlign(text.alignment)) {
-    case 1: x = c.dest.x + (c.dest.width - t->w) / 2; break;
-    case 2: x = c.dest.x + c.dest.width - t->w + o; break;
-    default: break;
-  }
-  const float top = vp.h - (c.dest.y + c.dest.height);  // the box's top in SDL's coordinates
-  float y = top - o;
-  switch (VAlign(text.alignment)) {
-    case 1: y = top + (c.dest.height - t->h) / 2; break;
-    case 2: y = top + c.dest.height - t->h + o; break;
-    default: break;
-  }
-  SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+  const SDL_Rect dst = TextPlace(c, *t, vp.h);
   if (DirectBlit(*t, SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y, engine::Color{1, 1, 1, c.color.a})) return;
   if (!EnsureTexture(*t)) return;
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);
@@ -460,6 +531,8 @@ void SdlRenderer::Evict() {
 
 void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   ++frame_;
+  stretchesAskedBefore_.swap(stretchesAsked_);
+  stretchesAsked_.clear();
   rasterThisFrame_ = 0;
   RasteriseAhead(list);
   SDL_RenderSetViewport(renderer_, nullptr);

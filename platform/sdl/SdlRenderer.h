@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -38,6 +39,14 @@ class SdlRenderer {
   void Draw(const render::DrawList& list, const SDL_Rect& viewport);
 
   const Stats& stats() const { return stats_; }
+  // Where a label's letters land (list pixels, origin lower-left, outline included) at the size it
+  // is drawn (after best fit), and whether they stay inside its box.
+  struct TextLayout {
+    engine::Rect ink;
+    int fontPixels = 0;
+    bool fits = false;
+  };
+  TextLayout LayOutText(const render::DrawCommand& c, int listHeight);
   // The surface behind a software renderer (null: none, or not ours to write).
   void SetTarget(SDL_Surface* target);
   // New rasterisations per frame before a near size already cached is stretched instead, so a
@@ -56,14 +65,15 @@ class SdlRenderer {
     std::string vectorSource;  // for rasterised SVGs: the file, to keep vectorSizes_ in step
     std::shared_ptr<SpanImage> spans;  // the fast path's copy (direct targets only)
   };
+  // Style: 0 the body font, 1 its bold face, 2 the display font.
   struct FontKey {
     int size;
-    bool bold;
+    int style;
     int outline;
-    bool operator==(const FontKey& o) const { return size == o.size && bold == o.bold && outline == o.outline; }
+    bool operator==(const FontKey& o) const { return size == o.size && style == o.style && outline == o.outline; }
   };
   struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 2 + k.bold) * 64 + k.outline; }
+    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 3 + k.style) * 64 + k.outline; }
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
@@ -74,9 +84,14 @@ class SdlRenderer {
   void RasteriseAhead(const render::DrawList& list);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
-  TTF_Font* Font(int px, bool bold, int outline = 0);
+  TTF_Font* Font(int px, int style, int outline = 0);
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
+  // The texture stretched to dst's size, made once the same stretch is asked for two frames running.
+  Texture* StretchedTexture(const render::DrawCommand& c, Texture& t, const SDL_Rect& src, const SDL_FRect& dst);
+  std::unordered_set<std::string> stretchesAsked_, stretchesAskedBefore_;
+  // The label's texture's place in SDL's coordinates (origin top-left) of a viewport that high.
+  SDL_Rect TextPlace(const render::DrawCommand& c, const Texture& t, int viewportHeight) const;
   Texture* Insert(const std::string& key, SDL_Surface* surface, std::shared_ptr<const void> keepAlive = {});
   void Evict();
 

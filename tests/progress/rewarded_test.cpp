@@ -92,8 +92,8 @@ TEST_F(RewardedTest, AnHourPeriod) {
 
 TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   Build(false);
-  engine::GameObject* notice =
-      engine::GameObject::Create("Reward", &engine::GameObject::Find("CanvasGlobal")->transform());
+  engine::GameObject* notice = LevelManager::GlobalPopup("Reward");
+  ASSERT_NE(notice, nullptr);
   notice->SetActive(false);
   InitScript& player = *InitScript::Instance;
 

@@ -15,7 +15,8 @@
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PlaceholderPopup.h"
+#include "platform/render/Graphic.h"
+#include "ui/AnimationManager.h"
 
 namespace quince::test {
 
@@ -80,7 +81,22 @@ class SessionTest : public CloudTest {
   bool Shown(std::string_view popup) const {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
-    return go && go->activeSelf();
+    // A popup playing its hide animation counts as closed.
+    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
+  }
+
+  // The text of a label by its path under a root object ("Level/Canvas/Panel/LimitBox/Limit").
+  static std::string LabelText(std::string_view path) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    auto* text = go ? go->GetComponent<render::Text>() : nullptr;
+    return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
+  }
+  // A popup's behaviour by its name.
+  AnimationManager* Popup(std::string_view name) const {
+    engine::GameObject* go = LevelManager::GlobalPopup(name);
+    if (!go) go = lm->LevelPopup(name);
+    return go ? go->GetComponent<AnimationManager>() : nullptr;
   }
 
   // The screen point over a cell's piece.

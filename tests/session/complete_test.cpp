@@ -47,7 +47,7 @@ TEST_P(BonusTest, RemainingLimitBecomesStripedPieces) {
   EXPECT_EQ(StripedOrPending(), c.converted);
   EXPECT_EQ(lm->Limit, c.limitAfter);
   if (lm->limitType == LIMIT::MOVES) {
-    EXPECT_NE(PlaceholderHud::Describe().find("Moves " + std::to_string(c.limitAfter)), std::string::npos);
+    EXPECT_EQ(LabelText("Level/Canvas/Panel/LimitBox/Limit"), std::to_string(c.limitAfter));
   }
 }
 
@@ -167,23 +167,24 @@ TEST_F(SessionTest, WinInTestModeSavesNoRecordAndMayKeepTheLife) {
 
 class OfferTest : public SessionTest {
  protected:
-  PlaceholderPopup& RunOutOfMoves(const std::string& limit = "0/1") {
+  static engine::GameObject* BuyButton() { return LevelManager::GlobalPopup("PreFailed")->transform().Find("Buy")->gameObject(); }
+  AnimationManager& RunOutOfMoves(const std::string& limit = "0/1") {
     Build();
     UseLevel(SmallLevel(limit));
     StartLevel();
     lm->Limit = 0;
     lm->CheckWinLose();
     EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
-    auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<PlaceholderPopup>();
+    AnimationManager* offer = Popup("PreFailed");
     EXPECT_TRUE(StepUntil([&] { return offer->waitingForDecision(); }, 3));
     return *offer;
   }
 };
 
 TEST_F(OfferTest, PayingContinuesWithMoreMoves) {
-  PlaceholderPopup& offer = RunOutOfMoves();
+  AnimationManager& offer = RunOutOfMoves();
   InitScript::Gems = 20;
-  offer.BuyFailed();
+  offer.BuyFailed(BuyButton());
   EXPECT_EQ(InitScript::Gems, 20 - lm->FailedCost);
   EXPECT_EQ(lm->Limit, lm->ExtraFailedMoves);
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
@@ -199,9 +200,9 @@ TEST_F(OfferTest, ContinuingATimedLevelGivesThirtySeconds) {
 }
 
 TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
-  PlaceholderPopup& offer = RunOutOfMoves();
+  AnimationManager& offer = RunOutOfMoves();
   InitScript::Gems = 10;
-  offer.BuyFailed();
+  offer.BuyFailed(BuyButton());
   EXPECT_EQ(InitScript::Gems, 10);
   EXPECT_TRUE(Shown("GemsShop"));
   EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
@@ -209,7 +210,7 @@ TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
 }
 
 TEST_F(OfferTest, GivingUpEndsInGameOverWithoutTheLifeBack) {
-  PlaceholderPopup& offer = RunOutOfMoves();
+  AnimationManager& offer = RunOutOfMoves();
   InitScript::Lifes = 2;
   int lost = 0;
   LevelManager::OnLose.Add([&] { ++lost; });

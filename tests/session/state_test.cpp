@@ -150,6 +150,7 @@ TEST_F(SessionTest, EscapeAsksOnTheMapAndPausesOnlyDuringPlay) {
   ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Pause; }, 2)) << StateName();
   TapKey(KeyCode::Escape);
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  // Back on the map with no popup left open (with one open, the key is the popup's).
   LevelManager::GlobalPopup("MenuPause")->SetActive(false);
   lm->gameStatus(GameState::Map);
   TapKey(KeyCode::Escape);

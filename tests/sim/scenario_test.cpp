@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"start": "map", "record": {"ULifes": 3}})", "record: "},
         BadCase{R"({"start": "map", "actions": [{"tapNode": 0}]})", "tapNode is 0, outside 1..999"},
         BadCase{R"({"start": "map", "actions": [{"app": "sleep"}]})", "\"pause\", \"resume\" or \"quit\""},
-        BadCase{R"({"start": "map", "actions": [{"restart": true}]})", "restart must be a whole number"}),
+        BadCase{R"({"start": "map", "actions": [{"restart": true}]})", "restart must be a whole number"},
+        BadCase{R"({"level": 1, "actions": [{"press": 3}]})", "must be a button's object path"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
 class ScenarioRunTest : public EngineTest {};
@@ -169,6 +170,38 @@ TEST_F(ScenarioRunTest, StartsOnTheMapFromGivenDataAndRestartsOnTheSameFolder) {
   EXPECT_NE(RunScenario(*s).error.find("no level popup is open"), std::string::npos);
 }
 
+TEST_F(ScenarioRunTest, PressGoesThroughThePointerAndTheResultListsPopupsAndLabels) {
+  std::string error;
+  // In a level: the pause button opens the pause popup.
+  auto s = ParseScenario(With(R"("actions": [{"wait": 0.1}, {"press": "Level/Canvas/Pause"}])"), "s.json", error);
+  ASSERT_TRUE(s) << error;
+  ScenarioOutcome out = RunScenario(*s);
+  ASSERT_EQ(out.status, 0) << out.error;
+  EXPECT_EQ(out.result["state"], "Pause");
+  EXPECT_EQ(out.result["popups"], (engine::Json{"MenuPause"}));
+  EXPECT_EQ(out.result["labels"]["CanvasGlobal/MenuPause/Image/Title/Text"], "Paused");
+  EXPECT_EQ(out.result["labels"]["Level/Canvas/Panel/LimitBox/Limit"], "10");
+
+  // On the level popup: a boost without stock opens the boost shop over it, which then covers Play.
+  s = ParseScenario(With(R"("actions": [{"press": "CanvasGlobal/MenuPlay/Image/Boost1"}, {"wait": 1}])"), "s.json", error);
+  out = RunScenario(*s);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.error.find("cannot press Play: \"CanvasGlobal/MenuPlay/Image/Play\" is covered by \"CanvasGlobal/BoostShop"),
+            std::string::npos)
+      << out.error;
+  EXPECT_EQ(out.result["popups"], (engine::Json{"MenuPlay", "BoostShop"}));
+
+  for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
+           {"CanvasGlobal/GemsShop/Image/Pack1/Buy", "is hidden"},
+           {"CanvasGlobal/MenuPlay/Image/Nothing", "does not exist"},
+           {"CanvasGlobal/MenuPlay/Image/BoostsCaption", "is not a button"}}) {
+    s = ParseScenario(With(R"("actions": [{"press": ")" + path + R"("}])"), "s.json", error);
+    out = RunScenario(*s);
+    EXPECT_EQ(out.status, 2) << path;
+    EXPECT_NE(out.error.find("actions[0]: cannot press \"" + path + "\" " + message), std::string::npos) << out.error;
+  }
+}
+
 TEST_F(ScenarioRunTest, SameSeedSameResult) {
   std::string error;
   auto s = ParseScenario(R"({"level": 2, "seed": 11, "actions": [{"wait": 1}]})", "s.json", error);
@@ -228,7 +261,7 @@ TEST_F(ScenarioRunTest, AMenuScenarioNamesTheActionThatDoesNotFitTheScreen) {
     const char* actions;
     const char* message;
   } cases[] = {
-      {R"([{"press": "Canvas/Buttons/Nowhere"}])", "actions[0]: no button on screen at \"Canvas/Buttons/Nowhere\""},
+      {R"([{"press": "Canvas/Buttons/Nowhere"}])", "actions[0]: cannot press \"Canvas/Buttons/Nowhere\" does not exist"},
       {R"([{"type": ["signupEmail", "a@b.co"]}])", "actions[0]: the field signupEmail is not on screen"},
       {R"([{"chooser": "1001"}])", "actions[0]: no sign-in chooser is open"},
   };

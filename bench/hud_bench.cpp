@@ -1,0 +1,97 @@
+// The HUD's cost: a 9 × 9 level (level 9) being played at 1080 × 1920 with the full HUD (limit, goal
+// icons, star bar, score, lives and gems, the boost bar) and the pause popup open over it. Measures
+// the draw list alone and a whole frame in SDL's software renderer (textures cached), drawing only
+// (argument 0) or with the game's frame before it (1: the labels poll the session).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/render/RenderModel.h"
+#include "platform/sdl/Offscreen.h"
+#include "session/LevelManager.h"
+#include "ui/LevelScene.h"
+
+namespace {
+
+// A level in play with the pause popup open; false when it did not get there.
+bool BuildLevelWithPopup(engine::HeadlessBackend& backend) {
+  engine::Engine::Reset();
+  engine::PlayerPrefs::DeleteAll();
+  engine::Random::InitState(5);
+  LevelManager* lm = BuildLevelScene({true, false});
+  RequestLevel(9);
+  if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30)) return false;
+  LevelManager::GlobalPopup("MenuPause")->SetActive(true);
+  backend.RunSeconds(1);
+  return lm->GameStatus == GameState::Pause;
+}
+
+struct DataDir {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "quince-hud-bench";
+  DataDir() {
+    std::filesystem::create_directories(dir);
+    engine::Paths::SetDataDir(dir);
+  }
+  ~DataDir() {
+    engine::Engine::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_HudDrawList(benchmark::State& state) {
+  DataDir data;
+  engine::Screen::SetResolution(1080, 1920);
+  engine::HeadlessBackend backend;
+  if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
+  render::DrawList list;
+  for (auto _ : state) {
+    render::RenderModel::Build(list);
+    benchmark::DoNotOptimize(list.commands.data());
+  }
+  state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrame(benchmark::State& state) {
+  DataDir data;
+  sdl::OffscreenRenderer shot(1080, 1920);
+  engine::HeadlessBackend backend;
+  if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
+  for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
+  const bool withGameFrame = state.range(0) != 0;
+  for (auto _ : state) {
+    // The game's own frame: the labels poll the session, the popup's routines run.
+    if (withGameFrame) backend.RunFrame();
+    shot.Render();
+  }
+  state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+}
+BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The layers' shares: 0 everything, 1 without the popup, 2 without the popup and the HUD, 3 with
+// nothing but the background.
+void BM_HudFrameLayers(benchmark::State& state) {
+  DataDir data;
+  sdl::OffscreenRenderer shot(1080, 1920);
+  engine::HeadlessBackend backend;
+  if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
+  const int what = static_cast<int>(state.range(0));
+  if (what >= 1) LevelManager::GlobalPopup("MenuPause")->SetActive(false);
+  if (what >= 2) engine::GameObject::Find("Level/Canvas")->SetActive(false);
+  if (what >= 3) LevelManager::THIS->GameField->SetActive(false);
+  backend.RunFrame();
+  for (int i = 0; i < 3; ++i) shot.Render();
+  for (auto _ : state) shot.Render();
+  state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+}
+BENCHMARK(BM_HudFrameLayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

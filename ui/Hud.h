@@ -1,0 +1,17 @@
+#pragma once
+// The in-level HUD on the level's "Canvas": the top plate with the moves or time left, the goal
+// icons, the star bar and the score; the lives and gems with their shop buttons and the pause
+// button under it; and the boost bar along the bottom, centred.
+#include "platform/engine/GameObject.h"
+
+class LevelManager;
+
+namespace ui_hud {
+
+void BuildHud(engine::GameObject* canvas, LevelManager& lm);
+// The settings button of the map's view.
+void BuildMapBar(engine::GameObject* canvas);
+// The template of one goal icon ("Prefabs/TargetIcon").
+void RegisterTemplates();
+
+}  // namespace ui_hud

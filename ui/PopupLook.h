@@ -1,0 +1,74 @@
+#pragma once
+// The shared look of the interface, so every popup and the HUD share one style: elements placed
+// in their parent, labels in the rounded display font that shrink to fit their box, panels and
+// buttons drawn from the sliced pictures of Resources/Sprites/UI, and the popup frame itself (the
+// shade over what is below, the panel "Image", its title, its show and hide animations).
+#include <functional>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/Selectable.h"
+
+class AnimationManager;
+
+namespace ui_look {
+
+using engine::GameObject;
+using engine::Vec2;
+
+enum class Colour { Green, Orange, Blue, Red, Purple };
+
+// Ink of the interface.
+inline constexpr engine::Color kInk = engine::Color::White();
+inline constexpr engine::Color kInkOutline{0.16f, 0.11f, 0.36f, 1};
+inline constexpr engine::Color kGold{1.0f, 0.83f, 0.43f, 1};
+
+// An element of `size` whose anchor and pivot sit at `anchor` (0..1) of the parent, `offset` away.
+GameObject* Element(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size);
+// A full-size element over its parent.
+GameObject* Cover(GameObject* parent, const std::string& name);
+
+// A label that never spills: it shrinks (down to half its size) until its text fits its box.
+render::Text* Label(GameObject* go, const std::string& text, int size,
+                    render::FontFace face = render::FontFace::Display, engine::Color color = kInk);
+// A label kept up to date by a Counter_: its name says what it shows ("Score", "Gems", "Limit" ...).
+render::Text* CounterLabel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                           int fontSize, render::FontFace face = render::FontFace::Display);
+// A picture "Sprites/UI/<name>", keeping its shape inside the element.
+render::Image* Picture(GameObject* go, const std::string& name);
+// A sliced picture (panels, buttons): its corners keep their size.
+render::Image* Sliced(GameObject* go, const std::string& name, float border);
+render::SpritePtr Sprite(const std::string& name);
+
+// A button with a caption; its face sinks when pressed. Its label is the child `labelName`.
+render::Button* TextButton(GameObject* parent, const std::string& name, const std::string& caption, Colour colour,
+                           Vec2 anchor, Vec2 offset, Vec2 size, const std::string& labelName = "Text");
+// A round button with an icon ("Icon").
+render::Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Colour colour,
+                           Vec2 anchor, Vec2 offset, float diameter);
+// An icon next to a number label, on a dark capsule: the lives or gems of the HUD and the map.
+// The label is named `counter` (a Counter_ reads it); the "+" button opens the shop.
+render::Button* Balance(GameObject* parent, const std::string& name, const std::string& icon,
+                        const std::string& counter, Vec2 anchor, Vec2 offset);
+
+struct PopupParts {
+  GameObject* root;   // the popup's object: the shade over the screen, with its AnimationManager
+  GameObject* panel;  // "Image"
+  AnimationManager* manager;
+};
+enum class Motion { Pop, Banner, None };
+// A popup named `name` on `canvas`, hidden until something shows it. Its panel is `size` canvas
+// units, centred a little above the middle, with `title` at its top ("" for none). Pop: the
+// panel springs open and shrinks away on close. Banner: the out-of-moves offer's clip.
+PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title,
+                 Motion motion = Motion::Pop, float showSeconds = 0.3f);
+// The round close button at the panel's top-right corner.
+render::Button* CloseButton(PopupParts& popup);
+
+// Calls fn on the popup's AnimationManager when clicked (nothing once the popup is gone).
+void OnClick(render::Button* button, AnimationManager* manager, std::function<void(AnimationManager&)> fn);
+void OnClick(render::Button* button, std::function<void()> fn);
+
+}  // namespace ui_look

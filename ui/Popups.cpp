@@ -1,0 +1,448 @@
+#include "ui/Popups.h"
+
+#include "platform/engine/Animation.h"
+#include "platform/render/RectTransform.h"
+#include "session/BoostIcon.h"
+#include "session/BoostShop.h"
+#include "session/LevelManager.h"
+#include "ui/AnimationManager.h"
+#include "ui/Counter_.h"
+#include "ui/PopupLook.h"
+#include "ui/PreFailed.h"
+#include "ui/PrePlay.h"
+#include "ui/RewardIcon.h"
+#include "ui/UiNames.h"
+
+namespace ui_popups {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using namespace ui_look;
+
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0};
+constexpr Vec2 kTop{0.5f, 1};
+
+// A line of plain text.
+render::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset,
+                   Vec2 size, int fontSize = 24) {
+  return Label(Element(parent, name, anchor, offset, size), text, fontSize, render::FontFace::Body);
+}
+
+// Three star slots with the stars "Star1" … "Star3" over them, hidden until earned.
+void StarRow(GameObject* panel, float y, float size) {
+  for (int n = 1; n <= 3; ++n) {
+    const float x = (static_cast<float>(n) - 2) * size * 1.1f;
+    const float lift = n == 2 ? size * 0.18f : 0;
+    const float s = n == 2 ? size * 1.2f : size;
+    Picture(Element(panel, "StarSlot" + std::to_string(n), kTop, {x, y + lift}, {s, s}), "star_off");
+    Picture(Element(panel, "Star" + std::to_string(n), kTop, {x, y + lift}, {s, s}), "star_on")
+        ->gameObject()
+        ->SetActive(false);
+  }
+}
+
+// The player's gems on a popup, with the button to the gem shop.
+void GemsBalance(PopupParts& popup, Vec2 offset) {
+  render::Button* add = Balance(popup.panel, "GemsBalance", "gem", "Gems", kTop, offset);
+  OnClick(add, popup.manager, [](AnimationManager& m) { m.BuyGems(); });
+}
+
+// A button of a shop that pays with gems: its caption, a gem and the "Price" label.
+// With `icon`, a picture ("Icon") leads the caption.
+render::Button* GemsPriceButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                                Vec2 offset, Vec2 size, const std::string& icon = "") {
+  render::Button* b = TextButton(parent, name, caption, Colour::Green, anchor, offset, size);
+  GameObject* go = b->gameObject();
+  const float left = icon.empty() ? 22.0f : 72.0f;
+  if (!icon.empty()) Picture(Element(go, "Icon", {0, 0.5f}, {22, 4}, {44, 44}), icon);
+  engine::Transform* text = go->transform().Find("Text");
+  if (auto* rect = text ? text->gameObject()->GetComponent<render::RectTransform>() : nullptr)
+    rect->Place({0, 0.5f}, {left, 4}, {size.x - left - 106, size.y - 26});
+  GameObject* price = Element(go, "Price", {1, 0.5f}, {-48, 4}, {56, size.y - 30});
+  Label(price, "", 30);
+  Picture(Element(go, "Gem", {1, 0.5f}, {-12, 4}, {34, 34}), "gem");
+  return b;
+}
+
+// The shop badge of a boost button stands in for its stock badge while shown.
+class ReplacesTheCount : public engine::Behaviour {
+ public:
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool count) {
+    if (engine::Transform* indicator = transform().parent())
+      if (engine::Transform* badge = indicator->Find("Image")) badge->gameObject()->SetActive(count);
+  }
+};
+
+// The sound and music buttons ("Image/Sound", "Image/Music"), each with its off marker
+// ("SoundOff", "MusicOff") over its picture, `apart` canvas units either side of the middle.
+void SoundAndMusic(PopupParts& p, float apart, bool captions) {
+  for (const char* what : {"Sound", "Music"}) {
+    const bool sound = std::string(what) == "Sound";
+    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, -96}, 100);
+    if (captions) Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
+    GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
+    Picture(off, "off_slash");
+    off->SetActive(false);
+    engine::Ref<GameObject> marker(off);
+    OnClick(b, p.manager, [marker, sound](AnimationManager& m) {
+      if (!marker) return;
+      if (sound) m.SoundOff(marker.get());
+      else m.MusicOff(marker.get());
+    });
+  }
+}
+
+}  // namespace
+
+std::string BoostPicture(BoostType type) {
+  switch (type) {
+    case BoostType::ExtraMoves: return "boost_extra_moves";
+    case BoostType::Packages: return "boost_packages";
+    case BoostType::Stripes: return "boost_stripes";
+    case BoostType::ExtraTime: return "boost_extra_time";
+    case BoostType::Bomb: return "boost_bomb";
+    case BoostType::Colorful_bomb: return "boost_colour_bomb";
+    case BoostType::Hand: return "boost_hand";
+    case BoostType::Random_color: return "boost_random_color";
+    case BoostType::None: break;
+  }
+  return "plus";
+}
+
+GameObject* BoostButton(GameObject* parent, const std::string& name, BoostType type, const std::string& caption,
+                        Vec2 anchor, Vec2 offset, float size) {
+  GameObject* go = Element(parent, name, anchor, offset, {size, size});
+  auto* face = go->AddComponent<render::Image>();
+  face->sprite = Sprite(BoostPicture(type));
+  face->preserveAspect = true;
+  auto* button = go->AddComponent<render::Button>();
+  Line(go, "Caption", caption, {0.5f, 0}, {0, -26}, {size + 16, 26}, 18);
+  GameObject* indicator = Element(go, "Indicator", {1, 1}, {8, 8}, {40, 40});
+  GameObject* badge = Element(indicator, "Image", kMiddle, {0, 0}, {40, 40});
+  Picture(badge, "badge");
+  GameObject* count = Element(badge, "Count", kMiddle, {0, 1}, {30, 28});
+  render::Text* countText = Label(count, "0", 22);
+  GameObject* tick = Element(badge, "Check", kMiddle, {0, 0}, {40, 40});
+  Picture(tick, "tick");
+  tick->SetActive(false);
+  GameObject* plus = Element(indicator, "Plus", kMiddle, {0, 0}, {40, 40});
+  Picture(plus, "badge_plus");
+  plus->AddComponent<ReplacesTheCount>();
+  plus->SetActive(false);
+  GameObject* lock = Element(go, "Lock", kMiddle, {0, 0}, {size, size});
+  lock->AddComponent<render::Image>()->color = {0.05f, 0.04f, 0.15f, 0.6f};
+  Picture(Element(lock, "Icon", kMiddle, {0, 0}, {size * 0.5f, size * 0.5f}), "lock");
+  lock->SetActive(false);
+  auto* icon = go->AddComponent<BoostIcon>();
+  icon->type = type;
+  icon->boostCount = countText;
+  engine::Ref<BoostIcon> ref(icon);
+  OnClick(button, [ref] {
+    if (ref) ref->ActivateBoost();
+  });
+  return go;
+}
+
+// ---- the level popup ----
+
+void MenuPlay(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPlay), {460, 580}, "Level");
+  // "Level 7": the title's word and the level's number.
+  if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
+    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
+    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
+  }
+  StarRow(p.panel, -84, 70);
+  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -170}, {400, 40}, 26, render::FontFace::Body);
+  Line(p.panel, "BoostsCaption", "Boosts for this level", kTop, {0, -222}, {400, 30}, 20);
+  GameObject* image = p.panel;
+  BoostButton(image, "Boost1", BoostType::Packages, "Packages", kTop, {-130, -270});
+  BoostButton(image, "Boost2", BoostType::Stripes, "Stripes", kTop, {0, -270});
+  BoostButton(image, "Boost3", BoostType::Colorful_bomb, "Colour bomb", kTop, {130, -270});
+  OnClick(TextButton(p.panel, "Play", "Play", Colour::Green, kBottom, {0, 40}, {250, 92}), p.manager,
+          [](AnimationManager& m) { m.Play(); });
+  CloseButton(p);
+}
+
+// ---- in a level ----
+
+void MenuPause(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
+  SoundAndMusic(p, 70, false);
+  OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
+          [](AnimationManager& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 50}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.BackToMap(); });
+}
+
+void MenuComplete(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
+  StarRow(p.panel, -80, 84);
+  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -196}, {300, 32}, 24);
+  GameObject* score = Element(p.panel, "Score", kTop, {0, -232}, {360, 64});
+  Label(score, "0", 56, render::FontFace::Display, kGold);
+  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 50}, {250, 92}), p.manager,
+          [](AnimationManager& m) { m.Next(); });
+}
+
+void MenuFailed(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
+  Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {400, 60}, 24);
+  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -160}, {300, 30}, 22);
+  CounterLabel(p.panel, "Score", kTop, {0, -194}, {360, 56}, 48);
+  OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
+          [](AnimationManager& m) { m.Again(); });
+  OnClick(TextButton(p.panel, "Play", "Map", Colour::Blue, kBottom, {0, 50}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.Play(); });
+}
+
+void PreFailedOffer(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kPreFailed), {460, 600}, "Out of moves!", Motion::Banner);
+  // The goals: a tick or a cross for the level's goal and for the first star's score.
+  GameObject* banner = Element(p.root, "Banner", kMiddle, {0, 150}, {400, 150});
+  Sliced(banner, "panel_inner", 32)->raycastTarget = false;
+  GameObject* targets = Element(banner, "Targets", kMiddle, {0, 0}, {400, 150});
+  const char* captions[] = {"Goal", "Score"};
+  for (int n = 1; n <= 2; ++n) {
+    const float y = n == 1 ? 36.0f : -36.0f;
+    Line(targets, "Caption" + std::to_string(n), captions[n - 1], kMiddle, {-50, y}, {220, 44}, 28);
+    Picture(Element(targets, "TargetCheck" + std::to_string(n), kMiddle, {120, y}, {54, 54}), "tick");
+    Picture(Element(targets, "TargetUnCheck" + std::to_string(n), kMiddle, {120, y}, {54, 54}), "cross");
+  }
+  Line(p.root, "Offer", "Keep playing?", kMiddle, {0, 40}, {400, 40}, 26);
+  render::Button* buy = GemsPriceButton(p.root, "Buy", "+5 moves", kMiddle, {0, -40}, {340, 92}, "arrows");
+  auto* summary = p.root->AddComponent<PreFailed>();
+  summary->buyButton = buy->gameObject()->transform().Find("Icon")->gameObject()->GetComponent<render::Image>();
+  summary->offerText = buy->gameObject()->transform().Find("Text")->gameObject()->GetComponent<render::Text>();
+  summary->title = p.panel->transform().Find("Title/Text")->gameObject()->GetComponent<render::Text>();
+  summary->buyButtons = {Sprite("arrows"), Sprite("clock")};
+  engine::Ref<GameObject> buyObject(buy->gameObject());
+  OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
+    if (buyObject) m.BuyFailed(buyObject.get());
+  });
+  // The video button: the rewarded video pays the same continue.
+  render::Button* video = TextButton(p.root, "Video", "Watch a video", Colour::Purple, kMiddle, {0, -136}, {320, 84});
+  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  OnClick(TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -226}, {240, 76}), p.manager,
+          [](AnimationManager& m) { m.GiveUp(); });
+}
+
+void MenuPreGameOver(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPreGameOver), {440, 420}, "Last chance");
+  Line(p.panel, "Message", "Keep this level going for 12 gems?", kTop, {0, -90}, {380, 70}, 26);
+  render::Button* play = GemsPriceButton(p.panel, "Play", "Continue", kBottom, {0, 150}, {300, 88});
+  if (engine::Transform* price = play->gameObject()->transform().Find("Price"))
+    price->gameObject()->GetComponent<render::Text>()->text = "12";
+  OnClick(play, p.manager, [](AnimationManager& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "No", "No, thanks", Colour::Red, kBottom, {0, 50}, {260, 76}), p.manager,
+          [](AnimationManager& m) { m.CloseMenu(); });
+}
+
+// ---- shops ----
+
+void GemsShop(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kGemsShop), {460, 700}, "Gems");
+  GemsBalance(p, {0, -96});
+  for (int i = 1; i <= 4; ++i) {
+    GameObject* pack = Element(p.panel, "Pack" + std::to_string(i), kTop, {0, -100.0f - 96.0f * i}, {400, 84});
+    Sliced(pack, "panel_inner", 30)->raycastTarget = false;
+    Picture(Element(pack, "Gem", {0, 0.5f}, {16, 0}, {56, 56}), "gem");
+    Label(Element(pack, "Count", {0, 0.5f}, {84, 0}, {120, 56}), "", 36);
+    render::Button* buy = TextButton(pack, "Buy", "", Colour::Green, {1, 0.5f}, {-12, 2}, {150, 70}, "Price");
+    engine::Ref<GameObject> packObject(pack);
+    OnClick(buy, p.manager, [packObject](AnimationManager& m) {
+      if (packObject) m.Buy(packObject.get());
+    });
+  }
+  render::Button* video = TextButton(p.panel, "Video", "Free gems", Colour::Purple, kBottom, {0, 46}, {260, 76});
+  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  CloseButton(p);
+}
+
+void LiveShop(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kLiveShop), {460, 520}, "Lives");
+  Picture(Element(p.panel, "Heart", kTop, {0, -90}, {120, 120}), "life");
+  CounterLabel(p.panel, "Lifes", kTop, {0, -118}, {80, 56}, 44);
+  Line(p.panel, "Message", "Refill all your lives", kTop, {0, -220}, {380, 36}, 24);
+  // The refill timer's label goes here.
+  Element(p.panel, "Timer", kTop, {0, -262}, {300, 30});
+  render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 130}, {300, 88}, "life");
+  if (engine::Transform* price = buy->gameObject()->transform().Find("Price"))
+    price->gameObject()->GetComponent<render::Text>()->text = "12";
+  engine::Ref<GameObject> buyObject(buy->gameObject());
+  OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
+    if (buyObject) m.BuyLife(buyObject.get());
+  });
+  render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
+  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  CloseButton(p);
+}
+
+void BoostShopPopup(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kBoostShop), {460, 560}, "Boost shop");
+  auto* shop = p.root->AddComponent<BoostShop>();
+  shop->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {110, 110}), "plus");
+  shop->description = Line(p.panel, "Description", "", kTop, {0, -212}, {400, 40}, 26);
+  GemsBalance(p, {0, -262});
+  engine::Ref<BoostShop> shopRef(shop);
+  for (int i = 1; i <= 3; ++i) {
+    render::Button* buy = TextButton(p.panel, "BuyBoost" + std::to_string(i), "", Colour::Green, kBottom,
+                                     {-140.0f + 140.0f * static_cast<float>(i - 1), 40}, {126, 140}, "Count");
+    GameObject* pack = buy->gameObject();
+    if (auto* rect = pack->transform().Find("Count")->gameObject()->GetComponent<render::RectTransform>())
+      rect->Place({0.5f, 1}, {0, -20}, {100, 44});
+    Label(Element(pack, "Price", {0.5f, 0}, {-12, 34}, {60, 40}), "", 30);
+    Picture(Element(pack, "Gem", {0.5f, 0}, {34, 34}, {30, 30}), "gem");
+    engine::Ref<GameObject> packRef(pack);
+    OnClick(buy, [shopRef, packRef] {
+      if (shopRef && packRef) shopRef->BuyBoost(packRef.get());
+    });
+  }
+  CloseButton(p);
+}
+
+// ---- settings and notices ----
+
+void Settings(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 460}, "Settings");
+  SoundAndMusic(p, 80, true);
+  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.ShowInfo(); });
+  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.GoRate(); });
+  CloseButton(p);
+}
+
+void BoostInfo(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kBoostInfo), {470, 720}, "Boosts");
+  const struct {
+    BoostType type;
+    const char* text;
+  } rows[] = {{BoostType::Packages, "Packages on the board at the start"},
+              {BoostType::Stripes, "Striped pieces on the board at the start"},
+              {BoostType::Colorful_bomb, "A colour bomb on the board at the start"},
+              {BoostType::ExtraMoves, "Five more moves"},
+              {BoostType::ExtraTime, "Thirty more seconds"},
+              {BoostType::Bomb, "Blows up the piece you tap and those around it"},
+              {BoostType::Hand, "One swap that needs no line"},
+              {BoostType::Random_color, "New colours around the piece you tap"}};
+  float y = -96;
+  for (const auto& row : rows) {
+    GameObject* line = Element(p.panel, "Row" + std::to_string(static_cast<int>(row.type)), kTop, {0, y}, {420, 64});
+    Picture(Element(line, "Icon", {0, 0.5f}, {4, 0}, {58, 58}), BoostPicture(row.type));
+    render::Text* text = Line(line, "Text", row.text, {0, 0.5f}, {74, 0}, {340, 58}, 20);
+    text->alignment = render::TextAnchor::MiddleLeft;
+    y -= 70;
+  }
+  CloseButton(p);
+}
+
+void Reward(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kReward), {420, 420}, "Reward!");
+  auto* reward = p.panel->AddComponent<RewardIcon>();
+  reward->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {130, 130}), "gem");
+  reward->sprites = {Sprite("gem"), Sprite("life")};
+  Line(p.panel, "Message", "Thanks for watching!", kTop, {0, -232}, {360, 40}, 26);
+  OnClick(TextButton(p.panel, "Ok", "Great", Colour::Green, kBottom, {0, 50}, {240, 84}), p.manager,
+          [](AnimationManager& m) { m.CloseMenu(); });
+}
+
+GameObject* Rate(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kRate), {440, 440}, "Rate us");
+  StarRow(p.panel, -84, 64);
+  for (int n = 1; n <= 3; ++n) p.panel->transform().Find("Star" + std::to_string(n))->gameObject()->SetActive(true);
+  Line(p.panel, "Message", "Enjoying the game? Tell others with a rating!", kTop, {0, -160}, {380, 64}, 24);
+  OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 130}, {260, 84}), p.manager,
+          [](AnimationManager& m) {
+            m.GoRate();
+            m.CloseMenu();
+          });
+  OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 40}, {220, 74}), p.manager,
+          [](AnimationManager& m) { m.CloseMenu(); });
+  return p.root;
+}
+
+// ---- the level's own ----
+
+void PrePlayBanner(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kPrePlay), {440, 380}, "Level", Motion::Pop, 1.3f);
+  if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
+    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
+    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
+  }
+  CounterLabel(p.panel, "TargetDescription1", kTop, {0, -90}, {400, 40}, 26, render::FontFace::Body);
+  auto* summary = p.root->AddComponent<PrePlay>();
+  // The goal pictures and counts: ingredients or pieces to collect, jelly, or a score.
+  GameObject* ingr = Element(p.panel, "Ingr", kMiddle, {0, -40}, {380, 120});
+  for (int n = 1; n <= 2; ++n) {
+    GameObject* one = Element(ingr, "Ingr" + std::to_string(n), kMiddle, {0, 0}, {100, 100});
+    one->AddComponent<render::Image>()->preserveAspect = true;
+    CounterLabel(one, "TargetIngr" + std::to_string(n), {1, 0}, {6, -6}, {56, 44}, 34);
+  }
+  GameObject* blocks = Element(p.panel, "Blocks", kMiddle, {0, -40}, {200, 110});
+  render::Image* jelly = Picture(Element(blocks, "Jelly", kMiddle, {-30, 0}, {100, 100}), "gem");
+  jelly->sprite = render::Sprites::Load("Sprites/jelly_1");
+  CounterLabel(blocks, "TargetBlocks", kMiddle, {56, -20}, {80, 50}, 38);
+  GameObject* score = Element(p.panel, "ScoreTarget", kMiddle, {0, -40}, {260, 110});
+  Picture(Element(score, "Star", kMiddle, {-70, 0}, {90, 90}), "star_on");
+  CounterLabel(score, "TargetScore", kMiddle, {40, 0}, {150, 56}, 44);
+  summary->ingrObject = ingr;
+  summary->blocksObject = blocks;
+  summary->scoreTargetObject = score;
+  summary->ingrediendSprites = {nullptr,
+                                render::Sprites::Load("Sprites/ingredient_1"),
+                                render::Sprites::Load("Sprites/ingredient_2")};
+  for (int c = 0; c < 6; ++c) summary->ingrediendSprites.push_back(render::Sprites::Load("Sprites/item_" + std::to_string(c)));
+}
+
+void MenuGameOver(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuGameOver), {440, 380}, "Game over");
+  Line(p.panel, "Message", "No moves left for this level.", kTop, {0, -90}, {380, 60}, 26);
+  OnClick(TextButton(p.panel, "Map", "Continue", Colour::Blue, kBottom, {0, 50}, {260, 84}), p.manager,
+          [](AnimationManager& m) { m.BackToMap(); });
+}
+
+void BuildCompletionBanners(GameObject* canvas) {
+  const struct {
+    const char* name;
+    const char* text;
+  } banners[] = {{"CompleteLabel", "Level complete!"}, {"PreCompleteBanner", "Well done!"}};
+  for (const auto& b : banners) {
+    GameObject* go = Element(canvas, b.name, kMiddle, {0, 80}, {480, 120});
+    Picture(go, "ribbon");
+    Label(Element(go, "Text", kMiddle, {0, 8}, {340, 60}), b.text, 40);
+    go->SetActive(false);
+  }
+}
+
+GameObject* BuildGlobalPopups(GameObject* canvasGlobal, LevelManager& lm) {
+  // The gem shop's packs: more gems for the money in bigger packs.
+  lm.gemsProducts = {{50, 0.99f}, {120, 1.99f}, {300, 4.99f}, {800, 9.99f}};
+  MenuPlay(canvasGlobal);
+  MenuPause(canvasGlobal);
+  MenuComplete(canvasGlobal);
+  MenuFailed(canvasGlobal);
+  PreFailedOffer(canvasGlobal);
+  MenuPreGameOver(canvasGlobal);
+  BoostShopPopup(canvasGlobal);
+  LiveShop(canvasGlobal);
+  GemsShop(canvasGlobal);
+  Settings(canvasGlobal);
+  BoostInfo(canvasGlobal);
+  Reward(canvasGlobal);
+  return Rate(canvasGlobal);
+}
+
+void BuildLevelPopups(GameObject* canvas) {
+  BuildCompletionBanners(canvas);
+  PrePlayBanner(canvas);
+  MenuGameOver(canvas);
+}
+
+}  // namespace ui_popups
