@@ -33,7 +33,7 @@ void AddPressedLook(render::Button* button, render::Image* face, const std::stri
 }
 
 engine::AnimationClip PopClip() {
-  engine::AnimationClip show(std::string(ui_names::kShowClip));
+  engine::AnimationClip show{std::string(ui_names::kShowClip)};
   for (const char* axis : {"localScale.x", "localScale.y"})
     show.SetCurve("Image", axis, engine::AnimationCurve({{0, 0.6f}, {0.18f, 1.06f}, {0.28f, 1.0f}}));
   return show;
@@ -155,7 +155,7 @@ PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const s
       show.AddEvent(showSeconds, "OnFinished");
       anim->clip = std::make_shared<engine::AnimationClip>(std::move(show));
       anim->AddClip(anim->clip, std::string(ui_names::kShowClip));
-      engine::AnimationClip hide(std::string(ui_names::kHideClip));
+      engine::AnimationClip hide{std::string(ui_names::kHideClip)};
       for (const char* axis : {"localScale.x", "localScale.y"})
         hide.SetCurve("Image", axis, engine::AnimationCurve::Linear(0, 1, 0.15f, 0.6f));
       hide.AddEvent(0.15f, "HideNow");
@@ -163,7 +163,7 @@ PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const s
     } else {
       // The offer springs open, stands still at WaitForGiveUp for the player's decision, then
       // shrinks away and ends.
-      engine::AnimationClip banner(std::string(ui_names::kBannerClip));
+      engine::AnimationClip banner{std::string(ui_names::kBannerClip)};
       for (const char* part : {"Image", "Buy", "Video", "GiveUp"})
         for (const char* axis : {"localScale.x", "localScale.y"})
           banner.SetCurve(part, axis,
