@@ -9,6 +9,7 @@
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
 #include "ui/HandTutorial.h"
+#include "ui/SceneFlowPopups.h"
 #include "ui/TutorialManager.h"
 
 namespace quince::app {
@@ -31,7 +32,7 @@ void AddBackground(LevelManager& session) {
   r->sortingOrder = kBackgroundOrder;
   auto* background = go->AddComponent<Background>();
   for (int i = 0; i < kBackgroundPictures; ++i)
-    background->pictures.push_back(render::Sprites::Load("Sprites/Backgrounds/level_" + std::to_string(i), 30.0f));
+    background->pictures.push_back(render::Sprites::Load("Sprites/Backgrounds/level_" + std::to_string(i)));
   r->sprite = background->pictures.front();
 }
 
@@ -64,6 +65,8 @@ void AddSceneFlowObjects(LevelManager& session) {
     if (!player->GetComponent<AspectCamera>()) player->AddComponent<AspectCamera>();
   AddBackground(session);
   AddTutorial(session);
+  // The settings' "How to play" opens the pictures of the menu here too.
+  if (GameObject* global = GameObject::Find("CanvasGlobal")) ui_popups::HowToPlay(global);
 }
 
 }  // namespace quince::app

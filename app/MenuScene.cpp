@@ -15,7 +15,8 @@
 #include "ui/MenuBackKey.h"
 #include "ui/PrivacyPolicy.h"
 #include "ui/SaveNotice.h"
-#include "ui/Tutorial.h"
+#include "ui/Popups.h"
+#include "ui/SceneFlowPopups.h"
 
 namespace quince::app {
 
@@ -31,63 +32,6 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
   return [ref, fn] {
     if (ref) (ref.get()->*fn)();
   };
-}
-
-struct Page {
-  const char* picture;
-  const char* caption;
-};
-constexpr Page kHowToPlay[] = {
-    {"page_swap", "Drag a piece onto a neighbour to make a line of three or more of one kind."},
-    {"page_specials", "Four in a row make a striped piece, an L or a T a package, five a colour bomb."},
-    {"page_pairings", "Swap two special pieces together for a bigger blast."},
-    {"page_goals", "Clear the jelly, bring the ingredients down, collect the pieces the level asks for."},
-    {"page_boosts", "Boosts help when you are stuck: blow up a piece or change its colours."},
-};
-
-// The "Tutorial" popup: the how-to-play pictures with Back, Next and Close.
-void BuildHowToPlay(GameObject* global) {
-  GameObject* popup = kit::Element("Tutorial", global, {0.5f, 0.5f}, {0, 0}, {480, 690});
-  kit::Picture(popup, "Sprites/Menu/panel")->raycastTarget = true;
-  kit::Label(kit::Element("Title", popup, {0.5f, 1}, {0, -62}, {400, 60}), "How to play", 44)->fontStyle =
-      render::FontStyle::Bold;
-  auto* pager = popup->AddComponent<Tutorial>();
-  pager->image = kit::Picture(kit::Element("Image", popup, {0.5f, 0.5f}, {0, 70}, {420, 300}), "");
-  pager->caption = kit::Label(kit::Element("Caption", popup, {0.5f, 0}, {0, 148}, {420, 90}), "", 22,
-                              Color::FromRGBA8(90, 40, 20));
-  pager->caption->outline = false;
-  pager->caption->wrap = true;
-  for (const Page& page : kHowToPlay) {
-    pager->sprites.push_back(render::Sprites::Load(std::string("Sprites/Tutorial/") + page.picture));
-    pager->captions.push_back(page.caption);
-  }
-  pager->SetImage();
-  kit::Button(popup, "Back", "Back", {0.5f, 0}, {-140, 62}, {150, 70}, Call(pager, &Tutorial::Back),
-              "Sprites/Menu/button_small");
-  kit::Button(popup, "Next", "Next", {0.5f, 0}, {140, 62}, {150, 70}, Call(pager, &Tutorial::Next),
-              "Sprites/Menu/button_small");
-  Ref<GameObject> self(popup);
-  kit::Button(popup, "Close", "Close", {0.5f, 0}, {0, 62}, {120, 70}, [self] {
-    if (self) self->SetActive(false);
-  });
-  popup->SetActive(false);
-}
-
-// "QUITPANNEL": asks before the game quits.
-GameObject* BuildQuitPanel(GameObject* global) {
-  GameObject* panel = kit::Element("QUITPANNEL", global, {0.5f, 0.5f}, {0, 0}, {440, 300});
-  kit::Picture(panel, "Sprites/Menu/panel")->raycastTarget = true;
-  auto* question = kit::Label(kit::Element("Text", panel, {0.5f, 1}, {0, -95}, {380, 100}), "Quit the game?", 40,
-                              Color::FromRGBA8(90, 40, 20));
-  question->outline = false;
-  kit::Button(panel, "QUIT", "Quit", {0.5f, 0}, {-95, 70}, {160, 76}, [] { engine::Application::Quit(); },
-              "Sprites/Menu/button_small");
-  Ref<GameObject> self(panel);
-  kit::Button(panel, "NOQUIT", "Stay", {0.5f, 0}, {95, 70}, {160, 76}, [self] {
-    if (self) self->SetActive(false);
-  }, "Sprites/Menu/button_play");
-  panel->SetActive(false);
-  return panel;
 }
 
 // The record, the banks and the ads live on across scenes; returns the music bank's source.
@@ -142,12 +86,14 @@ void BuildMenuScene() {
   auto* policy = links->AddComponent<PrivacyPolicy>();
 
   GameObject* global = kit::ScreenCanvas("CanvasGlobal", 5);
-  BuildHowToPlay(global);
+  ui_popups::Settings(global);
+  ui_popups::BoostInfo(global);
+  ui_popups::HowToPlay(global);
   const AccountScreen accountScreen = BuildAccountScreen(global);
   account->onClick.AddListener([accountScreen] { accountScreen.Open(); });
   auto* back = global->AddComponent<MenuBackKey>();
   back->popups = global;
-  back->quitPanel = BuildQuitPanel(global);
+  back->quitPanel = ui_popups::QuitPanel(global, [] { engine::Application::Quit(); }, nullptr);
   Ref<GameObject> howTo(global->transform().Find("Tutorial")->gameObject());
   kit::Button(canvas, "HowToPlay", "?", {1, 1}, {-56, -140}, {80, 80}, [howTo] {
     if (howTo) howTo->SetActive(true);

@@ -39,7 +39,7 @@ void MenuLoading(Stage& stage) {
 void HowToPlay(Stage& stage) {
   Load(stage, 1, "main menu");
   engine::GameObject& popup = stage.Open("Tutorial");
-  if (auto* pager = popup.GetComponent<Tutorial>()) pager->Next();
+  if (auto* pager = popup.GetComponentInChildren<Tutorial>()) pager->Next();
   stage.Frames(1);
 }
 

@@ -71,6 +71,7 @@ class Cascade {
   engine::Routine DestroyDoubleBombCor(int col);
   engine::Routine DestroyDoubleBombCorBack(int col);
   void StrippedShow(engine::GameObject* obj, bool horizontal);
+  void FitBeamToBoard(engine::GameObject& beam, engine::Vec3 at, bool horizontal) const;
   engine::GameObject* GetExplFromPool();
   // Clears every plain piece (smoothly, without effects, for a reshuffle).
   void DestroyItems(bool withoutEffects = false);

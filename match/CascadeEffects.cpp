@@ -7,6 +7,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "match/Cascade.h"
+#include "match/Effects.h"
 #include "platform/render/SpriteRenderer.h"
 
 using engine::GameObject;
@@ -72,8 +73,33 @@ engine::Routine Cascade::DestroyDoubleBombCorBack(int col) {
 
 void Cascade::StrippedShow(GameObject* obj, bool horrizontal) {
   if (!obj || !stripesEffect) return;
-  GameObject* beam = engine::Instantiate(stripesEffect, obj->transform().position(), horrizontal ? 0.0f : 90.0f);
-  if (beam) engine::Destroy(beam, 1.0f);
+  const engine::Vec3 at = obj->transform().position();
+  GameObject* beam = engine::Instantiate(stripesEffect, at, horrizontal ? 0.0f : 90.0f);
+  if (!beam) return;
+  FitBeamToBoard(*beam, at, horrizontal);
+  engine::Destroy(beam, 1.0f);
+}
+
+// The beam's picture is longer than any board: it is centred on the piece's line and scaled to the
+// line's length from edge to edge, so it never crosses the bar or the window around the board.
+void Cascade::FitBeamToBoard(GameObject& beam, engine::Vec3 at, bool horizontal) const {
+  std::vector<engine::Vec3> centres;
+  for (const auto& cell : board_->cells)
+    if (cell) centres.push_back(cell->transform().position());
+  const engine::Rect grid = engine::BoundingRect(centres.data(), centres.size());
+  const int cells = horizontal ? board_->cols() : board_->rows();
+  const float span = horizontal ? grid.width : grid.height;
+  render::SpriteRenderer* picture = PictureOf(&beam);
+  if (cells < 2 || span <= 0 || !picture || !picture->sprite) return;
+  const float length = span * static_cast<float>(cells) / static_cast<float>(cells - 1);
+  const float drawn = picture->sprite->size().x * match_effects::kStripeBeamReach * beam.transform().localScale().x;
+  if (drawn <= length) return;
+  if (horizontal)
+    beam.transform().SetPosition({grid.x + grid.width / 2, at.y, at.z});
+  else
+    beam.transform().SetPosition({at.x, grid.y + grid.height / 2, at.z});
+  const engine::Vec3 s = beam.transform().localScale();
+  beam.transform().SetLocalScale({s.x * length / drawn, s.y, s.z});
 }
 
 GameObject* Cascade::GetExplFromPool() {

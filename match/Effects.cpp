@@ -126,7 +126,7 @@ GameObject* BuildStripes(Transform* parent) {
   AddPicture(beam, Picture("stripe_beam"), kEffectOrder);
   // The beam shoots out along the whole line both ways, flares and thins away.
   auto shot = std::make_shared<AnimationClip>("Stripes");
-  shot->SetCurve("Beam", "localScale.x", AnimationCurve({{0, 0.2f}, {0.15f, 1.9f}, {1, 1.9f}}));
+  shot->SetCurve("Beam", "localScale.x", AnimationCurve({{0, 0.2f}, {0.15f, kStripeBeamReach}, {1, kStripeBeamReach}}));
   shot->SetCurve("Beam", "localScale.y", AnimationCurve({{0, 1.4f}, {0.15f, 1.6f}, {0.6f, 0.8f}, {1, 0.1f}}));
   shot->SetCurve("Beam", "color.a", AnimationCurve({{0, 1}, {0.5f, 1}, {1, 0}}));
   AutoPlay(go, shot);

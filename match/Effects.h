@@ -22,6 +22,8 @@ namespace match_effects {
 void RegisterTemplates();
 // Points the cascade's effect fields at them.
 void AssignEditorValues(Cascade& cascade);
+// The stripe beam's length at its widest, in lengths of its picture.
+inline constexpr float kStripeBeamReach = 1.9f;
 // The colours of effects and floating scores, and of their outlines, per piece colour.
 const std::vector<engine::Color>& PieceColours();
 const std::vector<engine::Color>& PieceOutlineColours();

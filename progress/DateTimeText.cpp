@@ -45,7 +45,8 @@ std::optional<TimePoint> Parse(std::string_view text) {
   if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
       !Digits(text, 14, 2, mi) || !Digits(text, 17, 2, s))
     return std::nullopt;
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
+  // The clock counts nanoseconds, which reach only from 1677 to 2262; outside a sane span a date is damage.
+  if (y < 1900 || y > 2200 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
   std::tm local{};
   local.tm_year = y - 1900;
   local.tm_mon = mo - 1;
@@ -56,14 +57,7 @@ std::optional<TimePoint> Parse(std::string_view text) {
   local.tm_isdst = -1;  // the machine's rule for that date
   const std::time_t secs = std::mktime(&local);
   if (secs == static_cast<std::time_t>(-1) && !(y == 1969 && mo == 12 && d == 31)) return std::nullopt;
-  // The clock counts nanoseconds: years before 1678 or after 2261 do not fit (found by fuzzing).
-  using std::chrono::duration_cast;
-  using std::chrono::seconds;
-  using std::chrono::system_clock;
-  if (secs > duration_cast<seconds>(system_clock::duration::max()).count() ||
-      secs < duration_cast<seconds>(system_clock::duration::min()).count())
-    return std::nullopt;
-  return system_clock::from_time_t(secs);
+  return std::chrono::system_clock::from_time_t(secs);
 }
 
 std::string Now() { return Format(engine::WallClock::Now()); }

@@ -81,10 +81,10 @@ bool LevelsMap::LockRule(int number) {
 }
 
 void LevelsMap::UpdateMapLevels() {
-  // Every store write is a file written to disk: the whole refresh leaves "mystars" as one check would.
-  const auto nodes = GetMapLevels();
-  for (MapLevel* n : nodes) n->UpdateState(_mapProgressManager->LoadLevelStarsCount(n->Number), LockRule(n->Number));
-  if (!nodes.empty()) NoteCheckedLevel(nodes.back()->Number);
+  // Without the "mystars" write per node (each one a file written to disk): the refresh's own checks
+  // that follow (placing the avatar) leave the key as the last check would.
+  for (MapLevel* n : GetMapLevels())
+    n->UpdateState(_mapProgressManager->LoadLevelStarsCount(n->Number), LockRule(n->Number));
 }
 
 void LevelsMap::Reset() {

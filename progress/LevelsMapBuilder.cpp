@@ -257,26 +257,3 @@ LevelsMap* BuildLevelsMap(const MapLayout& layout, engine::Camera* camera) {
   return map;
 }
 
-GameObject* BuildQuitPanel(GameObject* canvasGlobal) {
-  GameObject* panel = UiBox("QuitPanel", canvasGlobal, {0.5f, 0.5f}, {0, 0}, {460, 300});
-  panel->SetActive(false);
-  panel->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 240);
-  UiLabel(UiBox("Label", panel, {0.5f, 1}, {0, -40}, {420, 120}), "Quit the game?", 36, render::TextAnchor::MiddleCenter);
-  engine::Ref<GameObject> self(panel);
-  auto button = [&](const std::string& name, const std::string& caption, float x, std::function<void()> fn) {
-    GameObject* b = UiBox(name, panel, {0.5f, 0}, {x, 40}, {180, 80});
-    b->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 160, 40);
-    b->AddComponent<render::Button>()->onClick.AddListener(std::move(fn));
-    GameObject* t = GameObject::Create("Text", &b->transform());
-    t->AddComponent<render::RectTransform>()->FillParent();
-    UiLabel(t, caption, 28, render::TextAnchor::MiddleCenter);
-  };
-  button("Yes", "Quit", -105, [] {
-    if (InitScript::Instance) InitScript::Instance->QUIT();
-  });
-  button("No", "Play on", 105, [self] {
-    if (InitScript::Instance) InitScript::Instance->NOQUIT();
-    if (self) self->SetActive(false);
-  });
-  return panel;
-}

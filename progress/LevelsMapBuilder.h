@@ -15,9 +15,6 @@ class LevelsMap;
 LevelsMap* BuildLevelsMap(engine::Camera* camera, std::string& error);
 LevelsMap* BuildLevelsMap(const MapLayout& layout, engine::Camera* camera);
 
-// The panel under `canvasGlobal` that asks before the game quits: "QuitPanel" with the buttons
-// "Yes" (QUIT) and "No" (NOQUIT, then closes). Hidden.
-engine::GameObject* BuildQuitPanel(engine::GameObject* canvasGlobal);
 
 // The picture of level n's background theme (1 … 5, changing every `every` levels).
 int MapThemeOf(int level, int every);

@@ -17,12 +17,20 @@ void LifeShop::OnEnable() {
 
 LifeShop* LifeShop::AttachTo(engine::GameObject* popup) {
   if (!popup) return nullptr;
+  AttachTimer(popup);
+  auto* shop = popup->GetComponent<LifeShop>();
+  return shop ? shop : popup->AddComponent<LifeShop>();
+}
+
+void LifeShop::AttachTimer(engine::GameObject* popup) {
+  if (!popup) return;
   if (engine::Transform* timer = popup->transform().Find("Image/Timer")) {
     engine::GameObject* go = timer->gameObject();
     auto* label = go->GetComponent<render::Text>();
     if (!label) {
       label = go->AddComponent<render::Text>();
       label->fontSize = 26;
+      label->color = engine::Color::White();
       label->alignment = render::TextAnchor::MiddleCenter;
       label->outline = true;
       label->outlineColor = engine::Color::FromRGBA8(30, 20, 60);
@@ -30,6 +38,4 @@ LifeShop* LifeShop::AttachTo(engine::GameObject* popup) {
     }
     if (!go->GetComponent<LIFESAddCounter>()) go->AddComponent<LIFESAddCounter>()->text = label;
   }
-  auto* shop = popup->GetComponent<LifeShop>();
-  return shop ? shop : popup->AddComponent<LifeShop>();
 }

@@ -13,6 +13,8 @@ class LifeShop : public engine::Behaviour {
   void OnEnable() override;
 
   // Wires a lives shop popup: this behaviour on it, and the refill timer on its "Image/Timer"
-  // element (a label is made there when it has none). Returns the behaviour.
+  // element (AttachTimer). Returns the behaviour.
   static LifeShop* AttachTo(engine::GameObject* popup);
+  // Only the refill timer on "Image/Timer" (a label is made there when it has none).
+  static void AttachTimer(engine::GameObject* popup);
 };

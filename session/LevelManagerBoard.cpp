@@ -39,7 +39,10 @@ void LevelManager::GenerateLevel() {
       chess = !chess;
     }
   }
-  AnimateField({-static_cast<float>(maxCols) / 2.75f, static_cast<float>(maxRows) / 2.75f, -10});
+  // Across, the middle of the grid goes to the view's centre line, whatever the board's width.
+  const float scaleX = GameField ? GameField->transform().localScale().x : 1.0f;
+  const float centredX = -static_cast<float>(maxCols - 1) * squareWidth * scaleX / 2;
+  AnimateField({centredX, static_cast<float>(maxRows) / 2.75f, -10});
 }
 
 void LevelManager::CreateSquare(int col, int row, bool chessColor) {

@@ -9,19 +9,21 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
+#include "progress/LevelsMap.h"
 #include "progress/PopupCalls.h"
+#include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
 #include "ui/RestartLevel.h"
+#include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
 
 using engine::GameObject;
@@ -63,13 +65,6 @@ std::optional<int> NumberOn(GameObject* button, std::string_view child) {
   return label ? NumberIn(label->text) : std::nullopt;
 }
 
-// The level map's node count: the levels there are, numbered from 1 without a gap.
-int MapLevelCount() {
-  int n = 0;
-  while (n < 999 && engine::Resources::LoadText("Levels/" + std::to_string(n + 1))) ++n;
-  return n;
-}
-
 }  // namespace
 
 AnimationManager::AnimationManager() {
@@ -82,6 +77,9 @@ AnimationManager::AnimationManager() {
   };
   PopupCalls::GoOnFailed = [](GameObject* go) {
     if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
+  };
+  PopupCalls::SetRewardIcon = [](GameObject* notice, int picture) {
+    if (auto* icon = notice->GetComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(picture);
   };
 }
 
@@ -145,12 +143,14 @@ void AnimationManager::PrepareVideoButton() {
   GameObject* video = Child("Image/Video");
   if (!video) video = Child("Video");
   if (!video) return;
-  // The rewarded-video limiter joins here with the ads (it may hide the button at its limit).
   InitScript* player = Player();
   if (!(player && player->enableGoogleMobileAds && ad_calls::RewardedAdLoaded())) {
     video->SetActive(false);
     engine::Debug::Log("still shown boool is True");
+    return;
   }
+  // The first offer gives the button its limit check; later ones run it as the button shows.
+  RewardedButton::Ensure(video, gameObject()->name());
 }
 
 void AnimationManager::Start() {
@@ -288,7 +288,7 @@ void AnimationManager::CloseMenu() {
     lm->gameStatus(GameState::Map);
     engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel + 1);
     lm->LoadLevel();
-    if (MapLevelCount() >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
+    if (static_cast<int>(LevelsMap::GetMapLevels().size()) >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
     SaveRecordUnlessTest();
   }
   if (lm && name == ui_names::kMenuFailed) lm->gameStatus(GameState::Map);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/SpriteRenderer.h"
@@ -32,4 +33,20 @@ void Background::ShowPicture() {
                                                      static_cast<int>(pictures.size())))];
   if (auto* image = GetComponent<render::Image>()) image->sprite = picture;
   if (auto* renderer = GetComponent<render::SpriteRenderer>()) renderer->sprite = picture;
+}
+
+void Background::LateUpdate() {
+  const engine::Camera* cam = engine::Camera::main();
+  auto* renderer = GetComponent<render::SpriteRenderer>();
+  if (!cam || !renderer || !renderer->sprite) return;
+  const float height = 2 * cam->orthographicSize, width = height * cam->aspect();
+  if (height == fittedHeight_ && width == fittedWidth_) return;
+  fittedHeight_ = height, fittedWidth_ = width;
+  // Just covering the view, so the picture costs about one screen of pixels.
+  const engine::Vec2 size = renderer->sprite->size();
+  if (size.x <= 0 || size.y <= 0) return;
+  const float scale = std::max(width / size.x, height / size.y);
+  const engine::Vec3 at = cam->transform().position();
+  transform().SetPosition({at.x, at.y, transform().position().z});
+  transform().SetLocalScale({scale, scale, 1});
 }

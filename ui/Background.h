@@ -13,10 +13,13 @@ class Background : public engine::Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Keeps the picture stretched over the camera's view, whatever the window's shape.
+  void LateUpdate() override;
   void ShowPicture();
   // Which picture a level shows.
   static int PictureIndex(int level, int everyLevels, int pictureCount);
 
  private:
   int loadedToken_ = 0;
+  float fittedHeight_ = 0, fittedWidth_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/Hud.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "progress/InitScript.h"
@@ -11,6 +12,7 @@
 #include "ui/PopupLook.h"
 #include "ui/Popups.h"
 #include "ui/ProgressBarScript.h"
+#include "ui/TargetHolder.h"
 #include "ui/TargetIcon.h"
 #include "ui/TargetText.h"
 #include "ui/TargetsGroup.h"
@@ -95,6 +97,9 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   auto* group = goals->AddComponent<TargetsGroup>();
   group->prefab = engine::Resources::Load("Prefabs/TargetIcon");
   group->spacing = 90;
+
+  // One holder for the whole run: it outlives the scene, so the next level's HUD finds it.
+  if (!engine::FindObjectOfType<TargetHolder>(true)) GameObject::Create("TargetHolder")->AddComponent<TargetHolder>();
 
   GameObject* bar = Element(panel, "ProgressBar", kTop, {-6, -104}, {240, 26});
   Sliced(bar, "bar_back", 13)->raycastTarget = false;

@@ -28,6 +28,7 @@
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
 #include "ui/PopupLook.h"
+#include "ui/SceneFlowPopups.h"
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 
@@ -42,6 +43,8 @@ GameObject* Canvas(const std::string& name, int order) {
   auto* c = go->AddComponent<render::Canvas>();
   c->sortingOrder = order;
   c->referenceResolution = {540, 960};
+  // The HUD and the bar take the same share of any window, so the board always has its room.
+  c->fitInside = true;
   go->AddComponent<render::GraphicRaycaster>();
   return go;
 }
@@ -142,7 +145,9 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
-  GameObject* quitPanel = BuildQuitPanel(global);
+  GameObject* quitPanel = ui_popups::QuitPanel(
+      global, [] { if (InitScript::Instance) InitScript::Instance->QUIT(); },
+      [] { if (InitScript::Instance) InitScript::Instance->NOQUIT(); });
 
   auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
   player->rate = rate;

@@ -1,6 +1,10 @@
 #include "ui/MenuBackKey.h"
 
+#include <algorithm>
+
 #include "platform/engine/Input.h"
+#include "ui/AnimationManager.h"
+#include "ui/UiNames.h"
 
 void MenuBackKey::Update() {
   if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Back();
@@ -12,10 +16,15 @@ void MenuBackKey::Back() {
   const auto& children = popups->transform().children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     engine::GameObject* popup = *it;
-    if (popup->activeSelf()) {
+    if (!popup->activeSelf()) continue;
+    if (auto* manager = popup->GetComponent<AnimationManager>()) {
+      // A popup the back key closes takes the press itself.
+      const auto& own = ui_names::kClosedByBackKey;
+      if (std::find(std::begin(own), std::end(own), popup->name()) == std::end(own)) manager->CloseMenu();
+    } else {
       popup->SetActive(false);
-      return;
     }
+    return;
   }
   if (quitPanel) quitPanel->SetActive(true);
 }

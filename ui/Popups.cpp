@@ -2,6 +2,7 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
+#include "progress/LifeShop.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -282,6 +283,9 @@ void LiveShop(GameObject* canvas) {
   render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
+  // The refill timer on "Image/Timer". (LifeShop itself would hide BuyLife, the session's
+  // enableInApps being off from its first frame; it is left off until that is settled.)
+  LifeShop::AttachTimer(p.root);
 }
 
 void BoostShopPopup(GameObject* canvas) {
@@ -310,8 +314,10 @@ void BoostShopPopup(GameObject* canvas) {
 // ---- settings and notices ----
 
 void Settings(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 460}, "Settings");
+  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 550}, "Settings");
   SoundAndMusic(p, 80, true);
+  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 250}, {280, 80}), p.manager,
+          [](AnimationManager& m) { m.Info(); });
   OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.ShowInfo(); });
   OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,

@@ -13,6 +13,7 @@ class Roster {
  public:
   // `slot` lives in the item and is kept up to date by the roster.
   void Add(T* item, std::size_t& slot) {
+    if (gaps_ > 64 && gaps_ * 2 > entries_.size()) Close();  // nobody read it for a while
     slot = entries_.size();
     entries_.push_back({item, &slot});
     items_.push_back(item);

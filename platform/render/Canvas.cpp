@@ -57,6 +57,7 @@ float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize) return constantScale > 0 ? constantScale : 1.0f;
   const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
   const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
+  if (fitInside) return std::min(engine::Screen::width() / rw, engine::Screen::height() / rh);
   const float lw = std::log2(engine::Screen::width() / rw), lh = std::log2(engine::Screen::height() / rh);
   const float m = engine::Mathf::Clamp01(matchWidthOrHeight);
   return std::pow(2.0f, lw + (lh - lw) * m);

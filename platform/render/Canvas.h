@@ -38,6 +38,8 @@ class Canvas : public engine::Behaviour {
   bool scaleWithScreenSize = true;
   engine::Vec2 referenceResolution{540.0f, 960.0f};
   float matchWidthOrHeight = 0.5f;  // 0 matches the width, 1 the height
+  // Instead, the smaller of the two scales: the whole reference box stays on a screen of any shape.
+  bool fitInside = false;
   float constantScale = 1.0f;       // when not scaling with the screen
 
   // Screen pixels per canvas unit.

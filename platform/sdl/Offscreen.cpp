@@ -43,8 +43,11 @@ int SetDrawHook(std::function<void()> hook) {
 
 namespace {
 
-// RGBA rows through libpng at its fastest compression: a picture of the game compresses several
-// times faster than at the default level, for files about a third larger.
+// Rows through libpng at its fastest compression: a picture of the game compresses several times
+// faster than at the default level, for files about a third larger. A picture of the screen has no
+// transparency, so it is written as RGB (the blending leaves meaningless values in the surface's
+// alpha channel).
+
 bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
@@ -60,10 +63,12 @@ bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error)
   else if (ok) {
     png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows stay RGBA in memory
     for (int y = 0; y < rgba->h; ++y) png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + y * rgba->pitch);
     png_write_end(png, nullptr);
   }

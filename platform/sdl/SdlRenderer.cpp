@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/SvgGradients.h"
 
 namespace sdl {
 using engine::Vec2;
@@ -106,12 +111,13 @@ bool SdlRenderer::EnsureTexture(Texture& t) {
   return true;
 }
 
-// A vector picture is rasterised at the size drawn, one scale for both axes, its larger side
-// rounded up to a few pixels, so a piece that breathes or nods reuses one raster instead of making
-// one for every size it passes through.
-void SdlRenderer::RasterSize(const render::Sprite& s, Vec2 size, int& w, int& h) {
+// A vector picture is rasterised at the size drawn, one scale for both axes. Drawn through the GPU,
+// its larger side is rounded up to a few pixels, so a piece that breathes or nods reuses one
+// raster instead of making one for every size it passes through; in software the exact size keeps
+// the 1:1 copy that is much faster than a scaled one.
+void SdlRenderer::RasterSize(const render::Sprite& s, Vec2 size, int& w, int& h) const {
   float scale = std::max(size.x / std::max(s.textureSize.x, 1.0f), size.y / std::max(s.textureSize.y, 1.0f));
-  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0) {
+  if (const float side = std::max(s.textureSize.x, s.textureSize.y) * scale; side > 0 && !target_) {
     const float step = side <= 64 ? 4.0f : side <= 256 ? 8.0f : 16.0f;
     scale *= std::ceil(side / step - 0.01f) * step / side;
   }
@@ -124,19 +130,35 @@ std::string SdlRenderer::RasterKey(const std::string& file, int w, int h) {
 }
 
 SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  const std::shared_ptr<const std::string> svg = VectorSource(file);
+  if (!svg) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
   SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
   return surf;
 }
 
-// The raster of `file` to draw at w × h: that size, or one up to an eighth larger drawn scaled
-// down (which keeps it sharp); a large picture (a background) also takes one up to an eighth
-// smaller, rather than holding megabytes per size.
+// The file's text, read once and with its gradients in a form the rasteriser draws.
+std::shared_ptr<const std::string> SdlRenderer::VectorSource(const std::string& file) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const std::string>> sources;
+  std::lock_guard lock(mutex);
+  if (auto it = sources.find(file); it != sources.end()) return it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto source = std::make_shared<const std::string>(render::PortableGradients(text));
+  sources.emplace(file, source);
+  return source;
+}
+
+// The raster of `file` to draw at w × h: that size or, through the GPU, one up to an eighth larger
+// drawn scaled down (which keeps it sharp). A large picture (a background) also takes one up to an
+// eighth smaller or larger, rather than holding megabytes per size.
 SdlRenderer::Texture* SdlRenderer::FindRaster(const std::string& file, int w, int h) {
   if (auto it = textures_.find(RasterKey(file, w, h)); it != textures_.end()) return &it->second;
   const auto sizes = vectorSizes_.find(file);
-  if (sizes == vectorSizes_.end()) return nullptr;
+  if (sizes == vectorSizes_.end() || (target_ && w <= 1024)) return nullptr;
   const int smallest = w > 1024 ? w * 8 / 9 : w;
   for (const auto& [sw, sh] : sizes->second)
     if (sw >= smallest && sw <= w + w / 8)
@@ -560,6 +582,9 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
       std::fill(row + x0, row + x1, bg);
     }
+  } else if (vp.x <= 0 && vp.y <= 0 && vp.w >= tw && vp.h >= th) {
+    SDL_RenderClear(renderer_);  // a plain clear: no shader to prepare before the first frame
+    sdlPending_ = true;
   } else {
     SDL_Rect all{0, 0, vp.w, vp.h};
     SDL_RenderFillRect(renderer_, &all);

@@ -77,9 +77,10 @@ class SdlRenderer {
   };
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
-  static void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h);
+  void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h) const;
   static std::string RasterKey(const std::string& file, int w, int h);
   static SDL_Surface* Rasterise(const std::string& file, int w, int h);
+  static std::shared_ptr<const std::string> VectorSource(const std::string& file);
   Texture* FindRaster(const std::string& file, int w, int h);
   void RasteriseAhead(const render::DrawList& list);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);

@@ -242,7 +242,9 @@ TEST_F(Board, TheBoardSlidesInFromTheRightAndThenPlayStarts) {
   for (int mode : {0, 2}) {
     Build(Level(7, 5, "", mode));
     lm->GameStatus = GameState::WaitForPopup;
-    const float x = -7 / 2.75f, y = 5 / 2.75f + (mode == 2 ? 0.3f : 0);
+    // Settled, the middle of the seven columns stands on the view's centre line.
+    const float x = -6 * lm->squareWidth * lm->GameField->transform().localScale().x / 2;
+    const float y = 5 / 2.75f + (mode == 2 ? 0.3f : 0);
     engine::Vec3 start = lm->GameField->transform().position();
     EXPECT_FLOAT_EQ(start.x, x + 15);
     EXPECT_FLOAT_EQ(start.y, y);

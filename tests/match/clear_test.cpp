@@ -6,6 +6,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/BoardHarness.h"
 
 namespace quince::test {
@@ -48,6 +49,36 @@ TEST_F(ClearTest, StripedPieceInARunClearsItsRowButColourBombsAndIngredients) {
   EXPECT_EQ(Count("strippedExplosion"), 1);
   // The run (3) and the plain piece on the line, and the block.
   EXPECT_GE(Score(), 4 * 10 + 100);
+}
+
+TEST_F(ClearTest, TheStripeBeamStaysOnItsLineOfTheBoard) {
+  Build(R"(
+    R  G  B  Y  O
+    G  B  Y  O  R
+    B  Y  O  R  G
+  )");
+  lm->cascade->stripesEffect = engine::Resources::Load("Prefabs/Effects/Stripes");
+  const engine::Vec3 first = CellAt(0, 0)->transform().position(), last = CellAt(4, 2)->transform().position();
+  const float cell = (last.x - first.x) / 4;
+  for (bool horizontal : {true, false}) {
+    lm->StrippedShow(PieceAt(1, 1)->gameObject(), horizontal);
+    StepGame(0.3);  // the beam at its full reach
+    render::SpriteRenderer* beam = nullptr;
+    for (auto* r : engine::FindObjectsOfType<render::SpriteRenderer>())
+      if (r->sprite && r->sprite->name.ends_with("stripe_beam")) beam = r;
+    ASSERT_TRUE(beam) << horizontal;
+    const engine::Rect b = beam->bounds();
+    const float left = b.x, right = b.x + b.width, bottom = b.y, top = b.y + b.height;
+    if (horizontal) {
+      EXPECT_NEAR(left, first.x - cell / 2, 0.05f);
+      EXPECT_NEAR(right, last.x + cell / 2, 0.05f);
+    } else {
+      EXPECT_NEAR(top, first.y + cell / 2, 0.05f);
+      EXPECT_NEAR(bottom, last.y - cell / 2, 0.05f);
+    }
+    engine::Destroy(beam->transform().parent()->gameObject());
+    StepGame(0.1);
+  }
 }
 
 TEST_F(ClearTest, PackageInTheCornerClearsItsClampedBlock) {

@@ -14,7 +14,7 @@ TEST(DateText, WritesAndReadsOneFormWhateverTheLocale) {
   EXPECT_EQ(text.size(), 19u);
   EXPECT_EQ(date_text::Parse(text), t);
   for (const char* bad : {"", "0", "yesterday", "2026-13-01 00:00:00", "2026-01-01T00:00:00", "2026-01-01 00:00",
-                          "2026-01-01 00:00:00 ", "4052-01-14 12:00:00", "0001-01-01 00:00:00"})
+                          "2026-01-01 00:00:00 ", "9999-01-01 00:00:00", "0001-01-01 00:00:00"})
     EXPECT_FALSE(date_text::Parse(bad)) << bad;
 }
 

@@ -170,7 +170,8 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   TapKey(engine::KeyCode::Escape);  // back again: the panel closes
   EXPECT_FALSE(panel->activeSelf());
   TapKey(engine::KeyCode::Escape);
-  panel->transform().Find("No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
+  panel->transform().Find("Image/No")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
+  StepSeconds(0.3);  // its closing animation
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
   LevelManager::GlobalPopup("GemsShop")->SetActive(true);
@@ -178,7 +179,7 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   EXPECT_FALSE(panel->activeSelf()) << "an open popup takes the back key";
   LevelManager::GlobalPopup("GemsShop")->SetActive(false);
   TapKey(engine::KeyCode::Escape);
-  panel->transform().Find("Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
+  panel->transform().Find("Image/Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_TRUE(engine::Engine::Get().quitRequested());
 }
 

@@ -10,6 +10,8 @@
 #include "progress/RewardedButton.h"
 #include "services/AdObjects.h"
 #include "services/RewAdmobManager.h"
+#include "ui/PressElement.h"
+#include "ui/RewardIcon.h"
 
 namespace quince::test {
 namespace {
@@ -95,6 +97,8 @@ TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   engine::GameObject* notice = LevelManager::GlobalPopup("Reward");
   ASSERT_NE(notice, nullptr);
   notice->SetActive(false);
+  RewardIcon* icon = notice->GetComponentInChildren<RewardIcon>(true);
+  ASSERT_TRUE(icon && icon->icon);
   InitScript& player = *InitScript::Instance;
 
   const int gems = InitScript::Gems;
@@ -103,6 +107,7 @@ TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   EXPECT_EQ(InitScript::Gems, gems + 5);
   EXPECT_EQ(record().UGems, std::to_string(gems + 5));
   EXPECT_TRUE(notice->activeSelf());
+  EXPECT_EQ(icon->icon->sprite, icon->sprites[0]) << "the gems picture";
 
   notice->SetActive(false);
   InitScript::Lifes = 0;
@@ -111,6 +116,7 @@ TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   EXPECT_EQ(InitScript::Lifes, player.CapOfLife);
   EXPECT_EQ(record().ULifes, std::to_string(player.CapOfLife));
   EXPECT_TRUE(notice->activeSelf());
+  EXPECT_EQ(icon->icon->sprite, icon->sprites[1]) << "the lives picture";
 }
 
 // The whole road: the offer's video on the house-ad service, watched or closed early.
@@ -172,6 +178,58 @@ TEST_F(OfferVideoTest, ClosedEarlyTheOfferComesBack) {
   EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
   EXPECT_EQ(lm->Limit, 0) << "nothing paid";
   EXPECT_TRUE(LevelManager::GlobalPopup("PreFailed")->activeSelf());
+}
+
+// The lives shop's video button, pressed as a player does: watched it refills the lives after 5 s,
+// closed early it pays nothing.
+TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
+  Build();
+  EnsureAdObjects();
+  ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+  for (bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watched" : "closed early");
+    InitScript::Instance->SpendLife(2);
+    const int lives = InitScript::Lifes;
+    engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop");
+    shop->SetActive(true);
+    StepSeconds(0.5);
+    engine::Transform* video = shop->transform().Find("Image/Video");
+    if (!video) video = shop->transform().Find("Video");
+    ASSERT_TRUE(video);
+    std::string why;
+    ASSERT_TRUE(ui::Press(ui::PathOf(*video->gameObject()), [&] { StepFrames(1); }, why)) << why;
+    ASSERT_EQ(service->Screen().fullScreen, sdk::FullScreenKind::Rewarded);
+    StepSeconds(1);
+    if (!watch) {
+      ASSERT_TRUE(service->CloseFullScreen());
+    }
+    StepSeconds(watch ? 4.5 : 0.5);
+    EXPECT_FALSE(service->Screen().fullScreen);
+    EXPECT_EQ(InitScript::Lifes, watch ? InitScript::Instance->CapOfLife : lives);
+    StepSeconds(1);  // the next video loads
+  }
+}
+
+// The real popups with a video loaded: the fourth opening of any of them shows no video button.
+TEST_F(OfferVideoTest, ThreeOpeningsADayThenNoVideoButtonInAnyPopup) {
+  Build();
+  EnsureAdObjects();
+  ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+  InitScript::Instance->dailyRewardedFrequency = 3;
+  auto videoShown = [&](const char* name) {
+    engine::GameObject* popup = LevelManager::GlobalPopup(name);
+    popup->SetActive(true);
+    StepSeconds(0.5);
+    engine::Transform* video = popup->transform().Find("Image/Video");
+    if (!video) video = popup->transform().Find("Video");
+    const bool shown = video && video->gameObject()->activeInHierarchy();
+    popup->SetActive(false);
+    StepFrames(1);
+    return shown;
+  };
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(videoShown("LiveShop")) << "opening " << i;
+  EXPECT_FALSE(videoShown("LiveShop"));
+  EXPECT_FALSE(videoShown("GemsShop"));
 }
 
 }  // namespace

@@ -142,6 +142,23 @@ TEST_F(DrawListTest, OverlayCanvasScalesItsElementsToTheScreen) {
   EXPECT_NEAR(c.dest.width, 400, 0.01f);
 }
 
+TEST_F(DrawListTest, AFittingCanvasKeepsItsWholeReferenceBoxOnAnyScreen) {
+  auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+  canvas->referenceResolution = {540, 960};
+  struct Case {
+    int w, h;
+    float fit, blended;
+  };
+  // Tall phones are held by the width, square and wide windows by the height; the blend overflows both.
+  for (const Case& c : {Case{1080, 1920, 2, 2}, Case{1080, 2400, 2, 2.2361f}, Case{1000, 1000, 1.0417f, 1.3889f}}) {
+    Screen::SetResolution(c.w, c.h);
+    canvas->fitInside = false;
+    EXPECT_NEAR(canvas->scaleFactor(), c.blended, 1e-3) << c.w << "x" << c.h;
+    canvas->fitInside = true;
+    EXPECT_NEAR(canvas->scaleFactor(), c.fit, 1e-3) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(DrawListTest, WorldSpaceCanvasSortsAmongPictures) {
   GameObject* go = GameObject::Create("CanvasScore");
   auto* canvas = go->AddComponent<Canvas>();

@@ -154,7 +154,8 @@ void BoardTest::Build(std::string_view picture, const BoardOptions& o) {
   if (auto* slide = lm->GameField->GetComponent<engine::Animation>()) slide->Stop();
   const float lift = o.mode == Target::INGREDIENT ? 0.3f : 0.0f;
   lm->GameField->transform().SetLocalPosition(
-      {-static_cast<float>(cols) / 2.75f, static_cast<float>(rows.size()) / 2.75f + lift, 0});
+      {-static_cast<float>(cols - 1) * lm->squareWidth * lm->GameField->transform().localScale().x / 2,
+       static_cast<float>(rows.size()) / 2.75f + lift, 0});
   lm->GameField->SetActive(true);
   CentreCamera(*lm);
   std::vector<std::pair<Item*, std::string>> made;

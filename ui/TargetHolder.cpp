@@ -1,0 +1,5 @@
+#include "ui/TargetHolder.h"
+
+#include "platform/engine/GameObject.h"
+
+void TargetHolder::Start() { engine::DontDestroyOnLoad(gameObject()); }
