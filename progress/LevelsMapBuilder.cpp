@@ -177,6 +177,9 @@ render::Text* UiLabel(GameObject* go, const std::string& text, int size, render:
   return t;
 }
 
+// The height the top banner ad covers, in canvas units.
+constexpr float kBannerStrip = 80;
+
 void StatusBar(GameObject* map) {
   GameObject* canvasObj = GameObject::Create("MapCanvas", &map->transform());
   auto* canvas = canvasObj->AddComponent<render::Canvas>();
@@ -184,7 +187,8 @@ void StatusBar(GameObject* map) {
   canvas->referenceResolution = {540, 960};
   canvasObj->AddComponent<render::GraphicRaycaster>();
   // Elements sit by their edge: an anchor of (0, 0.5) puts the left edge at the offset.
-  GameObject* bar = UiBox("TopBar", canvasObj, {0.5f, 1}, {0, -52}, {520, 84});
+  // Below the strip the top banner ad takes.
+  GameObject* bar = UiBox("TopBar", canvasObj, {0.5f, 1}, {0, -52 - kBannerStrip}, {520, 84});
   bar->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 220);
   auto* status = bar->AddComponent<MapStatusBar>();
   GameObject* lifes = UiBox("Lifes", bar, {0, 0.5f}, {14, 0}, {64, 64});

@@ -157,7 +157,7 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
 void BuildMapBar(GameObject* canvas) {
   canvas->AddComponent<ShownWithTheMap>();
   // Under the map's own bar of lives and gems.
-  GameObject* bar = Element(canvas, "Bar", kTop, {0, -140}, {540, 80});
+  GameObject* bar = Element(canvas, "Bar", kTop, {0, -220}, {540, 80});
   render::Button* settings = IconButton(bar, "Settings", "settings", Colour::Blue, {1, 1}, {-16, 0}, 64);
   OnClick(settings, [] {
     session_audio::Play(&SoundBase::click);

@@ -183,11 +183,15 @@ void MenuPause(GameObject* canvas) {
 }
 
 void MenuComplete(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 540}, "Well done!");
+  // Low on the screen: the rectangle ad that may follow a win takes the top left.
+  if (auto* rect = p.panel->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, -200});
   StarRow(p.panel, -80, 84);
   Line(p.panel, "ScoreCaption", "Score", kTop, {0, -196}, {300, 32}, 24);
   GameObject* score = Element(p.panel, "Score", kTop, {0, -232}, {360, 64});
   Label(score, "0", 56, render::FontFace::Display, kGold);
+  OnClick(TextButton(p.panel, "Again", "Play again", Colour::Blue, kBottom, {0, 150}, {250, 84}), p.manager,
+          [](AnimationManager& m) { m.Again(); });
   OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 50}, {250, 92}), p.manager,
           [](AnimationManager& m) { m.Next(); });
 }
