@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WallClock.h"
 
@@ -65,7 +66,7 @@ std::optional<TimePoint> ParseField(std::string_view text, std::string_view fiel
   if (text.empty() || text == "0") return std::nullopt;
   auto t = Parse(text);
   if (!t)
-    engine::Debug::LogError("The record's " + std::string(field) + " \"" + std::string(text) +
+    engine::Debug::LogError("The record's " + std::string(field) + " \"" + engine::Excerpt(text) +
                             "\" is not a date; it counts as no date.");
   return t;
 }

@@ -9,7 +9,6 @@
 #   QUINCE_FUZZ_TARGETS="record prefs_file" bash scripts/fuzz.sh 60   # some targets only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QUINCE_SAN_BUILD_DIR:-$root/build-san}
 limit=(-max_total_time=20)
 case "${1:-}" in
   --runs) limit=(-runs="$2") ;;
@@ -17,16 +16,8 @@ case "${1:-}" in
   *) limit=(-max_total_time="$1") ;;
 esac
 
-if [ -z "${QUINCE_FUZZ_NO_BUILD:-}" ]; then
-  bash "$root/scripts/setup.sh"
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-    -DQUINCE_SANITIZE=ON -DQUINCE_FUZZ=ON -DQUINCE_WERROR=OFF -DQUINCE_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"${QUINCE_JOBS:-$(nproc)}" --target fuzz_level_text fuzz_goal_list fuzz_player_record \
-    fuzz_prefs_file fuzz_scenario
-fi
 source "$root/scripts/sanitizer-env.sh"
+[ -z "${QUINCE_FUZZ_NO_BUILD:-}" ] && build_sanitized fuzz_level_text fuzz_goal_list fuzz_player_record fuzz_prefs_file fuzz_scenario
 
 seeds() {
   case "$1" in

@@ -7,14 +7,7 @@
 #   bash scripts/sanitize.sh -R Soak    # extra arguments go to ctest
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QUINCE_SAN_BUILD_DIR:-$root/build-san}
-jobs=${QUINCE_JOBS:-$(nproc)}
-bash "$root/scripts/setup.sh"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-  -DQUINCE_SANITIZE=ON -DQUINCE_FUZZ=ON -DQUINCE_WERROR=OFF -DQUINCE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs"
 source "$root/scripts/sanitizer-env.sh"
+build_sanitized
 cd "$build"
-ctest --output-on-failure -j"$jobs" "$@"
+ctest --output-on-failure -j"${QUINCE_JOBS:-$(nproc)}" "$@"

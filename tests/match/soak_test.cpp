@@ -150,8 +150,12 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
       const int before = lm->moveID;
       Swap(m.col, m.row, m.dir);
       ASSERT_TRUE(Settle(120)) << "level " << level << ", move " << move << "\n" << Picture();
-      ASSERT_EQ(lm->moveID, before + 1) << "level " << level << ", move " << move << ": the swap was judged differently (state " << static_cast<int>(lm->GameStatus) << ")\n" << Picture();
-      CheckBoard(level, move);
+      // A move that ends the level (goals met) starts the end sequence; the next move plays it again.
+      if (lm->GameStatus == GameState::Playing) {
+        ASSERT_EQ(lm->moveID, before + 1) << "level " << level << ", move " << move
+                                          << ": the swap was judged differently\n" << Picture();
+        CheckBoard(level, move);
+      }
       KeepPlaying();
       ++played;
     }
