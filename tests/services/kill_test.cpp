@@ -174,11 +174,15 @@ void Record(Saved& saved, const std::string& done) {
 void CheckStart(const Json& now, const Json& before, const Saved& saved) {
   ASSERT_TRUE(now.is_object());
   if (saved.gems >= 0) {
-    // One unfinished step may have got its gem and bomb saved before the kill.
+    // One unfinished step may have got its gem and bomb saved before the kill. That step is done
+    // again by the next run, so its gem counts from what that run started with, which may already
+    // hold an unreported step of the run before.
+    const int gemsFrom = before.is_null() ? saved.gems : std::max(saved.gems, before["gems"].get<int>());
+    const int bombFrom = before.is_null() ? saved.bomb : std::max(saved.bomb, before["bomb"].get<int>());
     EXPECT_GE(now["gems"].get<int>(), saved.gems);
-    EXPECT_LE(now["gems"].get<int>(), saved.gems + 1);
+    EXPECT_LE(now["gems"].get<int>(), gemsFrom + 1);
     EXPECT_GE(now["bomb"].get<int>(), saved.bomb);
-    EXPECT_LE(now["bomb"].get<int>(), saved.bomb + 1);
+    EXPECT_LE(now["bomb"].get<int>(), bombFrom + 1);
   }
   EXPECT_EQ(now["temps"], 0) << "temporary files left after start";
   int highestWon = 0;
