@@ -153,7 +153,8 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
       // A move that ends the level (goals met) starts the end sequence; the next move plays it again.
       if (lm->GameStatus == GameState::Playing) {
         ASSERT_EQ(lm->moveID, before + 1) << "level " << level << ", move " << move
-                                          << ": the swap was judged differently\n" << Picture();
+                                          << ": the swap of (" << m.col << ", " << m.row << ") direction "
+                                          << static_cast<int>(m.dir) << " was judged differently\n" << Picture();
         CheckBoard(level, move);
       }
       KeepPlaying();
