@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/MenuScene.h"
+#include "app/SceneKit.h"
 #include "app/StartScene.h"
 
 #include <cmath>
@@ -64,12 +65,6 @@ class PlaceholderDirector : public engine::Behaviour {
   }
 };
 
-GameObject* UiObject(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
-  GameObject* go = GameObject::Create(name, &parent->transform());
-  go->AddComponent<render::RectTransform>()->Place(anchor, offset, size);
-  return go;
-}
-
 render::Text* Label(GameObject* go, const std::string& text, int size, Color color) {
   auto* t = go->AddComponent<render::Text>();
   t->text = text;
@@ -129,15 +124,15 @@ void BuildPlaceholder() {
   auto* canvas = canvasObj->AddComponent<render::Canvas>();
   canvas->referenceResolution = {540, 960};
 
-  auto* title = Label(UiObject("Title", canvasObj, {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64, Color::White());
+  auto* title = Label(kit::Element("Title", canvasObj, {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64, Color::White());
   title->fontStyle = render::FontStyle::Bold;
   title->outline = true;
   title->outlineColor = purple;
   title->outlineWidth = 4;
-  Label(UiObject("Subtitle", canvasObj, {0.5f, 1}, {0, -150}, {500, 60}),
+  Label(kit::Element("Subtitle", canvasObj, {0.5f, 1}, {0, -150}, {500, 60}),
         "Placeholder scene: pictures, text, a button and a sound", 22, Color::FromRGBA8(200, 214, 240));
 
-  GameObject* barBack = UiObject("Bar", canvasObj, {0.5f, 0}, {0, 300}, {400, 28});
+  GameObject* barBack = kit::Element("Bar", canvasObj, {0.5f, 0}, {0, 300}, {400, 28});
   barBack->AddComponent<render::Image>()->color = Color::FromRGBA8(10, 16, 30);
   GameObject* barFill = GameObject::Create("Fill", &barBack->transform());
   barFill->AddComponent<render::RectTransform>()->FillParent();
@@ -145,14 +140,14 @@ void BuildPlaceholder() {
   bar->color = Color::FromRGBA8(120, 220, 120);
   bar->type = render::Image::Type::Filled;
 
-  GameObject* clockObj = UiObject("Clock", canvasObj, {0.5f, 0}, {-230, 300}, {44, 44});
+  GameObject* clockObj = kit::Element("Clock", canvasObj, {0.5f, 0}, {-230, 300}, {44, 44});
   auto* clock = clockObj->AddComponent<render::Image>();
   clock->sprite = render::Sprites::Load("Sprites/Placeholder/gem_red");
   clock->type = render::Image::Type::Filled;
   clock->fillMethod = render::Image::FillMethod::Radial360;
   clock->fillOrigin = 2;
 
-  GameObject* buttonObj = UiObject("ButtonTone", canvasObj, {0.5f, 0}, {0, 180}, {300, 90});
+  GameObject* buttonObj = kit::Element("ButtonTone", canvasObj, {0.5f, 0}, {0, 180}, {300, 90});
   buttonObj->AddComponent<render::Image>()->sprite = render::Sprites::Load("Sprites/Placeholder/button");
   auto* button = buttonObj->AddComponent<render::Button>();
   GameObject* buttonLabel = GameObject::Create("Text", &buttonObj->transform());
@@ -161,7 +156,7 @@ void BuildPlaceholder() {
   bl->outline = true;
   bl->outlineColor = Color::FromRGBA8(120, 60, 10);
 
-  auto* counter = Label(UiObject("Counter", canvasObj, {0.5f, 0}, {0, 100}, {500, 40}), "Tones played: 0", 24,
+  auto* counter = Label(kit::Element("Counter", canvasObj, {0.5f, 0}, {0, 100}, {500, 40}), "Tones played: 0", 24,
                         Color::FromRGBA8(255, 226, 120));
 
   auto* director = canvasObj->AddComponent<PlaceholderDirector>();
