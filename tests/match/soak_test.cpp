@@ -74,14 +74,21 @@ class SoakTest : public BoardTest {
     if (lm->Limit < least) lm->Limit = least;
   }
 
-  // A level won (or ended) is played again from its start once its end sequence is over.
-  ::testing::AssertionResult AgainWhenOver(int level) {
-    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+  // Lets a win's end sequence run out. It is a routine of the session, not of the board: a level
+  // started while it runs would have its pieces turned special and fired, and be won, by it.
+  ::testing::AssertionResult EndSequenceOver() {
     const double give_up = engine::Time::time() + 120;
     while (lm->GameStatus == GameState::PreWinAnimations || lm->DragBlocked()) {
       if (engine::Time::time() > give_up) return ::testing::AssertionFailure() << "the win never ended\n" << Picture();
       StepFrames(1);
     }
+    return ::testing::AssertionSuccess();
+  }
+
+  // A level won (or ended) is played again from its start once its end sequence is over.
+  ::testing::AssertionResult AgainWhenOver(int level) {
+    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+    if (auto over = EndSequenceOver(); !over) return over;
     StepSeconds(0.5);
     if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
     if (!PlayLevel(level)) return ::testing::AssertionFailure() << "level " << level << " cannot be played again";
@@ -135,6 +142,7 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
     const int level = levels[i];
     // The first levels take the moves that do not divide evenly.
     const int movesPerLevel = total / static_cast<int>(levels.size()) + (static_cast<int>(i) < total % static_cast<int>(levels.size()) ? 1 : 0);
+    ASSERT_TRUE(EndSequenceOver()) << "before level " << level;
     ASSERT_TRUE(PlayLevel(level)) << "level " << level;
     KeepPlaying();
     for (int move = 0; move < movesPerLevel; ++move) {
