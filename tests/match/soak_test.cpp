@@ -6,6 +6,7 @@
 // scripts/soak.sh runs a long soak under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -170,6 +171,8 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
     }
   }
   EXPECT_EQ(played, total);
+  // scripts/soak.sh adds these up over its processes.
+  std::printf("soak: %d moves over %zu levels, seed %d\n", played, levels.size(), EnvInt("QUINCE_SOAK_SEED", 0));
 }
 
 }  // namespace
