@@ -68,6 +68,11 @@ MapLevel* LevelsMap::GetLevel(int number) {
   return nullptr;
 }
 
+const engine::Transform* LevelsMap::LevelNode(int number) {
+  MapLevel* node = GetLevel(number);
+  return node ? &node->transform() : nullptr;
+}
+
 bool LevelsMap::IsLevelLocked(int number) {
   NoteCheckedLevel(number);
   return LockRule(number);

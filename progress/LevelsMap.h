@@ -45,6 +45,8 @@ class LevelsMap : public engine::Behaviour {
   // Every node, by number (built once; the map's nodes do not change).
   static std::vector<MapLevel*> GetMapLevels();
   static MapLevel* GetLevel(int number);
+  // GetLevel's node as a place on the map; null for a level the map does not have.
+  static const engine::Transform* LevelNode(int number);
   static bool IsLevelLocked(int number);
   static void UpdateMapLevels();
   static void Reset();

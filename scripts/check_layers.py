@@ -10,10 +10,12 @@ import sys
 
 LAYERS = [
     ["platform"],
+    ["services"],
+    ["audio"],
     ["levels"],
     ["board"],
     ["match"],
-    ["session", "progress", "services", "audio"],
+    ["session", "progress"],
     ["ui"],
     ["sim", "gallery", "bot"],
     ["app"],
