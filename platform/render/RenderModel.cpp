@@ -204,12 +204,9 @@ void EmitText(Frame& f, Text& t, const Vec2 q[4], float rectHeight) {
 }
 
 void EmitCanvas(Frame& f, Canvas& canvas) {
-  canvas.VisitGraphics([&](Graphic& g) {
-    RectTransform* rt = g.rectTransform();
-    Vec2 q[4];
-    if (!rt || !rt->GetScreenCorners(q)) return;
-    if (auto* img = dynamic_cast<Image*>(&g)) return EmitImage(f, *img, q, {rt->rect().width, rt->rect().height});
-    if (auto* txt = dynamic_cast<Text*>(&g)) return EmitText(f, *txt, q, rt->rect().height);
+  canvas.VisitPlacedGraphics(f.cam, [&](Graphic& g, const Vec2 q[4], Vec2 size) {
+    if (g.typeTag() == Image::kTag) return EmitImage(f, static_cast<Image&>(g), q, size);
+    if (g.typeTag() == Text::kTag) return EmitText(f, static_cast<Text&>(g), q, size.y);
   });
 }
 
