@@ -6,6 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"
@@ -44,6 +45,7 @@ GameObject* BuildFriendAvatar(engine::Transform* parent) {
   picture->sortingOrder = kFriendFrameOrder + 1;
   auto* avatar = root->AddComponent<FriendAvatar>();
   avatar->image = picture;
+  avatar->levelNode = &LevelsMap::LevelNode;
   return root;
 }
 
@@ -157,6 +159,7 @@ void AddSocialObjects(LevelManager& session) {
   GameObject* holder = GameObject::Find("InitScript");
   if (!holder) holder = GameObject::Create("InitScript");
   auto* social = holder->AddComponent<FacebookManager>();
+  social->scoreToShare = [] { return LevelManager::Score; };
 
   if (GameObject* map = session.LevelsMap.get()) {
     BuildSocialBar(map, social);

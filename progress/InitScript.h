@@ -17,6 +17,7 @@
 #include "platform/sdk/Ads.h"
 #include "services/AdEvents.h"
 #include "services/GameData.h"
+#include "services/PlayerAvatar.h"
 
 enum class GameState;
 
@@ -42,7 +43,7 @@ class InitScript : public engine::Behaviour {
   static inline bool sound = true;
   static inline bool music = true;
   // The player's picture from the social network, once downloaded.
-  static inline render::SpritePtr profilePic;
+  static inline render::SpritePtr& profilePic = PlayerAvatar::profilePic;
 
   // Editor settings (constructor defaults).
   int CapOfLife = 5;

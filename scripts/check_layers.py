@@ -10,10 +10,14 @@ import sys
 
 LAYERS = [
     ["platform"],
+    ["services"],
+    ["audio"],
+    ["progress"],
     ["levels"],
     ["board"],
     ["match"],
-    ["session", "progress", "services", "audio"],
+    ["session"],
+    ["map"],
     ["ui"],
     ["sim", "gallery", "bot"],
     ["app"],

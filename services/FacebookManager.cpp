@@ -2,12 +2,10 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "progress/InitScript.h"
 #include "services/AccountSettings.h"
 #include "services/AvatarManager.h"
 #include "services/FirebaseDB.h"
 #include "services/PictureDownload.h"
-#include "session/LevelManager.h"
 
 using engine::Debug;
 using engine::Json;
@@ -118,7 +116,7 @@ void FacebookManager::Share() {
     sdk::FeedPost post;
     post.link = std::string(account_settings::kSocialAppHost) + "/" + sdk_->AppId() + "/?challenge_brag=" + user;
     post.linkName = "Quince";
-    post.linkCaption = "I've got " + std::to_string(LevelManager::Score) + " scores! Try to beat me!";
+    post.linkCaption = "I've got " + std::to_string(scoreToShare ? scoreToShare() : 0) + " scores! Try to beat me!";
     Ref<FacebookManager> self(this);
     sdk_->FeedShare(post, [self](sdk::SocialResultPtr result) {
       FacebookManager* m = self.get();
@@ -192,7 +190,7 @@ void FacebookManager::ProfilePhotoCallback(sdk::SocialResultPtr result) {
 
 engine::Routine FacebookManager::loadPicture(std::string url) {
   return LoadPictureRoutine(std::move(url), [this](render::SpritePtr picture) {
-    InitScript::profilePic = SquarePicture(picture, 128, 1);
+    PlayerAvatar::profilePic = SquarePicture(picture, 128, 1);
     if (playerAvatar) playerAvatar->ShowPicture();
   });
 }

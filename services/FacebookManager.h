@@ -2,6 +2,7 @@
 // The social controller of the game scene: starts the social network SDK, logs in and out, shares
 // the current score as a challenge post, and fetches the player's picture and the friends (with
 // the level each has reached and their best scores) and their pictures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class FacebookManager : public engine::Behaviour {
   bool loginOnce = false;
   // Says "Shared!" for a moment after a post (not required by the SDK; the player wants to know).
   engine::Ref<render::Text> shareNotice;
+  // The score a post shares (the session's, handed in by whoever makes this controller).
+  std::function<int()> scoreToShare;
   // Shows the player's picture once it has arrived, if the scene has one.
   engine::Ref<PlayerAvatar> playerAvatar;
 

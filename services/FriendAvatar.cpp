@@ -1,7 +1,6 @@
 #include "services/FriendAvatar.h"
 
 #include "platform/engine/GameObject.h"
-#include "progress/LevelsMap.h"
 
 void FriendAvatar::SetFriendData(FriendPtr friendData) {
   friendData_ = std::move(friendData);
@@ -20,9 +19,9 @@ engine::Routine FriendAvatar::WaitForPicture() {
 
 void FriendAvatar::SetPosition() {
   if (!friendData_) return;
-  MapLevel* level = LevelsMap::GetLevel(friendData_->level);
-  if (!level) return;  // a level the map does not have: the avatar stays where it was made
-  const engine::Vec3 at = level->transform().position();
+  const engine::Transform* node = levelNode ? levelNode(friendData_->level) : nullptr;
+  if (!node) return;  // a level the map does not have: the avatar stays where it was made
+  const engine::Vec3 at = node->position();
   transform().SetPosition({at.x - 0.5f, at.y - 0.5f, transform().position().z});
 }
 

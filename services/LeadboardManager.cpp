@@ -6,9 +6,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/RectTransform.h"
-#include "progress/InitScript.h"
 #include "services/FacebookManager.h"
 #include "services/FirebaseDB.h"
+#include "services/PlayerAvatar.h"
 
 void LeadboardManager::OnEnable() {
   if (auto* own = GetComponent<render::Image>()) own->SetEnabled(false);
@@ -34,7 +34,7 @@ void LeadboardManager::AddRows() {
   if (FirebaseDB::instance) {
     const GameData& me = FirebaseDB::instance->data;
     for (const UScores& s : me.Uscore)
-      if (s.level == open && s.score > 0) entries.push_back({me.UName == "none" ? "You" : me.UName, s.score, InitScript::profilePic});
+      if (s.level == open && s.score > 0) entries.push_back({me.UName == "none" ? "You" : me.UName, s.score, PlayerAvatar::profilePic});
   }
   for (const FriendPtr& f : FacebookManager::Friends)
     if (auto best = f->BestScore(open)) entries.push_back({f->name, *best, f->picture});

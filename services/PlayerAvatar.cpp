@@ -1,8 +1,8 @@
 #include "services/PlayerAvatar.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
 #include "services/PictureDownload.h"
 
@@ -32,7 +32,7 @@ engine::Routine PlayerAvatar::LoadImage(std::string url) {
 
 void PlayerAvatar::ShowPicture() {
   if (!image) return;
-  image->sprite = InitScript::profilePic;
+  image->sprite = profilePic;
   image->SetEnabled(true);
   shown_ = true;
 }

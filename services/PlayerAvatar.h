@@ -8,12 +8,16 @@
 
 class PlayerAvatar : public engine::Behaviour {
  public:
+  // The player's picture from the social network, once downloaded (the social controller sets it;
+  // the avatars and the leaderboard show it). One for the whole run.
+  static inline render::SpritePtr profilePic;
+
   engine::Ref<render::Image> image;
 
   void Start() override;
   void OnEnable() override;
   engine::Routine LoadImage(std::string url);
-  // The picture the social network gave (InitScript::profilePic).
+  // The picture the social network gave (profilePic).
   void ShowPicture();
 
  private:

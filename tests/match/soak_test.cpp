@@ -6,6 +6,7 @@
 // scripts/soak.sh runs a long soak under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -74,14 +75,21 @@ class SoakTest : public BoardTest {
     if (lm->Limit < least) lm->Limit = least;
   }
 
-  // A level won (or ended) is played again from its start once its end sequence is over.
-  ::testing::AssertionResult AgainWhenOver(int level) {
-    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+  // Lets a win's end sequence run out. It is a routine of the session, not of the board: a level
+  // started while it runs would have its pieces turned special and fired, and be won, by it.
+  ::testing::AssertionResult EndSequenceOver() {
     const double give_up = engine::Time::time() + 120;
     while (lm->GameStatus == GameState::PreWinAnimations || lm->DragBlocked()) {
       if (engine::Time::time() > give_up) return ::testing::AssertionFailure() << "the win never ended\n" << Picture();
       StepFrames(1);
     }
+    return ::testing::AssertionSuccess();
+  }
+
+  // A level won (or ended) is played again from its start once its end sequence is over.
+  ::testing::AssertionResult AgainWhenOver(int level) {
+    if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
+    if (auto over = EndSequenceOver(); !over) return over;
     StepSeconds(0.5);
     if (lm->GameStatus == GameState::Playing) return ::testing::AssertionSuccess();
     if (!PlayLevel(level)) return ::testing::AssertionFailure() << "level " << level << " cannot be played again";
@@ -135,6 +143,7 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
     const int level = levels[i];
     // The first levels take the moves that do not divide evenly.
     const int movesPerLevel = total / static_cast<int>(levels.size()) + (static_cast<int>(i) < total % static_cast<int>(levels.size()) ? 1 : 0);
+    ASSERT_TRUE(EndSequenceOver()) << "before level " << level;
     ASSERT_TRUE(PlayLevel(level)) << "level " << level;
     KeepPlaying();
     for (int move = 0; move < movesPerLevel; ++move) {
@@ -162,6 +171,8 @@ TEST_F(SoakTest, RandomMovesKeepTheBoardConsistent) {
     }
   }
   EXPECT_EQ(played, total);
+  // scripts/soak.sh adds these up over its processes.
+  std::printf("soak: %d moves over %zu levels, seed %d\n", played, levels.size(), EnvInt("QUINCE_SOAK_SEED", 0));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdk/LocalSocialNetwork.h"
 #include "progress/InitScript.h"
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"
@@ -30,6 +30,7 @@ class SocialTest : public AccountTest {
       go->AddComponent<render::SpriteRenderer>();
       auto* avatar = go->AddComponent<FriendAvatar>();
       avatar->image = GameObject::Create("Picture", &go->transform())->AddComponent<render::SpriteRenderer>();
+      avatar->levelNode = &LevelsMap::LevelNode;
       return go;
     });
     engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", [](engine::Transform* parent) {
@@ -44,6 +45,7 @@ class SocialTest : public AccountTest {
     lm = BuildLevelScene({true, false});
     GameObject* holder = GameObject::Create("Social");
     social = holder->AddComponent<FacebookManager>();
+    social->scoreToShare = [] { return LevelManager::Score; };
     social->facebookButton = GameObject::Create("FaceBook");
     avatars = GameObject::Create("FriendAvatars")->AddComponent<AvatarManager>();
     StepFrames(2);
