@@ -3,6 +3,7 @@
 #include "board/Item.h"
 #include "board/JellyLayer.h"
 #include "board/Square.h"
+#include "match/MatchSearch.h"
 #include "session/LevelManager.h"
 
 namespace bot {
@@ -41,8 +42,8 @@ bool Accepted(LevelManager& lm, const Swap& s) {
   // The judgement of the swap: the pieces change cells, the runs at both ends are measured.
   b->item = d;
   a->item = p;
-  const int r1 = static_cast<int>(b->FindMatchesAround().size());
-  const int r2 = static_cast<int>(a->FindMatchesAround().size());
+  const int r1 = static_cast<int>(match_search::FindMatchesAround(*b).size());
+  const int r2 = static_cast<int>(match_search::FindMatchesAround(*a).size());
   a->item = d;
   b->item = p;
   const bool dIngredient = d->currentType == ItemsTypes::INGREDIENT, pIngredient = p->currentType == ItemsTypes::INGREDIENT;

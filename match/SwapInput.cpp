@@ -7,6 +7,8 @@
 #include "board/Square.h"
 #include "match/AI.h"
 #include "match/MatchSound.h"
+#include "match/Clearing.h"
+#include "match/MatchSearch.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
@@ -99,8 +101,8 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   // The pieces change cells logically first, so the run search sees the board after the swap.
   to->item = dragged;
   from->item = partner;
-  const int runAtTo = static_cast<int>(to->FindMatchesAround(FindSeparating::NONE, 3).size());
-  const int runAtFrom = static_cast<int>(from->FindMatchesAround(FindSeparating::NONE, 3).size());
+  const int runAtTo = static_cast<int>(match_search::FindMatchesAround(*to, FindSeparating::NONE, 3).size());
+  const int runAtFrom = static_cast<int>(match_search::FindMatchesAround(*from, FindSeparating::NONE, 3).size());
   // The dragged piece made the longer run (so it is the one that becomes special).
   const bool draggedMadeTheRun = runAtTo > 3 && runAtFrom < 4;
   const bool draggedIngredient = dragged->currentType == ItemsTypes::INGREDIENT;
@@ -166,19 +168,19 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   Item* d = dragged.get();
   if (!draggedIngredient) {
     if (!partnerIngredient) {
-      d->CheckChocoBomb(d, partner.get());
-      if (!(draggedBomb && partnerBomb)) d->CheckChocoBomb(partner.get(), d);
+      match_clearing::CheckChocoBomb(*d, d, partner.get());
+      if (!(draggedBomb && partnerBomb)) match_clearing::CheckChocoBomb(*d, partner.get(), d);
     }
     if (partner && Striped(d->currentType) && Striped(partner->currentType)) {
       partner->nextType = partner->currentType = partner->debugType = ItemsTypes::NONE;
-      d->DestroyLine(Line::Row);
-      d->DestroyLine(Line::Column);
+      match_clearing::DestroyLine(*d, Line::Row);
+      match_clearing::DestroyLine(*d, Line::Column);
     }
   }
-  d->CheckPackageAndStripped(d, partner.get());
-  d->CheckPackageAndStripped(partner.get(), d);
-  d->CheckPackageAndPackage(d, partner.get());
-  d->CheckPackageAndPackage(partner.get(), d);
+  match_clearing::CheckPackageAndStripped(d, partner.get());
+  match_clearing::CheckPackageAndStripped(partner.get(), d);
+  match_clearing::CheckPackageAndPackage(d, partner.get());
+  match_clearing::CheckPackageAndPackage(partner.get(), d);
 
   // Two colour bombs sweep the board themselves and start the cascade when done.
   if (!(draggedBomb && partnerBomb)) cascade->Start();

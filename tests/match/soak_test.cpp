@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "levels/LevelFile.h"
+#include "match/MatchSearch.h"
 #include "platform/engine/Resources.h"
 
 #include "platform/engine/Random.h"
@@ -37,8 +38,8 @@ class SoakTest : public BoardTest {
     Item* p = b->item.get();
     b->item = d;
     a->item = p;
-    const int r1 = static_cast<int>(b->FindMatchesAround().size());
-    const int r2 = static_cast<int>(a->FindMatchesAround().size());
+    const int r1 = static_cast<int>(match_search::FindMatchesAround(*b).size());
+    const int r2 = static_cast<int>(match_search::FindMatchesAround(*a).size());
     a->item = d;
     b->item = p;
     const bool dIngredient = d->currentType == ItemsTypes::INGREDIENT, pIngredient = p->currentType == ItemsTypes::INGREDIENT;
