@@ -137,7 +137,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     engine::Debug::LogError("The level map cannot be built: " + mapError);
     lm->LevelsMap = BuildMapStandIn();
   }
-  ui_hud::BuildMapBar(Canvas("MapBar", 2));
+  ui_hud::BuildMapBar(Canvas("MapBar", 2), lm->LevelsMap.get());
 
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
