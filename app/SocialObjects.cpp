@@ -6,7 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"

@@ -12,10 +12,10 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderModel.h"
-#include "progress/LevelsMap.h"
-#include "progress/LevelsMapBuilder.h"
-#include "progress/MapCamera.h"
-#include "progress/MapLayout.h"
+#include "map/LevelsMap.h"
+#include "map/LevelsMapBuilder.h"
+#include "map/MapCamera.h"
+#include "map/MapLayout.h"
 
 namespace {
 

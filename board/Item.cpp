@@ -7,6 +7,7 @@
 #include "board/BoardRules.h"
 #include "board/Square.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Roster.h"
 #include "platform/engine/Time.h"
 
 using engine::Random;
@@ -23,6 +24,20 @@ int ChooseColor(int colorLimit, int exceptColor, const std::vector<int>& neighbo
 }
 
 namespace {
+engine::Roster<Item>& Falling() {
+  static auto* falling = new engine::Roster<Item>();
+  return *falling;
+}
+engine::Roster<Item>& Clearing() {
+  static auto* clearing = new engine::Roster<Item>();
+  return *clearing;
+}
+bool AnyActive(engine::Roster<Item>& pieces) {
+  for (const Item* p : pieces.items())
+    if (p->gameObject()->activeInHierarchy()) return true;
+  return false;
+}
+
 template <class T>
 const T* At(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
@@ -32,6 +47,30 @@ const T* At(const std::vector<T>& v, int i) {
 Item::Item() {
   RegisterMessage("SetAppeared", [this] { SetAppeared(); });
   RegisterMessage("SetAnimationDestroyingFinished", [this] { SetAnimationDestroyingFinished(); });
+}
+
+Item::~Item() {
+  Falling().Remove(this, fallingSlot_);
+  Clearing().Remove(this, clearingSlot_);
+}
+
+bool Item::AnyFalling() { return AnyActive(Falling()); }
+bool Item::AnyClearing() { return AnyActive(Clearing()); }
+const std::vector<Item*>& Item::FallingPieces() { return Falling().items(); }
+
+void Item::SetFalling(bool value) {
+  if (value == falling) return;
+  falling = value;
+  if (value)
+    Falling().Add(this, fallingSlot_);
+  else
+    Falling().Remove(this, fallingSlot_);
+}
+
+void Item::BeginClearing() {
+  if (destroying) return;
+  destroying = true;
+  if (!animationFinished) Clearing().Add(this, clearingSlot_);
 }
 
 render::SpritePtr Item::sprite() const { return sprRenderer ? sprRenderer->sprite : nullptr; }
@@ -64,7 +103,7 @@ bool Item::SetSpecialSprite(ItemsTypes kind) {
 
 void Item::Start() {
   gameObject()->SetName("item " + std::to_string(gameObject()->creationSerial()));
-  falling = true;
+  SetFalling(true);
   GenColor(-1, false);
   const BoardRules* rules = square && square->board ? square->board->rules : nullptr;
   if (nextType != ItemsTypes::NONE) {
@@ -72,7 +111,7 @@ void Item::Start() {
     currentType = debugType = nextType;
     nextType = ItemsTypes::NONE;
     if (square) transform().SetPosition(square->transform().position() - Vec3(0, 0, kPieceDepth));
-    falling = false;
+    SetFalling(false);
   } else if (rules && rules->PlayedLevel().limitType == LIMIT::TIME && Random::Range(0, 28) == 1) {
     if (engine::GameObject* bonus = engine::Instantiate(engine::Resources::Load("Prefabs/5sec"), &transform())) {
       bonus->SetName("5sec");
@@ -239,7 +278,10 @@ engine::Routine Item::AnimIdleStart() {
   }
 }
 
-void Item::SetAnimationDestroyingFinished() { animationFinished = true; }
+void Item::SetAnimationDestroyingFinished() {
+  animationFinished = true;
+  Clearing().Remove(this, clearingSlot_);
+}
 
 void Item::PlayDestroyAnimation(std::string_view anim_name) {
   if (anim) anim->SetTrigger(anim_name);
@@ -273,9 +315,9 @@ void Item::StartFallRoutine() {
 }
 
 engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
-  falling = true;
+  SetFalling(true);
   if (!target) {
-    falling = false;
+    SetFalling(false);
     co_return;
   }
   const std::shared_ptr<Board> board = target->board;
@@ -299,6 +341,6 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
     if (anim) anim->SetTrigger("stop");
     if (board && board->rules) board->rules->PlaySound("drop");
   }
-  falling = false;
+  SetFalling(false);
   justCreatedItem = false;
 }

@@ -35,6 +35,7 @@ class Item : public engine::Behaviour {
 
   engine::Ref<Square> square;
 
+  // Read freely; written through SetFalling and BeginClearing, which keep the lists below.
   bool falling = false;
   ItemsTypes nextType = ItemsTypes::NONE;
   ItemsTypes currentType = ItemsTypes::NONE;
@@ -54,6 +55,7 @@ class Item : public engine::Behaviour {
   void color(int c) { COLOR = c; }
 
   Item();
+  ~Item() override;
 
   void Start() override;
   void Update() override;
@@ -67,6 +69,17 @@ class Item : public engine::Behaviour {
   void PlayDestroyAnimation(std::string_view anim_name);
   Item* GetLeftItem() const;
   Item* GetTopItem() const;
+
+  // ---- what the cascade waits for, kept as the flags change so that a board at rest costs
+  // nothing to ask: an active piece is falling; an active piece is being cleared and its
+  // clearing animation has not ended ----
+  static bool AnyFalling();
+  static bool AnyClearing();
+  // The pieces falling now, in the order they started (some may be hidden).
+  static const std::vector<Item*>& FallingPieces();
+  void SetFalling(bool value);
+  // The piece is being cleared (`destroying`); it counts as clearing until its animation ends.
+  void BeginClearing();
 
   // Falling toward the cell.
   void StartFalling();
@@ -101,6 +114,7 @@ class Item : public engine::Behaviour {
   engine::Coroutine idleRoutine_;
   engine::Coroutine fallRoutine_;
   engine::Coroutine changeRoutine_;
+  std::size_t fallingSlot_ = ~std::size_t{0}, clearingSlot_ = ~std::size_t{0};
 };
 
 // The plain colour a new piece takes: the colours 0 .. colorLimit - 1 that are neither exceptColor nor

@@ -2,9 +2,9 @@
 
 #include "gallery/Gallery.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "progress/LevelsMap.h"
-#include "progress/MapCamera.h"
-#include "progress/WaypointsMover.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/WaypointsMover.h"
 #include "services/FirebaseDB.h"
 #include "session/LevelManager.h"
 

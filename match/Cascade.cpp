@@ -19,6 +19,9 @@ using engine::WaitForSeconds;
 
 namespace {
 constexpr int kGravitySweeps = 20;
+// The cascade's rhythm: each step starts on it, and a step that waits for the board to settle
+// goes on at the first beat that finds it settled (the game's timing shows this beat).
+constexpr float kBeat = 0.1f;
 
 std::unordered_map<const Board*, Cascade*>& Registry() {
   static std::unordered_map<const Board*, Cascade*> cascades;
@@ -72,8 +75,9 @@ engine::Routine Cascade::FallingDown() {
   const engine::Ref<Square> origin = grid.GetSquare(0, 0);
   auto boardGone = [&] { return !origin || grid.GetSquare(0, 0) != origin.get(); };
   if (AI* ai = AI::THIS.get()) ai->allowShowTip = false;
+  auto allLanded = [this] { return rules_->IsAllItemsFallDown(); };
   for (;;) {
-    co_await WaitForSeconds(0.1f);
+    co_await WaitForSeconds(kBeat);
     if (boardGone()) co_return;
     combinedItems.clear();
     for (const std::vector<Item*>& group : Combines().GetCombine())
@@ -90,7 +94,7 @@ engine::Routine Cascade::FallingDown() {
     for (const auto& group : groups)
       for (const auto& [piece, foundKind] : group) {
         // Special pieces go one by one, so their effects can be told apart.
-        if ((piece ? piece->currentType : foundKind) != ItemsTypes::NONE) co_await WaitForSeconds(0.1f);
+        if ((piece ? piece->currentType : foundKind) != ItemsTypes::NONE) co_await WaitForSeconds(kBeat);
         if (boardGone()) co_return;
         if (piece) piece->DestroyItem(true, "", false);
       }
@@ -102,7 +106,7 @@ engine::Routine Cascade::FallingDown() {
     }
     // Only the first step places special pieces on the swapped pieces.
     lastDraggedItem = nullptr;
-    while (!IsAllDestoyFinished()) co_await WaitForSeconds(0.1f);
+    co_await engine::WaitUntilOnBeat(kBeat, [this] { return IsAllDestoyFinished(); });
     if (boardGone()) co_return;
 
     for (int sweep = 0; sweep < kGravitySweeps; ++sweep)
@@ -119,8 +123,8 @@ engine::Routine Cascade::FallingDown() {
     if (boardGone()) co_return;
     grid.GenerateNewItems(true);
     host_.StartCoroutine(RegenMatches(true));
-    co_await WaitForSeconds(0.1f);
-    while (!rules_->IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    co_await WaitForSeconds(kBeat);
+    co_await engine::WaitUntilOnBeat(kBeat, allLanded);
     if (boardGone()) co_return;
 
     nearEmptySquareDetected = false;
@@ -128,7 +132,7 @@ engine::Routine Cascade::FallingDown() {
       for (int row = grid.rows() - 1; row >= 0; --row)
         if (Square* s = grid.GetSquare(col, row); s && !s->IsNone() && s->item && s->item->GetNearEmptySquares())
           nearEmptySquareDetected = true;
-    while (!rules_->IsAllItemsFallDown()) co_await WaitForSeconds(0.1f);
+    co_await engine::WaitUntilOnBeat(kBeat, allLanded);
     if (boardGone()) co_return;
     if (!destroyAnyway.empty()) nearEmptySquareDetected = true;
     if (GetMatches(FindSeparating::NONE, 3).empty() && !nearEmptySquareDetected) break;
@@ -160,13 +164,7 @@ void Cascade::CheckItemsPositions() {
     if (piece && piece->square) piece->transform().SetPosition(piece->square->transform().position() - Vec3(0, 0, kPieceDepth));
 }
 
-bool Cascade::IsAllDestoyFinished() const {
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
-    const Item* piece = go->GetComponent<Item>();
-    if (!piece || (piece->destroying && !piece->animationFinished)) return false;
-  }
-  return true;
-}
+bool Cascade::IsAllDestoyFinished() const { return !Item::AnyClearing(); }
 
 bool Item::GetNearEmptySquares() {
   Square* here = square.get();

@@ -8,6 +8,7 @@
 // The session makes it with the board, the behaviour its routines run on and the MatchRules it
 // reports to. Pieces and cells find it through their board (Cascade::For).
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "levels/LevelTypes.h"
@@ -50,7 +51,7 @@ class Cascade {
 
   // ---- state of the current move ----
   engine::Ref<Item> lastDraggedItem, lastSwitchedItem;  // the swap's pieces; the dragged one is let go after round 1
-  std::vector<Item*> countedSquares;                    // pieces met by the current board search
+  std::unordered_set<const Item*> countedSquares;       // pieces met by the current board search
   std::vector<std::vector<Item*>> newCombines;          // the runs of the last board search
   std::vector<std::vector<engine::Ref<Item>>> combinedItems;  // the groups of the current round
   bool onlyFalling = false;                             // the line search counts only new pieces

@@ -35,7 +35,7 @@ Cascade* CascadeOf(const Item& piece) {
 void Item::DestroyItem(bool showScore, const std::string& anim_name, bool explEffect) {
   if (destroying || !gameObject() || gameObject()->destroyPending()) return;
   StopCoroutine(idleRoutine_);
-  destroying = true;
+  BeginClearing();
   // The piece leaves its cell at once (it keeps `square` for its hit and its special piece).
   if (Square* s = square.get(); s && s->item == this) s->item = nullptr;
   if (auto* hit = GetComponent<engine::Collider2D>()) hit->SetEnabled(false);

@@ -38,7 +38,7 @@ std::vector<Item*> Square::FindMatchesAround(FindSeparating separating, int matc
   const auto minimum = static_cast<std::size_t>(std::max(matches, 0));
   auto mark = [&] {
     // Every walk marks what it met, so the board search does not start again from those pieces.
-    if (cascade) cascade->countedSquares.insert(cascade->countedSquares.end(), counted.begin(), counted.end());
+    if (cascade) cascade->countedSquares.insert(counted.begin(), counted.end());
     if (counted.size() < minimum) counted.clear();
   };
   // The column first; when it is a run it stays, and the row walk then stops at once.
@@ -61,7 +61,7 @@ std::vector<std::vector<Item*>> Cascade::GetMatches(FindSeparating separating, i
     for (int row = 0; row < board_->rows(); ++row) {
       Square* s = board_->GetSquare(col, row);
       Item* p = s ? s->item.get() : nullptr;
-      if (!p || Holds(countedSquares, p)) continue;
+      if (!p || countedSquares.contains(p)) continue;
       std::vector<Item*> run = s->FindMatchesAround(separating, matches);
       if (!run.empty() && run.size() >= minimum) newCombines.push_back(std::move(run));
     }

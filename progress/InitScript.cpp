@@ -16,9 +16,10 @@
 #include "platform/render/EventSystem.h"
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
-#include "progress/LevelsMap.h"
+#include "progress/LevelSession.h"
+#include "progress/MapCalls.h"
+#include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
-#include "session/LevelManager.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -68,7 +69,7 @@ void WriteLifes() {
 }
 
 bool PopupShown(std::string_view name) {
-  GameObject* popup = LevelManager::GlobalPopup(name);
+  GameObject* popup = PopupCalls::Global(name);
   return popup && popup->activeSelf();
 }
 
@@ -134,13 +135,13 @@ void InitScript::Start() {
 
 void InitScript::OnEnable() {
   engine::Ref<InitScript> self(this);
-  levelSelectedToken_ = LevelsMap::LevelSelected.Add([self](LevelsMap* sender, const LevelReachedEventArgs& args) {
+  levelSelectedToken_ = MapCalls::LevelSelected.Add([self](LevelsMap* sender, const LevelReachedEventArgs& args) {
     if (self) self->OnLevelClicked(sender, args);
   });
 }
 
 void InitScript::OnDisable() {
-  LevelsMap::LevelSelected.Remove(levelSelectedToken_);
+  MapCalls::LevelSelected.Remove(levelSelectedToken_);
   levelSelectedToken_ = 0;
   SaveProgress(true);
 }
@@ -171,7 +172,7 @@ void InitScript::Update() {
     GameObject* levels = GameObject::Find("Levels");
     const int count = levels ? static_cast<int>(levels->transform().children().size()) : 0;
     for (int i = 1; i < count; ++i) SaveLevelStarsCount(i, 1);
-    if (LevelsMap::_instance) LevelsMap::_instance->UpdateMapLevels();
+    if (MapCalls::Refresh) MapCalls::Refresh();
   }
 }
 
@@ -269,8 +270,8 @@ void InitScript::ShowRate() {
 }
 
 void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
-  LevelManager* lm = LevelManager::THIS.get();
-  if (engine::PlayerPrefs::GetInt("OpenLevel", lm ? lm->currentLevel : 0) >= 99)
+  LevelSession* session = LevelSession::Live();
+  if (engine::PlayerPrefs::GetInt("OpenLevel", session ? session->LevelNumber() : 0) >= 99)
     engine::PlayerPrefs::SetInt("OpenLevel", 1);
   if (render::EventSystem::IsPointerOverGameObject()) return;
   for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop", "Settings"})
@@ -278,9 +279,9 @@ void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventAr
   engine::PlayerPrefs::SetInt("OpenLevel", args.Number);
   Debug::Log("OpenLevel " + std::to_string(args.Number));
   engine::PlayerPrefs::Save();
-  if (lm) lm->LoadLevel();
+  if (session) session->LoadChosenLevel();
   openLevel = args.Number;
-  if (GameObject* menu = LevelManager::GlobalPopup("MenuPlay")) menu->SetActive(true);
+  if (GameObject* menu = PopupCalls::Global("MenuPlay")) menu->SetActive(true);
   SaveRecord();
 }
 

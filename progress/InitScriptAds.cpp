@@ -6,11 +6,10 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "progress/DateTimeManager.h"
 #include "progress/InitScript.h"
+#include "progress/LevelSession.h"
 #include "progress/PopupCalls.h"
 #include "services/GoogleAdMobController.h"
 #include "services/RewAdmobManager.h"
-#include "session/GameStateName.h"
-#include "session/LevelManager.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -34,8 +33,8 @@ void InitScript::ShowAdByType(AdType adType) {
 
 void InitScript::ShowAds(bool showAds) {
   if (showAds) return;
-  const LevelManager* lm = LevelManager::THIS.get();
-  Debug::Log(std::string("show Google mobile ads Interstitial in ") + (lm ? GameStateName(lm->GameStatus) : "?"));
+  const LevelSession* session = LevelSession::Live();
+  Debug::Log(std::string("show Google mobile ads Interstitial in ") + (session ? session->StateName() : "?"));
   requestAdmob = sdk::AdRequest{};
 }
 
@@ -71,8 +70,8 @@ bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
 }
 
 void InitScript::ShowRewardedAds() {
-  const LevelManager* lm = LevelManager::THIS.get();
-  Debug::Log(std::string("show Admob Rewarded ads video in ") + (lm ? GameStateName(lm->GameStatus) : "?"));
+  const LevelSession* session = LevelSession::Live();
+  Debug::Log(std::string("show Admob Rewarded ads video in ") + (session ? session->StateName() : "?"));
   RewAdmobManager* holder = RewAdmobManager::THIS.get();
   if (!holder) return;
   engine::Ref<InitScript> self(this);
@@ -87,9 +86,9 @@ void InitScript::ShowRewardedAds() {
 }
 
 void InitScript::CheckRewardedAds() {
-  GameObject* notice = LevelManager::GlobalPopup("Reward");
+  GameObject* notice = PopupCalls::Global("Reward");
   auto close = [](const char* popup) {
-    if (GameObject* go = LevelManager::GlobalPopup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
+    if (GameObject* go = PopupCalls::Global(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
   };
   auto showNotice = [notice](int picture) {
     if (!notice) return;
@@ -108,7 +107,7 @@ void InitScript::CheckRewardedAds() {
       close("GemsShop");
       break;
     case RewardedAdsType::GetGoOn:
-      if (GameObject* go = LevelManager::GlobalPopup("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
+      if (GameObject* go = PopupCalls::Global("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
       break;
   }
 }
@@ -117,8 +116,8 @@ void InitScript::CheckRewardedAds() {
 // closed: the offer comes back, so the player can still pay, give up or try another video.
 void InitScript::RewardedEndedUnpaid(RewardedAdsType reward) {
   if (reward != RewardedAdsType::GetGoOn) return;
-  const LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || lm->GameStatus != GameState::PreFailed) return;
-  GameObject* offer = LevelManager::GlobalPopup("PreFailed");
+  const LevelSession* session = LevelSession::Live();
+  if (!session || !session->OfferingMoreMoves()) return;
+  GameObject* offer = PopupCalls::Global("PreFailed");
   if (offer && !offer->activeSelf()) offer->SetActive(true);
 }

@@ -5,13 +5,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
 #include "progress/LIFESAddCounter.h"
-#include "session/LevelManager.h"
+#include "progress/LevelSession.h"
 
 void LifeShop::OnEnable() {
   if (engine::Transform* price = transform().Find("Image/BuyLife/Price"))
     if (auto* label = price->gameObject()->GetComponent<render::Text>()) label->text = std::to_string(CostIfRefill);
-  LevelManager* lm = LevelManager::THIS.get();
-  if (lm && !lm->enableInApps)
+  const LevelSession* session = LevelSession::Live();
+  if (session && !session->InAppsEnabled())
     if (engine::Transform* buy = transform().Find("Image/BuyLife")) buy->gameObject()->SetActive(false);
 }
 

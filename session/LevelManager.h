@@ -3,7 +3,7 @@
 // completion and boosts. It owns the board (board/Board.h), its cascade (match/Cascade.h) and the
 // swap input (match/SwapInput.h), and gives them what they ask through BoardRules and MatchRules;
 // the board's and the cascade's operations keep their old names here as forwarders. Reachable from
-// the session, ui and services code through THIS. Its operations are defined by topic:
+// the map, ui and the tools through THIS; the player state below asks it through LevelSession. Its operations are defined by topic:
 //   LevelManager.cpp          lifecycle
 //   LevelManagerState.cpp     the state setter, preparing a level, map switch, input, developer keys
 //   LevelManagerScore.cpp     score, stars, goal counting, the clock, the win-or-loss decision
@@ -30,6 +30,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Sprite.h"
+#include "progress/LevelSession.h"
 #include "services/GameData.h"
 #include "session/GameStateEvents.h"
 
@@ -53,7 +54,11 @@ struct GemProduct {
 // The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
 // so the loader can parse into a copy and hand over a whole level or nothing.
 
-class LevelManager : public engine::Behaviour, public LevelFields, public BoardRules, public MatchRules {
+class LevelManager : public engine::Behaviour,
+                     public LevelFields,
+                     public BoardRules,
+                     public MatchRules,
+                     public LevelSession {
  public:
   using TargetObject = Quince::Scripts::Targets::TargetObject;
   using TargetList = Quince::Scripts::Targets::TargetList;
@@ -287,6 +292,13 @@ class LevelManager : public engine::Behaviour, public LevelFields, public BoardR
   void BoardFilled() override { OnLevelLoaded.Invoke(); }
   void PlacePreBoosts() override { SetPreBoosts(); }
   void BoardAtRest(int rounds) override;
+
+  // ---- what the player state asks (LevelSession) ----
+  const char* StateName() const override;
+  bool OfferingMoreMoves() const override { return GameStatus == GameState::PreFailed; }
+  int LevelNumber() const override { return currentLevel; }
+  bool LoadChosenLevel() override { return LoadLevel(); }
+  bool InAppsEnabled() const override { return enableInApps; }
 
   void Awake() override;
   void Start() override;

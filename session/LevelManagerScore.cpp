@@ -140,20 +140,13 @@ engine::Routine LevelManager::TimeTick() {
 }
 
 bool LevelManager::IsAllItemsFallDown() const {
-  if (GameStatus == GameState::PreWinAnimations) return true;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
-    const Item* piece = go->GetComponent<Item>();
-    if (!piece || piece->falling) return false;
-  }
-  return true;
+  return GameStatus == GameState::PreWinAnimations || !Item::AnyFalling();
 }
 
 bool LevelManager::IsIngredientFalling() const {
   if (GameStatus == GameState::PreWinAnimations) return true;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
-    const Item* piece = go->GetComponent<Item>();
-    if (piece && piece->falling && piece->currentType == ItemsTypes::INGREDIENT) return true;
-  }
+  for (const Item* piece : Item::FallingPieces())
+    if (piece->currentType == ItemsTypes::INGREDIENT && piece->gameObject()->activeInHierarchy()) return true;
   return false;
 }
 

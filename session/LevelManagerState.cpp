@@ -16,10 +16,12 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
+#include "progress/PopupCalls.h"
 #include "services/AdPlacement.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
+#include "session/GameStateName.h"
 #include "session/LevelManager.h"
 #include "session/MatchEngineCalls.h"
 #include "session/SessionAudio.h"
@@ -61,11 +63,9 @@ engine::Routine CallAfter(float seconds, LevelManager* lm, void (LevelManager::*
 
 }  // namespace
 
-GameObject* LevelManager::GlobalPopup(std::string_view name) {
-  GameObject* canvas = GameObject::Find("CanvasGlobal");
-  engine::Transform* t = canvas ? canvas->transform().Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
+GameObject* LevelManager::GlobalPopup(std::string_view name) { return PopupCalls::Global(name); }
+
+const char* LevelManager::StateName() const { return GameStateName(GameStatus); }
 
 GameObject* LevelManager::LevelPopup(std::string_view name) const {
   engine::Transform* canvas = Level ? Level->transform().Find("Canvas") : nullptr;

@@ -9,8 +9,8 @@
 #include "platform/render/Graphic.h"
 #include "progress/DateTimeText.h"
 #include "progress/LIFESAddCounter.h"
-#include "progress/LevelsMap.h"
-#include "progress/MapCamera.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
 #include "services/FirebaseDB.h"
 #include "services/GameData.h"
 

@@ -14,7 +14,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 #include "progress/PopupCalls.h"
 #include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"

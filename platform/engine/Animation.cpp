@@ -1,7 +1,9 @@
 #include "platform/engine/Animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +23,25 @@ std::vector<ObjectId>& Registry() {
   return ids;
 }
 std::size_t blankSlots = 0;  // destroyed players still in the list
+// One bit per list entry: the player may move on its next frame. Players at rest are skipped, so a
+// board of still pieces costs the animation system nothing per frame.
+std::vector<std::uint64_t>& AwakeBits() {
+  static std::vector<std::uint64_t> bits;
+  return bits;
+}
+// The first awake entry at or after i (read live: a player woken further on during a pass is
+// advanced in that pass, as it would be if every player were visited); `end` when none.
+std::size_t NextAwake(std::size_t i, std::size_t end) {
+  const auto& bits = AwakeBits();
+  while (i < end) {
+    const std::size_t word = i / 64;
+    if (word >= bits.size()) return end;
+    const std::uint64_t rest = bits[word] >> (i % 64);
+    if (rest) return std::min(end, i + static_cast<std::size_t>(std::countr_zero(rest)));
+    i = (word + 1) * 64;
+  }
+  return end;
+}
 bool walking = false;        // UpdateAll is going through the list
 
 }  // namespace
@@ -67,6 +88,25 @@ void AnimationPlayer::Awake() {
   if (!walking && blankSlots * 2 > reg.size()) CloseGaps();
   registryIndex_ = reg.size();
   reg.push_back(id());
+  awake_ = false;
+  Wake();
+}
+
+void AnimationPlayer::SetAwake(std::size_t index, bool awake) {
+  auto& bits = AwakeBits();
+  if (bits.size() <= index / 64) bits.resize(index / 64 + 1, 0);
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  if (awake)
+    bits[index / 64] |= bit;
+  else
+    bits[index / 64] &= ~bit;
+}
+
+void AnimationPlayer::Wake() {
+  if (awake_) return;
+  awake_ = true;
+  auto& reg = Registry();
+  if (registryIndex_ < reg.size() && reg[registryIndex_] == id()) SetAwake(registryIndex_, true);
 }
 
 void AnimationPlayer::OnDestroy() {
@@ -74,16 +114,20 @@ void AnimationPlayer::OnDestroy() {
   auto& reg = Registry();
   if (registryIndex_ < reg.size() && reg[registryIndex_] == id()) {
     reg[registryIndex_] = ObjectId{};
+    SetAwake(registryIndex_, false);
     ++blankSlots;
   }
 }
 
 void AnimationPlayer::CloseGaps() {
   auto& reg = Registry();
+  auto& bits = AwakeBits();
+  std::fill(bits.begin(), bits.end(), 0);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < reg.size(); ++i)
     if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(reg[i]))) {
       p->registryIndex_ = kept;
+      if (p->awake_) SetAwake(kept, true);
       reg[kept++] = reg[i];
     }
   reg.resize(kept);
@@ -91,8 +135,9 @@ void AnimationPlayer::CloseGaps() {
 }
 
 bool AnimationPlayer::AnyPlaying() {
-  for (ObjectId idv : Registry())
-    if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(idv)); p && p->isActiveAndEnabled() && p->Moving())
+  const auto& reg = Registry();
+  for (std::size_t i = NextAwake(0, reg.size()); i < reg.size(); i = NextAwake(i + 1, reg.size()))
+    if (auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(reg[i])); p && p->isActiveAndEnabled() && p->Moving())
       return true;
   return false;
 }
@@ -109,11 +154,16 @@ void AnimationPlayer::UpdateAll() {
   auto& reg = Registry();
   const std::size_t n = reg.size();  // players made by this pass start next frame
   walking = true;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = NextAwake(0, n); i < n; i = NextAwake(i + 1, n)) {
     auto* p = static_cast<AnimationPlayer*>(ObjectRegistry::Resolve(reg[i]));
-    if (!p || !p->isActiveAndEnabled()) continue;
+    if (!p || !p->isActiveAndEnabled()) continue;  // a hidden player stays awake for its next showing
     const float dt = p->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    const Ref<AnimationPlayer> self(p);
     p->Advance(dt, events);
+    if (self && !p->Moving()) {
+      p->awake_ = false;
+      SetAwake(i, false);
+    }
   }
   walking = false;
   if (blankSlots > 0) CloseGaps();
@@ -220,6 +270,7 @@ bool Animation::Play(std::string_view name) {
     return false;
   }
   currentName_ = s->name;
+  Wake();
   playback_.Start(s->clip, s->wrapMode);
   playback_.speed = s->speed;
   return true;

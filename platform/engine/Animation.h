@@ -66,6 +66,9 @@ class AnimationPlayer : public Behaviour {
   virtual void Advance(float dt, std::vector<PendingEvent>& events) = 0;
   // The next Advance may change something (a clip runs, a transition may be taken).
   virtual bool Moving() const = 0;
+  // Something may have started to move (a clip played, a parameter or state changed): the system
+  // advances this player again until Moving() says it is at rest. A player at rest is not visited.
+  void Wake();
   // Shared step for one playback: advances, samples onto the object, queues events.
   void Step(ClipPlayback& p, float dt, std::vector<PendingEvent>& events);
   // Samples p at its time and queues events in (eventsUpTo, time] without advancing.
@@ -74,7 +77,9 @@ class AnimationPlayer : public Behaviour {
  private:
   // Drops destroyed players from the system's list; each live one learns its new place.
   static void CloseGaps();
+  static void SetAwake(std::size_t index, bool awake);
   std::size_t registryIndex_ = ~std::size_t{0};  // this player's place in the system's list
+  bool awake_ = true;
 };
 
 // The simple player: named clips, one playing at a time.

@@ -63,6 +63,7 @@ const AnimatorStateDef* AnimatorController::FindState(std::string_view stateName
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   controller_ = std::move(controller);
+  Wake();
   current_.clear();
   playback_ = {};
   needsDefault_ = true;
@@ -74,6 +75,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
 
 AnimatorParameter& Animator::Param(std::string_view name, AnimatorParameterType type) {
   ++paramsVersion_;
+  Wake();
   auto it = params_.find(name);
   if (it == params_.end()) {
     it = params_.emplace(std::string(name), AnimatorParameter{}).first;
@@ -88,6 +90,7 @@ void Animator::ResetTrigger(std::string_view name) {
   if (auto it = params_.find(name); it != params_.end()) {
     it->second.boolValue = false;
     ++paramsVersion_;
+    Wake();
   }
 }
 
@@ -137,6 +140,7 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 
 void Animator::Enter(const AnimatorStateDef& s, float normalizedTime) {
   ++paramsVersion_;
+  Wake();
   current_ = s.name;
   exitFromCurrent_.clear();
   const auto& all = controller_->transitions();
@@ -160,7 +164,10 @@ bool Animator::IsInTransitionOrPlaying() const {
   return stateLoop_ || normalizedTime() < 1.0f - 1e-6f;
 }
 
-void Animator::OnDisable() { needsDefault_ = true; }
+void Animator::OnDisable() {
+  needsDefault_ = true;
+  Wake();
+}
 
 bool Animator::Moving() const {
   if (!controller_) return false;

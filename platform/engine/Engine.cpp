@@ -254,10 +254,17 @@ void Engine::ResumeRoutines(WaitKind kind) {
   if (!std::is_sorted(batch.begin(), batch.end(), byStart)) std::sort(batch.begin(), batch.end(), byStart);
   for (auto& s : batch) {
     if (s->stopped || s->done || s->wait.kind != kind) continue;  // ended: it leaves the list
-    if (RoutineReady(*s))
-      ResumeRoutine(s);
-    else
+    if (!RoutineReady(*s)) {
       waiting.push_back(std::move(s));
+    } else if (kind == WaitKind::Seconds && s->wait.condition && !s->wait.condition()) {
+      // A beat that finds the condition false: the next beat, as a routine waiting again would set.
+      s->wait.until = Time::time() + s->wait.beat;
+      s->wait.registeredFrame = Time::frameCount();
+      s->wait.registeredFixedStep = Time::fixedStepCount();
+      waiting.push_back(std::move(s));
+    } else {
+      ResumeRoutine(s);
+    }
   }
 }
 

@@ -73,6 +73,14 @@ WaitAwaiter WaitWhile(std::function<bool()> condition) {
   return WaitUntil([c = std::move(condition)] { return !c(); });
 }
 
+WaitAwaiter WaitUntilOnBeat(float beat, std::function<bool()> condition) {
+  WaitAwaiter w = WaitForSeconds(beat);
+  w.ready = !condition || condition();
+  w.request.condition = std::move(condition);
+  w.request.beat = beat;
+  return w;
+}
+
 WaitAwaiter WaitFor(const Coroutine& started) {
   WaitRequest r;
   r.kind = WaitKind::Routine;

@@ -23,7 +23,8 @@ enum class WaitKind { None, Seconds, RealtimeSeconds, NextFrame, EndOfFrame, Fix
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
   double until = 0;                  // Seconds / RealtimeSeconds: the clock value to reach
-  std::function<bool()> condition;   // Until
+  std::function<bool()> condition;   // Until; Seconds with a beat: what the beat looks for
+  float beat = 0;                    // Seconds with a condition: the wait's rhythm
   std::weak_ptr<RoutineState> other; // Routine: another started routine to outlive
   long registeredFrame = 0;
   long registeredFixedStep = 0;
@@ -110,7 +111,8 @@ class Coroutine {
 // The waits. Each is an awaitable that records its request on the routine's state.
 struct WaitAwaiter {
   WaitRequest request;
-  bool await_ready() const noexcept { return false; }
+  bool ready = false;  // the wait is already over: the routine goes on without suspending
+  bool await_ready() const noexcept { return ready; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
@@ -123,5 +125,10 @@ WaitAwaiter WaitForFixedUpdate();                   // resumes after the next ph
 WaitAwaiter WaitUntil(std::function<bool()> condition);
 WaitAwaiter WaitWhile(std::function<bool()> condition);
 WaitAwaiter WaitFor(const Coroutine& started);      // until another started routine ends
+// Until `condition` holds, looked at now and then once every `beat` game seconds: the routine goes on
+// on the first beat that finds it true (the scheduler looks; the routine is not resumed in between).
+// For a wait whose rhythm the player sees, so a condition that turns true between beats is taken
+// on the next one.
+WaitAwaiter WaitUntilOnBeat(float beat, std::function<bool()> condition);
 
 }  // namespace engine

@@ -168,6 +168,47 @@ TEST_F(RoutineTest, WaitUntilAndEndOfFrameOrder) {
   EXPECT_EQ(trace, (std::vector<std::string>{"until", "end of frame"}));
 }
 
+// The beat wait must resume exactly where a routine polling on the same beat would: same frame,
+// same place among the routines of that frame, under uneven frame times too; it looks at the
+// condition only on beats and not at all when it already holds.
+TEST_F(RoutineTest, WaitUntilOnBeatResumesWherePollingOnTheBeatWould) {
+  auto* r = MakeRunner();
+  bool settled = false;
+  int looks = 0;
+  std::vector<std::string> trace;
+  auto polling = [&]() -> Routine {
+    co_await NextFrame();
+    while (!settled) co_await WaitForSeconds(0.1f);
+    trace.push_back("poll " + std::to_string(Time::frameCount()));
+  };
+  auto onBeat = [&]() -> Routine {
+    co_await NextFrame();
+    co_await WaitUntilOnBeat(0.1f, [&] { ++looks; return settled; });
+    trace.push_back("beat " + std::to_string(Time::frameCount()));
+  };
+  auto alreadyTrue = [&]() -> Routine {
+    co_await WaitUntilOnBeat(0.1f, [] { return true; });
+    trace.push_back("at once");
+  };
+  r->StartCoroutine(polling());
+  r->StartCoroutine(onBeat());
+  r->StartCoroutine(alreadyTrue());
+  EXPECT_EQ(trace, std::vector<std::string>{"at once"});
+  const float uneven[] = {0.016f, 0.05f, 0.007f, 0.033f, 0.021f, 0.09f, 0.012f, 0.04f, 0.016f, 0.016f};
+  for (int round = 0; round < 3; ++round)
+    for (float dt : uneven) Engine::Get().Step(dt);
+  EXPECT_EQ(trace.size(), 1u);
+  const int looksBefore = looks;
+  EXPECT_GE(looksBefore, 8);   // about one a beat over 0.93 s
+  EXPECT_LE(looksBefore, 10);  // not one a frame (31 frames)
+  settled = true;
+  for (float dt : uneven) Engine::Get().Step(dt);
+  ASSERT_EQ(trace.size(), 3u);
+  // Same frame, and the polling routine (started first) still goes first.
+  EXPECT_EQ(trace[1].substr(0, 5), "poll ");
+  EXPECT_EQ(trace[2], "beat " + trace[1].substr(5));
+}
+
 TEST_F(RoutineTest, StopCoroutineAndAFailingRoutine) {
   auto* r = MakeRunner();
   int ticks = 0;

@@ -7,9 +7,9 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/WallClock.h"
 #include "progress/LIFESAddCounter.h"
-#include "progress/LevelsMap.h"
-#include "progress/MapCamera.h"
-#include "progress/WaypointsMover.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/WaypointsMover.h"
 #include "session/SessionFixture.h"
 
 namespace quince::test {

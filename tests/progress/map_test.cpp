@@ -3,9 +3,9 @@
 
 #include "platform/engine/Input.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progress/Level.h"
-#include "progress/LevelsMapBuilder.h"
-#include "progress/MapTargetIcon.h"
+#include "map/Level.h"
+#include "map/LevelsMapBuilder.h"
+#include "map/MapTargetIcon.h"
 #include "progress/ProgressFixture.h"
 
 namespace quince::test {

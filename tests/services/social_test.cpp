@@ -8,7 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdk/LocalSocialNetwork.h"
 #include "progress/InitScript.h"
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"

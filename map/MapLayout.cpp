@@ -1,4 +1,4 @@
-#include "progress/MapLayout.h"
+#include "map/MapLayout.h"
 
 #include <set>
 

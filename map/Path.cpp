@@ -1,4 +1,4 @@
-#include "progress/Path.h"
+#include "map/Path.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "progress/MapProgressManager.h"
+#include "map/MapProgressManager.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "progress/Level.h"
+#include "map/Level.h"
 
 #include <string>
 
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 #include "services/FirebaseDB.h"
 
 void Level::Start() {

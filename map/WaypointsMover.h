@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
-#include "progress/Path.h"
+#include "map/Path.h"
 
 class WaypointsMover : public engine::Behaviour {
  public:

@@ -1,4 +1,4 @@
-#include "progress/MapTargetIcon.h"
+#include "map/MapTargetIcon.h"
 
 #include <map>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "progress/MapLayout.h"
+#include "map/MapLayout.h"
 
 class LevelsMap;
 

@@ -1,4 +1,4 @@
-#include "progress/MapLevelNumber.h"
+#include "map/MapLevelNumber.h"
 
 #include <string>
 

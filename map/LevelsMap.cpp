@@ -1,4 +1,4 @@
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/EventSystem.h"
-#include "progress/MapCamera.h"
-#include "progress/WaypointsMover.h"
+#include "map/MapCamera.h"
+#include "map/WaypointsMover.h"
 
 using engine::Debug;
 using engine::PlayerPrefs;
@@ -36,7 +36,12 @@ std::string Format(std::string text, int a, int b = 0) {
 
 }  // namespace
 
-void LevelsMap::Awake() { _instance = this; }
+void LevelsMap::Awake() {
+  _instance = this;
+  MapCalls::Refresh = [] {
+    if (_instance) UpdateMapLevels();
+  };
+}
 
 void LevelsMap::OnDestroy() {
   if (_instance == this) _instance.Reset();

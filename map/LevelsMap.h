@@ -9,8 +9,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "progress/LevelReachedEventArgs.h"
-#include "progress/MapLevel.h"
-#include "progress/MapProgressManager.h"
+#include "progress/MapCalls.h"
+#include "map/MapLevel.h"
+#include "map/MapProgressManager.h"
 
 class MapCamera;
 class WaypointsMover;
@@ -22,7 +23,8 @@ class LevelsMap : public engine::Behaviour {
   static inline engine::Ref<LevelsMap> _instance;
   static inline std::unique_ptr<IMapProgressManager> _mapProgressManager =
       std::make_unique<StoredMapProgressManager>();
-  static inline LevelReachedEvent LevelSelected, LevelReached;
+  static inline LevelReachedEvent& LevelSelected = MapCalls::LevelSelected;
+  static inline LevelReachedEvent LevelReached;
 
   // The map has been built: it refreshes itself when shown only if set.
   bool IsGenerated = false;

@@ -1,4 +1,4 @@
-#include "progress/MapStatusBar.h"
+#include "map/MapStatusBar.h"
 
 #include <string>
 

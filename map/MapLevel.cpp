@@ -1,7 +1,7 @@
-#include "progress/MapLevel.h"
+#include "map/MapLevel.h"
 
 #include "platform/engine/Log.h"
-#include "progress/LevelsMap.h"
+#include "map/LevelsMap.h"
 
 using engine::Debug;
 

@@ -1,4 +1,4 @@
-#include "progress/LevelsMapBuilder.h"
+#include "map/LevelsMapBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,13 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
-#include "progress/LevelsMap.h"
-#include "progress/MapCamera.h"
-#include "progress/MapLevelNumber.h"
-#include "progress/MapStatusBar.h"
-#include "progress/MapTargetIcon.h"
-#include "progress/Path.h"
-#include "progress/WaypointsMover.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/MapLevelNumber.h"
+#include "map/MapStatusBar.h"
+#include "map/MapTargetIcon.h"
+#include "map/Path.h"
+#include "map/WaypointsMover.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "progress/WaypointsMover.h"
+#include "map/WaypointsMover.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "progress/MapCamera.h"
+#include "map/MapCamera.h"
 
 #include <algorithm>
 
