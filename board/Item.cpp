@@ -245,9 +245,11 @@ void Item::SetAppeared() {
   if (currentType == ItemsTypes::PACKAGE && anim) anim->SetBool("package_idle", true);
 }
 
+void Item::StopIdleAnim() { StopCoroutine(idleRoutine_); }
+
 void Item::StartIdleAnim() {
   // One breathing routine per piece: a second one would fight the first over the scale.
-  StopCoroutine(idleRoutine_);
+  StopIdleAnim();
   idleRoutine_ = StartCoroutine(AnimIdleStart());
 }
 

@@ -65,6 +65,7 @@ class Item : public engine::Behaviour {
   void ChangeType();
   void SetAppeared();
   void StartIdleAnim();
+  void StopIdleAnim();
   void SetAnimationDestroyingFinished();
   void PlayDestroyAnimation(std::string_view anim_name);
   Item* GetLeftItem() const;
@@ -84,20 +85,6 @@ class Item : public engine::Behaviour {
   // Falling toward the cell.
   void StartFalling();
   void CheckNeedToFall(Square* target);
-
-  // ---- match engine: clearing and special effects, diagonal slide (match/) ----
-  void DestroyItem(bool showScore = false, const std::string& anim_name = "", bool explEffect = false);
-  engine::Routine DestroyCor(bool showScore, std::string anim_name, bool explEffect);
-  void SmoothDestroy();
-  engine::Routine SmoothDestroyCor();
-  // A striped piece's effect: clears its row or its column.
-  void DestroyLine(Line line);
-  void DestroyPackage();
-  void DestroyColor(int p);
-  void CheckChocoBomb(Item* item1, Item* item2);
-  void CheckPackageAndStripped(Item* item1, Item* item2);
-  void CheckPackageAndPackage(Item* item1, Item* item2);
-  bool GetNearEmptySquares();
 
   // The picture shown now (null without one).
   render::SpritePtr sprite() const;

@@ -44,16 +44,6 @@ class Square : public engine::Behaviour {
 
   void Start() override;
 
-  // ---- match engine: the run search around this cell (match/MatchSearch.cpp) ----
-  // Adds to `counted` the unbroken line of pieces of colour c through this cell: along the row for
-  // HORIZONTAL, the column for VERTICAL, this cell alone for NONE.
-  std::vector<Item*>& FindMoreMatches(int c, std::vector<Item*>& counted, FindSeparating separating,
-                                      std::vector<Item*>* global = nullptr);
-  // The column run through this cell if it has at least `matches` pieces, else the row run if that
-  // has, else nothing.
-  std::vector<Item*> FindMatchesAround(FindSeparating separating = FindSeparating::NONE, int matches = 3,
-                                       std::vector<Item*>* global = nullptr);
-
   // Seconds a removed layer lives on for its throw-off.
   static constexpr float kLayerThrowOffSeconds = 1.5f;
 

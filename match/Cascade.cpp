@@ -12,6 +12,7 @@
 #include "match/AI.h"
 #include "match/CombineManager.h"
 #include "match/MatchRules.h"
+#include "match/Clearing.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -96,10 +97,10 @@ engine::Routine Cascade::FallingDown() {
         // Special pieces go one by one, so their effects can be told apart.
         if ((piece ? piece->currentType : foundKind) != ItemsTypes::NONE) co_await WaitForSeconds(kBeat);
         if (boardGone()) co_return;
-        if (piece) piece->DestroyItem(true, "", false);
+        if (piece) match_clearing::DestroyItem(*piece, true, "", false);
       }
     for (std::size_t i = 0; i < destroyAnyway.size(); ++i)
-      if (Item* piece = destroyAnyway[i].get()) piece->DestroyItem(true, "", true);
+      if (Item* piece = destroyAnyway[i].get()) match_clearing::DestroyItem(*piece, true, "", true);
     destroyAnyway.clear();
     if (Item* dragged = lastDraggedItem.get()) {
       if (dragged->nextType != ItemsTypes::NONE) co_await WaitForSeconds(0.5f);
@@ -130,7 +131,7 @@ engine::Routine Cascade::FallingDown() {
     nearEmptySquareDetected = false;
     for (int col = 0; col < grid.cols(); ++col)
       for (int row = grid.rows() - 1; row >= 0; --row)
-        if (Square* s = grid.GetSquare(col, row); s && !s->IsNone() && s->item && s->item->GetNearEmptySquares())
+        if (Square* s = grid.GetSquare(col, row); s && !s->IsNone() && s->item && GetNearEmptySquares(*s->item))
           nearEmptySquareDetected = true;
     co_await engine::WaitUntilOnBeat(kBeat, allLanded);
     if (boardGone()) co_return;
@@ -166,21 +167,22 @@ void Cascade::CheckItemsPositions() {
 
 bool Cascade::IsAllDestoyFinished() const { return !Item::AnyClearing(); }
 
-bool Item::GetNearEmptySquares() {
-  Square* here = square.get();
+bool Cascade::GetNearEmptySquares(Item& piece) {
+  Square* here = piece.square.get();
   const Board* grid = here ? here->board.get() : nullptr;
-  if (!grid || !Cascade::For(grid)) return false;
+  if (!grid || Cascade::For(grid) != this) return false;
   const int col = here->col, row = here->row;
   auto slideInto = [&](Square* target) {
-    if (!target || !target->CanGoInto() || target->item || falling) return false;
-    CheckNeedToFall(target);
-    StartFalling();
+    if (!target || !target->CanGoInto() || target->item || piece.falling) return false;
+    piece.CheckNeedToFall(target);
+    piece.StartFalling();
     return true;
   };
   bool moved = false;
   // Down-right first (in the last column the clamped look-up is the cell below), then down-left.
   if (row < grid->rows() - 1) moved = slideInto(grid->GetSquare(col + 1, row + 1, true));
-  if (square && square->row < grid->rows() - 1 && col - 1 >= 0 && slideInto(grid->GetSquare(col - 1, row + 1, true)))
+  if (piece.square && piece.square->row < grid->rows() - 1 && col - 1 >= 0 &&
+      slideInto(grid->GetSquare(col - 1, row + 1, true)))
     moved = true;
   return moved;
 }

@@ -66,6 +66,8 @@ class Cascade {
   engine::Routine FallingDown();
   engine::Routine FindMatchDelay();
   void CheckIngredient();
+  // A piece with an empty cell diagonally below it slides there (down-right first); true if it did.
+  bool GetNearEmptySquares(Item& piece);
   void CheckItemsPositions();
   void SetTypeByColor(int color, ItemsTypes kind);
   void DestroyDoubleBomb(int col);

@@ -8,6 +8,7 @@
 #include "platform/engine/Resources.h"
 #include "match/Cascade.h"
 #include "match/Effects.h"
+#include "match/Clearing.h"
 #include "platform/render/SpriteRenderer.h"
 
 using engine::GameObject;
@@ -32,7 +33,7 @@ engine::Routine ReturnToPool(engine::Ref<GameObject> expl) {
 
 void ClearColumn(const Board& board, int col) {
   for (Item* p : board.Pieces(Line::Column, col))
-    if (p) p->DestroyItem(true, "", true);
+    if (p) match_clearing::DestroyItem(*p, true, "", true);
 }
 }  // namespace
 
@@ -118,8 +119,8 @@ void Cascade::DestroyItems(bool withoutEffects) {
     Item* piece = go->GetComponent<Item>();
     if (!piece || piece->currentType != ItemsTypes::NONE) continue;
     if (withoutEffects)
-      piece->SmoothDestroy();
+      match_clearing::SmoothDestroy(*piece);
     else
-      piece->DestroyItem();
+      match_clearing::DestroyItem(*piece);
   }
 }

@@ -7,6 +7,7 @@
 #include "board/Square.h"
 #include "match/AI.h"
 #include "match/MatchSound.h"
+#include "match/Clearing.h"
 #include "match/SwapRule.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -159,19 +160,19 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   Item* d = dragged.get();
   if (!draggedIngredient) {
     if (!partnerIngredient) {
-      d->CheckChocoBomb(d, partner.get());
-      if (!(draggedBomb && partnerBomb)) d->CheckChocoBomb(partner.get(), d);
+      match_clearing::CheckChocoBomb(*d, d, partner.get());
+      if (!(draggedBomb && partnerBomb)) match_clearing::CheckChocoBomb(*d, partner.get(), d);
     }
     if (partner && Striped(d->currentType) && Striped(partner->currentType)) {
       partner->nextType = partner->currentType = partner->debugType = ItemsTypes::NONE;
-      d->DestroyLine(Line::Row);
-      d->DestroyLine(Line::Column);
+      match_clearing::DestroyLine(*d, Line::Row);
+      match_clearing::DestroyLine(*d, Line::Column);
     }
   }
-  d->CheckPackageAndStripped(d, partner.get());
-  d->CheckPackageAndStripped(partner.get(), d);
-  d->CheckPackageAndPackage(d, partner.get());
-  d->CheckPackageAndPackage(partner.get(), d);
+  match_clearing::CheckPackageAndStripped(d, partner.get());
+  match_clearing::CheckPackageAndStripped(partner.get(), d);
+  match_clearing::CheckPackageAndPackage(d, partner.get());
+  match_clearing::CheckPackageAndPackage(partner.get(), d);
 
   // Two colour bombs sweep the board themselves and start the cascade when done.
   if (!(draggedBomb && partnerBomb)) cascade->Start();

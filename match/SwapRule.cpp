@@ -2,11 +2,12 @@
 
 #include "board/Item.h"
 #include "board/Square.h"
+#include "match/MatchSearch.h"
 
 SwapJudgement JudgeExchanged(const Item& dragged, const Item& partner, Square& from, Square& to) {
   SwapJudgement j;
-  j.runAtTo = static_cast<int>(to.FindMatchesAround(FindSeparating::NONE, 3).size());
-  j.runAtFrom = static_cast<int>(from.FindMatchesAround(FindSeparating::NONE, 3).size());
+  j.runAtTo = static_cast<int>(match_search::FindMatchesAround(to, FindSeparating::NONE, 3).size());
+  j.runAtFrom = static_cast<int>(match_search::FindMatchesAround(from, FindSeparating::NONE, 3).size());
   const bool draggedIngredient = dragged.currentType == ItemsTypes::INGREDIENT;
   const bool partnerIngredient = partner.currentType == ItemsTypes::INGREDIENT;
   const bool draggedBomb = dragged.currentType == ItemsTypes::BOMB;

@@ -2,6 +2,7 @@
 // pending kinds and the explosion pool.
 #include <gtest/gtest.h>
 
+#include "match/Clearing.h"
 #include "match/MatchSound.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Resources.h"
@@ -87,7 +88,7 @@ TEST_F(ClearTest, PackageInTheCornerClearsItsClampedBlock) {
     O  P Y G
     B  Y G O
   )");
-  PieceAt(0, 0)->DestroyItem(true);
+  match_clearing::DestroyItem(*PieceAt(0, 0), true);
   StepGame(0.6);
   EXPECT_EQ(Picture(), ". . B Y\n. . Y G\nB Y G O");
   EXPECT_EQ(Count("destroyPackage"), 1);
@@ -103,7 +104,7 @@ TEST_F(ClearTest, PendingKindLeavesItsSpecialPieceInTheCell) {
     B Y G
   )");
   PieceAt(1, 1)->nextType = ItemsTypes::PACKAGE;
-  PieceAt(1, 1)->DestroyItem(true);
+  match_clearing::DestroyItem(*PieceAt(1, 1), true);
   StepGame(1.0);
   EXPECT_EQ(TokenAt(1, 1), "Pp");
   EXPECT_FALSE(PieceAt(1, 1)->justCreatedItem);
@@ -246,12 +247,12 @@ TEST_F(ClearTest, TimeBonusAddsFiveSecondsOnlyDuringPlay) {
   const int before = lm->Limit;
   Item* first = withBonus(0);
   GameObject* bonus = first->transform().Find("5sec")->gameObject();
-  first->DestroyItem(true);
+  match_clearing::DestroyItem(*first, true);
   EXPECT_EQ(lm->Limit, before + 5);
   EXPECT_NE(bonus->transform().parent(), &first->transform()) << "it flies off on its own";
   EXPECT_TRUE(bonus->GetComponent<engine::Animation>()->IsPlaying("5secfly"));
   lm->GameStatus = GameState::PreWinAnimations;
-  withBonus(1)->DestroyItem(true);
+  match_clearing::DestroyItem(*withBonus(1), true);
   EXPECT_EQ(lm->Limit, before + 5);
 }
 
@@ -263,7 +264,7 @@ TEST_F(ClearTest, ExplosionPoolLendsTwentyForASecond) {
   // A piece cleared while every effect is out still finishes.
   Item* piece = PieceAt(0, 0);
   engine::Ref<Item> ref(piece);
-  piece->DestroyItem(true);
+  match_clearing::DestroyItem(*piece, true);
   StepGame(0.5);
   EXPECT_FALSE(ref);
   StepGame(0.6);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "match/CombineManager.h"
+#include "match/MatchSearch.h"
 #include "support/BoardHarness.h"
 
 namespace quince::test {
@@ -98,7 +99,7 @@ TEST_F(CombineTest, CrossPieceReportsItsColumnRun) {
     R R R R R
     O Y R B G
   )");
-  const auto run = CellAt(2, 1)->FindMatchesAround();
+  const auto run = match_search::FindMatchesAround(*CellAt(2, 1));
   ASSERT_EQ(run.size(), 3u);
   for (Item* p : run) EXPECT_EQ(p->square->col, 2);
   EXPECT_EQ(Distinct(run), 3);
