@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -73,8 +74,30 @@ void BM_HudFrame(benchmark::State& state) {
     shot.Render();
   }
   state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+  state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn from nothing each time, as when everything on the screen changed (the first
+// frame of a screen): the camera's background alternates between two shades, so the renderer keeps
+// no picture of the unchanged commands from one frame to the next.
+void BM_HudFrameRedrawn(benchmark::State& state) {
+  DataDir data;
+  sdl::OffscreenRenderer shot(1080, 1920);
+  engine::HeadlessBackend backend;
+  if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
+  engine::Camera* cam = engine::Camera::main();
+  const engine::Color shades[2] = {cam->backgroundColor, engine::Color{0.1f, 0.1f, 0.1f, 1}};
+  for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
+  int frame = 0;
+  for (auto _ : state) {
+    cam->backgroundColor = shades[++frame % 2];
+    shot.Render();
+  }
+  state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+  state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());
+}
+BENCHMARK(BM_HudFrameRedrawn)->Unit(benchmark::kMillisecond);
 
 // The layers' shares: 0 everything, 1 without the popup, 2 without the popup and the HUD, 3 with
 // nothing but the background.
