@@ -6,6 +6,8 @@
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/Square.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Roster.h"
 #include "platform/engine/Time.h"
@@ -28,6 +30,10 @@ engine::Roster<Item>& Falling() {
   static auto* falling = new engine::Roster<Item>();
   return *falling;
 }
+engine::Roster<Item>& Breathing() {
+  static auto* breathing = new engine::Roster<Item>();
+  return *breathing;
+}
 engine::Roster<Item>& Clearing() {
   static auto* clearing = new engine::Roster<Item>();
   return *clearing;
@@ -45,11 +51,19 @@ const T* At(const std::vector<T>& v, int i) {
 }  // namespace
 
 Item::Item() {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    // With the physics step, so breathing pieces keep a sleeping window drawing as they did.
+    engine::Engine::Get().AddSystem(engine::Phase::Physics, &Item::BreatheAll,
+                                    [] { return !Breathing().items().empty(); });
+  }
   RegisterMessage("SetAppeared", [this] { SetAppeared(); });
   RegisterMessage("SetAnimationDestroyingFinished", [this] { SetAnimationDestroyingFinished(); });
 }
 
 Item::~Item() {
+  Breathing().Remove(this, breathingSlot_);
   Falling().Remove(this, fallingSlot_);
   Clearing().Remove(this, clearingSlot_);
 }
@@ -245,39 +259,54 @@ void Item::SetAppeared() {
   if (currentType == ItemsTypes::PACKAGE && anim) anim->SetBool("package_idle", true);
 }
 
-void Item::StopIdleAnim() { StopCoroutine(idleRoutine_); }
-
-void Item::StartIdleAnim() {
-  // One breathing routine per piece: a second one would fight the first over the scale.
-  StopIdleAnim();
-  idleRoutine_ = StartCoroutine(AnimIdleStart());
+void Item::StopIdleAnim() {
+  if (!breathing_) return;
+  breathing_ = false;
+  Breathing().Remove(this, breathingSlot_);
 }
 
-engine::Routine Item::AnimIdleStart() {
-  const float low = xScale - 0.05f;
-  const float high = xScale;
-  const float speed = Random::Range(0.02f, 0.07f);
-  bool growing = false;
-  for (;;) {
-    co_await engine::WaitForFixedUpdate();
-    const float step = engine::Time::fixedDeltaTime() * speed;
-    if (!growing) {
-      if (xScale > low) {
-        xScale -= step;
-        yScale += step;
-      } else {
-        growing = true;
-      }
-    } else {
-      if (xScale < high) {
-        xScale += step;
-        yScale -= step;
-      } else {
-        growing = false;
-      }
-    }
-    transform().SetLocalScale({xScale, yScale, 1});
+void Item::OnDisable() { StopIdleAnim(); }
+
+void Item::StartIdleAnim() {
+  // One breath per piece: a second one would fight the first over the scale.
+  StopIdleAnim();
+  if (!gameObject()->activeInHierarchy()) {
+    engine::Debug::LogError("Coroutine '" + name() + "' couldn't be started because the game object is inactive.");
+    return;
   }
+  breathLow_ = xScale - 0.05f;
+  breathHigh_ = xScale;
+  breathSpeed_ = Random::Range(0.02f, 0.07f);
+  breathGrowing_ = false;
+  breathFrom_ = engine::Time::fixedStepCount();
+  breathing_ = true;
+  Breathing().Add(this, breathingSlot_);
+}
+
+void Item::BreatheAll() {
+  const long step = engine::Time::fixedStepCount();
+  for (Item* piece : Breathing().items())
+    if (piece->breathFrom_ < step) piece->Breathe();
+}
+
+void Item::Breathe() {
+  const float step = engine::Time::fixedDeltaTime() * breathSpeed_;
+  if (!breathGrowing_) {
+    if (xScale > breathLow_) {
+      xScale -= step;
+      yScale += step;
+    } else {
+      breathGrowing_ = true;
+    }
+  } else {
+    if (xScale < breathHigh_) {
+      xScale += step;
+      yScale -= step;
+    } else {
+      breathGrowing_ = false;
+    }
+  }
+  transform().SetLocalScale({xScale, yScale, 1});
 }
 
 void Item::SetAnimationDestroyingFinished() {
