@@ -342,6 +342,17 @@ void Item::StartFalling() {
 void Item::StartFallRoutine() {
   // A new fall replaces one under way (a recoloured piece restarts from where it is).
   StopCoroutine(fallRoutine_);
+  fallRoutine_ = {};
+  // A piece on (or next to) its cell has no way to go: the fall ends at once, as the routine would
+  // in its first step, without making one (the cascade asks every piece after each round).
+  Square* target = square.get();
+  if (gameObject()->activeInHierarchy() &&
+      (!target || Vec3::Distance(transform().position(), target->transform().position()) <= kShortestFall)) {
+    if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
+    if (target) justCreatedItem = false;
+    SetFalling(false);
+    return;
+  }
   fallRoutine_ = StartCoroutine(FallingCor(square, true));
 }
 
@@ -356,7 +367,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
   const Vec3 startPos = transform().position();
   float speed = 10;
   const float distance = Vec3::Distance(startPos, target->transform().position());
-  if (distance > 0.5f) {
+  if (distance > kShortestFall) {
     float fracJourney = 0;
     while (fracJourney < 1) {
       if (!target) break;
@@ -368,7 +379,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
     }
   }
   if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
-  if (distance > 0.5f && animate) {
+  if (distance > kShortestFall && animate) {
     if (anim) anim->SetTrigger("stop");
     if (board && board->rules) board->rules->PlaySound("drop");
   }

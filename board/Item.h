@@ -20,6 +20,8 @@ class Square;
 
 // A piece sits this much nearer the viewer than its cell.
 inline constexpr float kPieceDepth = 0.2f;
+// A piece this near its cell (or nearer) does not fall to it: it is put there.
+inline constexpr float kShortestFall = 0.5f;
 
 class Item : public engine::Behaviour {
  public:
