@@ -7,7 +7,6 @@
 #include "board/BoardRules.h"
 #include "board/Square.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Roster.h"
 #include "platform/engine/Time.h"
@@ -270,10 +269,7 @@ void Item::OnDisable() { StopIdleAnim(); }
 void Item::StartIdleAnim() {
   // One breath per piece: a second one would fight the first over the scale.
   StopIdleAnim();
-  if (!gameObject()->activeInHierarchy()) {
-    engine::Debug::LogError("Coroutine '" + name() + "' couldn't be started because the game object is inactive.");
-    return;
-  }
+  if (!gameObject()->activeInHierarchy()) return;  // a hidden piece does not breathe
   breathLow_ = xScale - 0.05f;
   breathHigh_ = xScale;
   breathSpeed_ = Random::Range(0.02f, 0.07f);
