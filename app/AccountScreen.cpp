@@ -38,7 +38,8 @@ render::Text* Caption(GameObject* parent, const std::string& name, const std::st
 }
 
 render::Text* Title(GameObject* panel, const std::string& text) {
-  render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {320, 64}), text, 44);
+  // Clear of the window's close button at the top right.
+  render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {280, 64}), text, 44);
   t->fontStyle = render::FontStyle::Bold;
   return t;
 }

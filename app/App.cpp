@@ -266,7 +266,7 @@ int Run(const AppOptions& o) {
     }
   }
   RegisterGameScene(o.level);
-  GameClips::Prepare();  // the sounds are made on worker threads while the window opens
+  if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);

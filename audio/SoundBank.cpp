@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <string>
@@ -601,8 +602,11 @@ std::vector<Buffer> SynthesizeMusic(int rate) {
 
 namespace {
 
-// What the two workers make; each clip takes its own buffer out once, on first use.
+// What the two workers make; each clip takes its own buffer out once, on first use. The workers
+// start once, on Prepare or when a clip's samples are first asked for (a run without a sound
+// device, headless, never asks, so it makes no sound at all).
 struct Synthesis {
+  std::once_flag started;
   std::shared_future<void> effectsDone, musicDone;
   EffectSet<Buffer> effects;
   std::vector<Buffer> music;
@@ -617,16 +621,25 @@ std::size_t EffectCount(std::string_view field) {
   return 1;
 }
 
-std::shared_ptr<Synthesis> Started() {
+// The slots, sized before any worker starts and never resized: clips point at them.
+const std::shared_ptr<Synthesis>& Slots() {
   static const std::shared_ptr<Synthesis> s = [] {
     auto made = std::make_shared<Synthesis>();
-    // The slots are sized before the workers start and never resized: clips point at them.
     ForEachEffectField(
         [](const char* name, auto& slot) {
           if constexpr (!std::is_same_v<std::decay_t<decltype(slot)>, Buffer>) slot.resize(EffectCount(name));
         },
         made->effects);
     made->music.resize(2);
+    return made;
+  }();
+  return s;
+}
+
+// The workers hold the slots (and so their own futures) to the end of the process: exiting never
+// waits for them, nor frees what they still write to.
+void StartWorkers(const std::shared_ptr<Synthesis>& made) {
+  std::call_once(made->started, [&made] {
     made->effectsDone = std::async(std::launch::async, [made] {
                           EffectSounds fx = SynthesizeEffects();
                           ForEachEffectField(
@@ -648,18 +661,18 @@ std::shared_ptr<Synthesis> Started() {
                         for (std::size_t i = 0; i < made->music.size() && i < loops.size(); ++i)
                           made->music[i] = std::move(loops[i]);
                       }).share();
-    return made;
-  }();
-  return s;
+  });
 }
 
-sound::AudioClipPtr LaterClip(std::string name, int rate, const std::shared_ptr<Synthesis>& s,
-                              const std::shared_future<void>& done, Buffer* buffer,
-                              std::optional<std::size_t> frames = std::nullopt) {
+enum class Worker { Effects, Music };
+
+sound::AudioClipPtr LaterClip(std::string name, int rate, const std::shared_ptr<Synthesis>& s, Worker worker,
+                              Buffer* buffer, std::optional<std::size_t> frames = std::nullopt) {
   return sound::AudioClip::Later(
       std::move(name), 1, rate,
-      [s, done, buffer] {
-        done.get();  // rethrows what went wrong on the worker
+      [s, worker, buffer] {
+        StartWorkers(s);
+        (worker == Worker::Music ? s->musicDone : s->effectsDone).get();  // rethrows what went wrong there
         return std::move(buffer->samples);
       },
       frames);
@@ -667,28 +680,28 @@ sound::AudioClipPtr LaterClip(std::string name, int rate, const std::shared_ptr<
 
 }  // namespace
 
-void GameClips::Prepare() { Started(); }
+void GameClips::Prepare() { StartWorkers(Slots()); }
 
 const GameClips& GameClips::Get() {
   static const GameClips clips = [] {
-    const std::shared_ptr<Synthesis> s = Started();
+    const std::shared_ptr<Synthesis>& s = Slots();
     GameClips c;
     // The buffers are only read through the clips, after their worker is done.
     ForEachEffectField(
         [&](const char* name, auto& clip, auto& buffer) {
           if constexpr (std::is_same_v<std::decay_t<decltype(buffer)>, Buffer>) {
-            clip = LaterClip(ClipName(name), synth::kRate, s, s->effectsDone, &buffer);
+            clip = LaterClip(ClipName(name), synth::kRate, s, Worker::Effects, &buffer);
           } else {
             clip.clear();
             for (std::size_t i = 0; i < EffectCount(name); ++i)
-              clip.push_back(LaterClip(ClipName(name, int(i)), synth::kRate, s, s->effectsDone, &buffer[i]));
+              clip.push_back(LaterClip(ClipName(name, int(i)), synth::kRate, s, Worker::Effects, &buffer[i]));
           }
         },
         c.effects, s->effects);
     // The loops' lengths follow from their patterns, so playing one need not wait for its samples.
     const Pattern patterns[] = {MapMusicPattern(), LevelMusicPattern()};
     for (std::size_t i = 0; i < 2; ++i)
-      c.music.push_back(LaterClip(ClipName("music", int(i)), kMusicRate, s, s->musicDone, &s->music[i],
+      c.music.push_back(LaterClip(ClipName("music", int(i)), kMusicRate, s, Worker::Music, &s->music[i],
                                   Buffer::Silence(patterns[i].seconds(), kMusicRate).samples.size()));
     return c;
   }();

@@ -9,6 +9,7 @@
 #include "gallery/PopupScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
+#include "progress/InitScript.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 
@@ -35,6 +36,12 @@ void Won(Stage& stage) {
   lm.stars = 3;
   lm.gameStatus(GameState::Win);
   stage.Seconds(3);  // every star shown, the score counted up
+}
+
+void LiveShopBelowTheCap(Stage& stage) {
+  stage.Game();
+  InitScript::Instance->SpendLife(3);
+  stage.Open("LiveShop");
 }
 
 void Failed(Stage& stage) {
@@ -110,7 +117,8 @@ const std::vector<Screen>& Screens() {
       {"failed", "The failed popup: again or back to the map", Failed},
       {"boost-shop", "The boost shop selling the bomb", BoostShopScreen},
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
-      {"live-shop", "The lives shop", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
+      {"live-shop", "The lives shop with two lives: the refill for gems, the time to the next life", LiveShopBelowTheCap},
+      {"live-shop-full", "The lives shop with full lives: nothing to refill", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},
       {"level-popup-stars", "The level popup of a level won with two stars", LevelPopupOfAWonLevel},
       {"settings-sound-off", "Settings with the sound switched off (its marker over the button)", SettingsSoundOff},

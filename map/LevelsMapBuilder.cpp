@@ -5,6 +5,13 @@
 #include <filesystem>
 
 #include "levels/LevelFile.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/MapLevelNumber.h"
+#include "map/MapStatusBar.h"
+#include "map/MapTargetIcon.h"
+#include "map/Path.h"
+#include "map/WaypointsMover.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -15,13 +22,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
-#include "map/LevelsMap.h"
-#include "map/MapCamera.h"
-#include "map/MapLevelNumber.h"
-#include "map/MapStatusBar.h"
-#include "map/MapTargetIcon.h"
-#include "map/Path.h"
-#include "map/WaypointsMover.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -173,6 +173,8 @@ render::Text* UiLabel(GameObject* go, const std::string& text, int size, render:
   t->outline = true;
   t->outlineColor = Color::FromRGBA8(30, 20, 60);
   t->outlineWidth = 3;
+  t->bestFit = true;  // a long gem count shrinks rather than spill out of the bar
+  t->minFontSize = size / 2;
   t->raycastTarget = false;
   return t;
 }
@@ -197,9 +199,10 @@ void StatusBar(GameObject* map) {
   GameObject* timer = UiBox("Timer", bar, {0, 0.5f}, {88, 0}, {150, 60});
   auto* counter = timer->AddComponent<LIFESAddCounter>();
   counter->text = UiLabel(timer, "   Full", 30, render::TextAnchor::MiddleLeft);
-  GameObject* gems = UiBox("Gems", bar, {1, 0.5f}, {-140, 0}, {58, 58});
+  // The interface puts a shop button after the timer and one at the right end (44 wide each).
+  GameObject* gems = UiBox("Gems", bar, {1, 0.5f}, {-154, 0}, {58, 58});
   gems->AddComponent<render::Image>()->sprite = render::Sprites::Load("Sprites/item_5");
-  status->gems = UiLabel(UiBox("Count", bar, {1, 0.5f}, {-14, 0}, {120, 60}), "0", 32, render::TextAnchor::MiddleLeft);
+  status->gems = UiLabel(UiBox("Count", bar, {1, 0.5f}, {-60, 0}, {90, 60}), "0", 32, render::TextAnchor::MiddleLeft);
 }
 
 }  // namespace

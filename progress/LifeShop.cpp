@@ -5,14 +5,33 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
 #include "progress/LIFESAddCounter.h"
-#include "progress/LevelSession.h"
+#include "progress/InitScript.h"
+
+namespace {
+void Show(engine::Transform& root, std::string_view path, bool shown) {
+  if (engine::Transform* t = root.Find(path))
+    if (t->gameObject()->activeSelf() != shown) t->gameObject()->SetActive(shown);
+}
+}  // namespace
 
 void LifeShop::OnEnable() {
   if (engine::Transform* price = transform().Find("Image/BuyLife/Price"))
     if (auto* label = price->gameObject()->GetComponent<render::Text>()) label->text = std::to_string(CostIfRefill);
-  const LevelSession* session = LevelSession::Live();
-  if (session && !session->InAppsEnabled())
-    if (engine::Transform* buy = transform().Find("Image/BuyLife")) buy->gameObject()->SetActive(false);
+  Refresh();
+}
+
+// A life may come back while the shop is open.
+void LifeShop::Update() { Refresh(); }
+
+void LifeShop::Refresh() {
+  const int cap = InitScript::Instance ? InitScript::Instance->CapOfLife : 5;
+  const bool full = InitScript::Lifes >= cap;
+  Show(transform(), "Image/BuyLife", !full);
+  Show(transform(), "Image/Timer", !full);
+  Show(transform(), "Image/NextLife", !full);
+  if (engine::Transform* message = transform().Find("Image/Message"))
+    if (auto* label = message->gameObject()->GetComponent<render::Text>())
+      label->text = full ? kFullMessage : kRefillMessage;
 }
 
 LifeShop* LifeShop::AttachTo(engine::GameObject* popup) {

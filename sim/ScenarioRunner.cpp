@@ -19,6 +19,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
@@ -387,6 +388,9 @@ std::string PieceToken(const Item* piece) {
 
 namespace {
 
+// The game scene's build index, the one the program gives it.
+constexpr int kGameScene = 2;
+
 // One run of a scenario on the live world.
 class Runner {
  public:
@@ -411,6 +415,10 @@ class Runner {
   void Choose(const ScenarioAction& a);
   void PressPlay();
   void StartPlaying();
+  // A level is being prepared: its pre-play banner shows, its board is not yet played.
+  static bool Preparing() {
+    return lm()->GameStatus == GameState::PrepareGame || lm()->GameStatus == GameState::WaitForPopup;
+  }
   void CloseInterstitial();
   void LayBoard();
   void Do(const ScenarioAction& a);
@@ -426,8 +434,10 @@ class Runner {
 
   const Scenario& s_;
   engine::HeadlessBackend backend_;
-  LevelManager* lm_ = nullptr;
+  // The live session: a level started again ("Try again") reloads the scene and makes a new one.
+  static LevelManager* lm() { return LevelManager::THIS.get(); }
   bool playing_ = false;
+  bool boardLaid_ = false;
   bool restarted_ = false;
   bool quitSent_ = false;
   std::shared_ptr<sdk::HouseAdService> ads_;
@@ -436,8 +446,21 @@ class Runner {
 void Runner::Build() {
   // With ads the record saves too, so a win shows its ads.
   if (ads_) EnsureAdObjects();
-  lm_ = BuildLevelScene({!s_.saving && !ads_, false});
-  if (!s_.levelText.empty()) lm_->inlineLevel = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
+  // Registered as the game registers its scene, so that reloading it (the failed popup's "Try
+  // again") builds it anew; the builder keeps its own copy of what it needs.
+  const LevelSceneOptions options{!s_.saving && !ads_, false};
+  std::optional<LevelManager::InlineLevel> inline_;
+  if (!s_.levelText.empty())
+    inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
+  const bool withAds = static_cast<bool>(ads_);
+  engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds] {
+    if (withAds) EnsureAdObjects();
+    LevelManager* lm = BuildLevelScene(options);
+    if (inline_) lm->inlineLevel = *inline_;
+  });
+  engine::SceneManager::LoadScene(kGameScene);
+  Frames(1);  // the scene loads at the end of the frame
+  if (!lm()) throw Fail{1, "the game scene was not built"};
 }
 
 // As the player closing the game and starting it again: it quits (saving what it saves), and a
@@ -502,7 +525,7 @@ void Runner::Ad(const ScenarioAction& a) {
 void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
   engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
-  if (!lm_->LoadLevel()) throw Fail{2, lm_->levelLoadError ? lm_->levelLoadError->Message() : "the level cannot be loaded"};
+  if (!lm()->LoadLevel()) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   Seconds(0.5);  // its show ends and clears earlier selections
 }
@@ -525,14 +548,14 @@ void Runner::Choose(const ScenarioAction& a) {
 
 void Runner::PressPlay() {
   // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
-  if (lm_->GameStatus == GameState::Map) {
+  if (lm()->GameStatus == GameState::Map) {
     engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
     if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
     std::string why;
     if (!ui::Press(kPlayButton, [this] { Frames(1); }, why)) throw Fail{2, "cannot press Play: " + why};
     CloseInterstitial();
   }
-  if (lm_->GameStatus == GameState::Map) throw Fail{2, "the level did not start (no life left?)"};
+  if (lm()->GameStatus == GameState::Map) throw Fail{2, "the level did not start (no life left?)"};
   StartPlaying();
 }
 
@@ -554,23 +577,24 @@ void Runner::CloseInterstitial() {
 void Runner::StartPlaying() {
   auto notPlayed = [&] {
     return Fail{1, std::string("the level did not get to play; the session is in ") +
-                       GameStateName(lm_->GameStatus)};
+                       GameStateName(lm()->GameStatus)};
   };
   // The board is filled as the pre-play banner closes; the pieces are laid before the slide-in
   // ends, so the first search for a possible move already sees them.
-  if (!Until([&] { return lm_->GameStatus == GameState::WaitForPopup; }, 15)) throw notPlayed();
+  if (!Until([&] { return lm()->GameStatus == GameState::WaitForPopup; }, 15)) throw notPlayed();
   Seconds(0.25);
-  LayBoard();
-  if (!Until([&] { return lm_->GameStatus == GameState::Playing; }, 15)) throw notPlayed();
+  if (!boardLaid_) LayBoard();
+  boardLaid_ = true;
+  if (!Until([&] { return lm()->GameStatus == GameState::Playing; }, 15)) throw notPlayed();
   Frames(2);
   playing_ = true;
 }
 
 void Runner::LayBoard() {
   if (s_.board.empty()) return;
-  if (static_cast<int>(s_.board.size()) != lm_->maxRows)
-    throw Fail{2, "board has " + std::to_string(s_.board.size()) + " rows, the level " + std::to_string(lm_->maxRows)};
-  for (int row = 0; row < lm_->maxRows; ++row) {
+  if (static_cast<int>(s_.board.size()) != lm()->maxRows)
+    throw Fail{2, "board has " + std::to_string(s_.board.size()) + " rows, the level " + std::to_string(lm()->maxRows)};
+  for (int row = 0; row < lm()->maxRows; ++row) {
     std::vector<std::string> tokens;
     std::string t;
     for (char c : s_.board[static_cast<std::size_t>(row)] + " ")
@@ -581,13 +605,13 @@ void Runner::LayBoard() {
         t += c;
       }
     const std::string where = "board row " + std::to_string(row) + ": ";
-    if (static_cast<int>(tokens.size()) != lm_->maxCols)
-      throw Fail{2, where + std::to_string(tokens.size()) + " tokens, the level has " + std::to_string(lm_->maxCols) +
+    if (static_cast<int>(tokens.size()) != lm()->maxCols)
+      throw Fail{2, where + std::to_string(tokens.size()) + " tokens, the level has " + std::to_string(lm()->maxCols) +
                         " columns"};
-    for (int col = 0; col < lm_->maxCols; ++col) {
+    for (int col = 0; col < lm()->maxCols; ++col) {
       const std::string& tok = tokens[static_cast<std::size_t>(col)];
       if (tok == ".") continue;
-      Square* sq = lm_->GetSquare(col, row);
+      Square* sq = lm()->GetSquare(col, row);
       Item* piece = sq ? sq->item.get() : nullptr;
       if (!piece) throw Fail{2, where + "column " + std::to_string(col) + " holds no piece to set to \"" + tok + "\""};
       const bool colour = tok.size() <= 2 && tok[0] >= '0' && tok[0] < '0' + kMaxPieceColors;
@@ -620,7 +644,7 @@ void Runner::LayBoard() {
 }
 
 Square* Runner::CellAt(const ScenarioAction& a) {
-  Square* sq = lm_->GetSquare(a.col, a.row);
+  Square* sq = lm()->GetSquare(a.col, a.row);
   if (!sq || !sq->item)
     throw Fail{2, a.where + ": no piece at column " + std::to_string(a.col) + ", row " + std::to_string(a.row)};
   return sq;
@@ -632,8 +656,8 @@ void Runner::Settle(const std::string& where) {
   double stillSince = -1;
   const bool settled = Until(
       [&] {
-        const bool still = !lm_->DragBlocked() && lm_->IsAllItemsFallDown() && !lm_->ingredientFly &&
-                           lm_->GameStatus != GameState::PreWinAnimations && lm_->GameStatus != GameState::RegenLevel;
+        const bool still = !lm()->DragBlocked() && lm()->IsAllItemsFallDown() && !lm()->ingredientFly &&
+                           lm()->GameStatus != GameState::PreWinAnimations && lm()->GameStatus != GameState::RegenLevel;
         if (!still) {
           stillSince = -1;
           return false;
@@ -680,7 +704,7 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Boost: {
       BoostIcon* button = nullptr;
-      for (const auto& b : lm_->InGameBoosts)
+      for (const auto& b : lm()->InGameBoosts)
         if (b && b->type == a.boost && b->gameObject()->activeInHierarchy()) button = b.get();
       if (!button)
         throw Fail{2, a.where + ": there is no " + kBoostNames[static_cast<int>(a.boost)] + " button on this level's bar"};
@@ -740,7 +764,7 @@ void Runner::Do(const ScenarioAction& a) {
       // a press that started the level plays it.
       Seconds(0.5);
       scenario_account::Settle([&](int n) { Frames(n); });
-      if (lm_ && !playing_ && !s_.onMenu && lm_->GameStatus != GameState::Map) StartPlaying();
+      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) StartPlaying();
       return;
     }
     case K::Chooser: {
@@ -753,7 +777,7 @@ void Runner::Do(const ScenarioAction& a) {
       auto* offer = popup->GetComponent<AnimationManager>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
-                          GameStateName(lm_->GameStatus) + ")"};
+                          GameStateName(lm()->GameStatus) + ")"};
       if (a.videoOffer) {
         // The offer's video button, pressed once it shows (while no video is loaded it is hidden):
         // the offer closes and the rewarded video plays for more moves.
@@ -787,15 +811,15 @@ void Runner::Do(const ScenarioAction& a) {
 
 Json Runner::Result() const {
   Json r;
-  r["state"] = GameStateName(lm_->GameStatus);
+  r["state"] = GameStateName(lm()->GameStatus);
   r["score"] = LevelManager::Score;
-  r["stars"] = lm_->stars;
-  r["limitKind"] = lm_->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
-  r["limit"] = lm_->Limit;
-  r["moves"] = lm_->moveID;
-  r["jellyLeft"] = lm_->TargetBlocks();
+  r["stars"] = lm()->stars;
+  r["limitKind"] = lm()->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
+  r["limit"] = lm()->Limit;
+  r["moves"] = lm()->moveID;
+  r["jellyLeft"] = lm()->TargetBlocks();
   Json goals = Json::array();
-  for (const auto& g : lm_->targetObject)
+  for (const auto& g : lm()->targetObject)
     goals.push_back({{"type", kTargetNames[static_cast<int>(g.type)]},
                      {"color", g.color},
                      {"target", g.targetCount},
@@ -803,10 +827,10 @@ Json Runner::Result() const {
                      {"done", g.Done()}});
   r["goals"] = goals;
   Json cells = Json::array(), pieces = Json::array();
-  for (int row = 0; row < lm_->maxRows; ++row) {
+  for (int row = 0; row < lm()->maxRows; ++row) {
     std::string c, p;
-    for (int col = 0; col < lm_->maxCols; ++col) {
-      const Square* sq = lm_->GetSquare(col, row);
+    for (int col = 0; col < lm()->maxCols; ++col) {
+      const Square* sq = lm()->GetSquare(col, row);
       std::size_t layers = 0;
       if (sq)
         for (const auto& layer : sq->block) layers += static_cast<bool>(layer);
@@ -898,7 +922,7 @@ ScenarioOutcome Runner::Run() {
     out.error = s_.file + ": " + f.what;
     if (s_.onMenu)
       out.result = MenuResult();
-    else if (lm_)
+    else if (lm())
       out.result = Result();
   }
   return out;

@@ -11,6 +11,7 @@
 #include "services/FirebaseDB.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/ScoreGoal.h"
 
 namespace {
 void ReplaceAll(std::string& s, std::string_view what, const std::string& with) {
@@ -46,14 +47,14 @@ void Counter_::Update() {
   if (lm && name == "TargetIngr2") text = std::to_string(lm->ingrCountTarget[1]);
   if (name == "Lifes" && InitScript::Instance) text = std::to_string(InitScript::Instance->GetLife());
   if (name == "Gems") text = std::to_string(InitScript::Gems);
-  if (lm && name == "TargetScore") text = std::to_string(lm->star1);
+  if (lm && name == "TargetScore") text = std::to_string(ScoreGoal(*lm));
   if (name == "Level") text = std::to_string(levelNum);
   if (name == "LevelSuccess") text = std::to_string(levelNum - 1);
   if (lm && name == "TargetDescription1") {
     switch (lm->target) {
       case Target::SCORE:
         text = targetDiscriptions[0];
-        ReplaceAll(text, "%n", std::to_string(lm->star1));
+        ReplaceAll(text, "%n", std::to_string(ScoreGoal(*lm)));
         break;
       case Target::BLOCKS: text = targetDiscriptions[1]; break;
       case Target::INGREDIENT: text = targetDiscriptions[2]; break;

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
-#include "progress/InitScript.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
@@ -32,19 +31,19 @@ void Open(std::string_view popup) {
   if (GameObject* go = LevelManager::GlobalPopup(popup)) go->SetActive(true);
 }
 
+// The "+" of the lives and of the gems: each opens its shop (the lives shop says so when lives are
+// full, rather than the press doing nothing).
+void OpensShop(render::Button* button, std::string_view shop) {
+  OnClick(button, [shop] {
+    session_audio::Play(&SoundBase::click);
+    Open(shop);
+  });
+}
+
 // The lives and the gems, each with the button to its shop.
 void Balances(GameObject* parent, float y) {
-  render::Button* lives = Balance(parent, "LifesBalance", "life", "Lifes", {0, 1}, {26, y});
-  OnClick(lives, [] {
-    session_audio::Play(&SoundBase::click);
-    InitScript* player = InitScript::Instance.get();
-    if (player && InitScript::Lifes < player->CapOfLife) Open(ui_names::kLiveShop);
-  });
-  render::Button* gems = Balance(parent, "GemsBalance", "gem", "Gems", {0, 1}, {206, y});
-  OnClick(gems, [] {
-    session_audio::Play(&SoundBase::click);
-    Open(ui_names::kGemsShop);
-  });
+  OpensShop(Balance(parent, "LifesBalance", "life", "Lifes", {0, 1}, {26, y}), ui_names::kLiveShop);
+  OpensShop(Balance(parent, "GemsBalance", "gem", "Gems", {0, 1}, {206, y}), ui_names::kGemsShop);
 }
 
 GameObject* BuildTargetIcon(engine::Transform* parent) {
@@ -154,7 +153,14 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   }
 }
 
-void BuildMapBar(GameObject* canvas) {
+void BuildMapBar(GameObject* canvas, GameObject* map) {
+  // The map's own bar of lives and gems gets the buttons to their shops.
+  if (engine::Transform* top = map ? map->transform().Find("MapCanvas/TopBar") : nullptr) {
+    OpensShop(IconButton(top->gameObject(), "AddLifes", "plus", Colour::Green, {0, 0.5f}, {246, 0}, 44),
+              ui_names::kLiveShop);
+    OpensShop(IconButton(top->gameObject(), "AddGems", "plus", Colour::Green, {1, 0.5f}, {-10, 0}, 44),
+              ui_names::kGemsShop);
+  }
   canvas->AddComponent<ShownWithTheMap>();
   // Under the map's own bar of lives and gems.
   GameObject* bar = Element(canvas, "Bar", kTop, {0, -220}, {540, 80});

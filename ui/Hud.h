@@ -9,8 +9,9 @@ class LevelManager;
 namespace ui_hud {
 
 void BuildHud(engine::GameObject* canvas, LevelManager& lm);
-// The settings button of the map's view.
-void BuildMapBar(engine::GameObject* canvas);
+// The settings button of the map's view, and the shop buttons on the lives and gems bar of `map`
+// (the levels map; none on a stand-in without that bar).
+void BuildMapBar(engine::GameObject* canvas, engine::GameObject* map);
 // The template of one goal icon ("Prefabs/TargetIcon").
 void RegisterTemplates();
 

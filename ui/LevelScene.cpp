@@ -5,20 +5,20 @@
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
 #include "board/BoardTemplates.h"
+#include "map/LevelsMap.h"
+#include "map/LevelsMapBuilder.h"
 #include "match/Effects.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/EventSystem.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
-#include "platform/engine/Log.h"
 #include "progress/InitScript.h"
-#include "map/LevelsMap.h"
-#include "map/LevelsMapBuilder.h"
 #include "services/AdSettings.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
@@ -28,9 +28,9 @@
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
 #include "ui/PopupLook.h"
-#include "ui/SceneFlowPopups.h"
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
+#include "ui/SceneFlowPopups.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -137,7 +137,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     engine::Debug::LogError("The level map cannot be built: " + mapError);
     lm->LevelsMap = BuildMapStandIn();
   }
-  ui_hud::BuildMapBar(Canvas("MapBar", 2));
+  ui_hud::BuildMapBar(Canvas("MapBar", 2), lm->LevelsMap.get());
 
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);

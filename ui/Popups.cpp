@@ -67,6 +67,16 @@ render::Button* GemsPriceButton(GameObject* parent, const std::string& name, con
   return b;
 }
 
+// "Level 7" in the title: the title's word, then the level's number one space after it.
+void LevelTitle(PopupParts& p) {
+  engine::Transform* title = p.panel->transform().Find("Title");
+  engine::Transform* word = title ? title->Find("Text") : nullptr;
+  if (!word) return;
+  word->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-40, 8}, {150, 52});
+  word->gameObject()->GetComponent<render::Text>()->alignment = render::TextAnchor::MiddleRight;
+  CounterLabel(title->gameObject(), "Level", kMiddle, {90, 8}, {80, 52}, 40)->alignment = render::TextAnchor::MiddleLeft;
+}
+
 // The shop badge of a boost button stands in for its stock badge while shown.
 class ReplacesTheCount : public engine::Behaviour {
  public:
@@ -154,11 +164,7 @@ GameObject* BoostButton(GameObject* parent, const std::string& name, BoostType t
 
 void MenuPlay(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPlay), {460, 580}, "Level");
-  // "Level 7": the title's word and the level's number.
-  if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
-    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
-    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
-  }
+  LevelTitle(p);
   StarRow(p.panel, -84, 70);
   CounterLabel(p.panel, "TargetDescription1", kTop, {0, -170}, {400, 40}, 26, render::FontFace::Body);
   Line(p.panel, "BoostsCaption", "Boosts for this level", kTop, {0, -222}, {400, 30}, 20);
@@ -198,7 +204,7 @@ void MenuComplete(GameObject* canvas) {
 
 void MenuFailed(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
-  Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {400, 60}, 24);
+  Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {410, 60}, 22);
   Line(p.panel, "ScoreCaption", "Score", kTop, {0, -160}, {300, 30}, 22);
   CounterLabel(p.panel, "Score", kTop, {0, -194}, {360, 56}, 48);
   OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
@@ -253,7 +259,8 @@ void MenuPreGameOver(GameObject* canvas) {
 
 void GemsShop(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kGemsShop), {460, 700}, "Gems");
-  GemsBalance(p, {0, -96});
+  // The balance only: its "+" would open this very shop.
+  Balance(p.panel, "GemsBalance", "gem", "Gems", kTop, {0, -96})->gameObject()->SetActive(false);
   for (int i = 1; i <= 4; ++i) {
     GameObject* pack = Element(p.panel, "Pack" + std::to_string(i), kTop, {0, -100.0f - 96.0f * i}, {400, 84});
     Sliced(pack, "panel_inner", 30)->raycastTarget = false;
@@ -271,15 +278,15 @@ void GemsShop(GameObject* canvas) {
 }
 
 void LiveShop(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kLiveShop), {460, 520}, "Lives");
+  PopupParts p = Popup(canvas, std::string(ui_names::kLiveShop), {460, 600}, "Lives");
   Picture(Element(p.panel, "Heart", kTop, {0, -90}, {120, 120}), "life");
   CounterLabel(p.panel, "Lifes", kTop, {0, -118}, {80, 56}, 44);
-  Line(p.panel, "Message", "Refill all your lives", kTop, {0, -220}, {380, 36}, 24);
-  // The refill timer's label goes here.
-  Element(p.panel, "Timer", kTop, {0, -262}, {300, 30});
+  Line(p.panel, "Message", LifeShop::kRefillMessage, kTop, {0, -220}, {380, 36}, 24);
+  // "Next life in 15:58": the caption, and the refill timer's label.
+  Line(p.panel, "NextLife", "Next life in", kTop, {-50, -262}, {180, 30}, 22)->alignment = render::TextAnchor::MiddleRight;
+  Line(p.panel, "Timer", "", kTop, {96, -262}, {100, 30}, 22)->alignment = render::TextAnchor::MiddleLeft;
+  GemsBalance(p, {0, -308});
   render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 130}, {300, 88}, "life");
-  if (engine::Transform* price = buy->gameObject()->transform().Find("Price"))
-    price->gameObject()->GetComponent<render::Text>()->text = "12";
   engine::Ref<GameObject> buyObject(buy->gameObject());
   OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
     if (buyObject) m.BuyLife(buyObject.get());
@@ -287,9 +294,8 @@ void LiveShop(GameObject* canvas) {
   render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
-  // The refill timer on "Image/Timer". (LifeShop itself would hide BuyLife, the session's
-  // enableInApps being off from its first frame; it is left off until that is settled.)
-  LifeShop::AttachTimer(p.root);
+  // The refill price, the refill timer on "Image/Timer", and what shows with full lives.
+  LifeShop::AttachTo(p.root);
 }
 
 void BoostShopPopup(GameObject* canvas) {
@@ -382,10 +388,7 @@ GameObject* Rate(GameObject* canvas) {
 
 void PrePlayBanner(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kPrePlay), {440, 380}, "Level", Motion::Pop, 1.3f);
-  if (engine::Transform* title = p.panel->transform().Find("Title/Text")) {
-    title->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-36, 8}, {150, 52});
-    CounterLabel(p.panel->transform().Find("Title")->gameObject(), "Level", kMiddle, {62, 8}, {80, 52}, 40);
-  }
+  LevelTitle(p);
   CounterLabel(p.panel, "TargetDescription1", kTop, {0, -90}, {400, 40}, 26, render::FontFace::Body);
   auto* summary = p.root->AddComponent<PrePlay>();
   // The goal pictures and counts: ingredients or pieces to collect, jelly, or a score.

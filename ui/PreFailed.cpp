@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "session/LevelManager.h"
+#include "ui/ScoreGoal.h"
 
 namespace {
 engine::GameObject* Child(engine::GameObject* root, std::string_view path) {
@@ -41,7 +42,7 @@ void PreFailed::SetTargets() {
   switch (lm->target) {
     case Target::COLLECT:
     case Target::INGREDIENT: goalMet = !(lm->ingrCountTarget[0] > 0 || lm->ingrCountTarget[1] > 0); break;
-    case Target::SCORE: goalMet = scoreReached; break;
+    case Target::SCORE: goalMet = LevelManager::Score >= ScoreGoal(*lm); break;
     case Target::BLOCKS: goalMet = lm->TargetBlocks() < 1; break;
   }
   ShowSlot(root, 1, goalMet);

@@ -1,5 +1,6 @@
 #pragma once
 // Components live on a GameObject; behaviours get the lifecycle callbacks from the frame loop.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,10 +23,17 @@ class Component : public Object {
   // Convenience for the many "does my object have X" look-ups.
   template <class T>
   T* GetComponent() const;
+  // A number a library above gives its own kinds of component, so that walks run every frame tell
+  // them apart without a dynamic_cast (which compares type names on every miss). 0: untagged.
+  std::uint8_t typeTag() const { return typeTag_; }
+
+ protected:
+  void SetTypeTag(std::uint8_t tag) { typeTag_ = tag; }
 
  private:
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  std::uint8_t typeTag_ = 0;
 };
 
 class Behaviour : public Component {

@@ -21,21 +21,64 @@ std::vector<Canvas*>& Canvases() {
   return *c;
 }
 
-void LayoutTree(engine::GameObject* obj) {
+// Parents are laid out before their children, whose rectangles are found from the size carried down.
+void LayoutTree(engine::GameObject* obj, const RectTransform* parent, Vec2 parentSize) {
   if (!obj->activeSelf()) return;
-  if (auto* rt = obj->GetComponent<RectTransform>()) rt->Layout();
-  for (engine::GameObject* child : obj->transform().children()) LayoutTree(child);
+  RectTransform* rt = TaggedComponent<RectTransform>(*obj);
+  Vec2 size;
+  if (rt) {
+    rt->LayoutWithin(parent, parentSize);
+    size = rt->SizeWithin(parent ? &parentSize : nullptr);
+  }
+  for (engine::GameObject* child : obj->transform().children()) LayoutTree(child, rt, size);
+}
+
+Graphic* DrawnGraphic(const std::unique_ptr<engine::Component>& c) {
+  if (!IsGraphicTag(c->typeTag())) return nullptr;
+  auto* g = static_cast<Graphic*>(c.get());
+  return g->enabled() && !g->destroyPending() ? g : nullptr;
 }
 
 void VisitTree(engine::GameObject* obj, const std::function<void(Graphic&)>& fn) {
   if (!obj->activeSelf()) return;
   for (const auto& c : obj->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyPending()) fn(*g);
+    if (Graphic* g = DrawnGraphic(c)) fn(*g);
   for (engine::GameObject* child : obj->transform().children()) VisitTree(child, fn);
 }
+
+// The object's rectangle; a graphic's object without one gets one, as Graphic::rectTransform gives.
+RectTransform* RectOf(engine::GameObject& obj) {
+  if (auto* rt = TaggedComponent<RectTransform>(obj)) return rt;
+  for (const auto& c : obj.components())
+    if (IsGraphicTag(c->typeTag())) return static_cast<Graphic*>(c.get())->rectTransform();
+  return nullptr;
+}
+
+struct PlacedWalk {
+  const Canvas& canvas;
+  const engine::Camera* camera;
+  const Canvas::PlacedGraphicFn& fn;
+
+  void Visit(engine::GameObject* obj, const RectTransform* rt, Vec2 size) const {
+    bool placed = false;
+    Vec2 corners[4];
+    for (const auto& c : obj->components()) {
+      Graphic* g = DrawnGraphic(c);
+      if (!g || !rt) continue;
+      if (!placed) rt->ScreenCornersAt(size, canvas, camera, corners), placed = true;
+      fn(*g, corners, size);
+    }
+    for (engine::GameObject* child : obj->transform().children()) {
+      if (!child->activeSelf()) continue;
+      const RectTransform* crt = RectOf(*child);
+      Visit(child, crt, crt ? crt->SizeWithin(rt ? &size : nullptr) : Vec2{});
+    }
+  }
+};
 }  // namespace
 
 Canvas::Canvas() {
+  SetTypeTag(kTag);
   Canvases().push_back(this);
   EventSystem::InstallOnce();
 }
@@ -65,25 +108,30 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
   for (engine::Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (TaggedComponent<Canvas>(*t->gameObject())) return false;
   return true;
 }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* found = this;
   for (engine::Transform* t = transform().parent(); t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    if (Canvas* c = TaggedComponent<Canvas>(*t->gameObject())) found = c;
   return found;
 }
 
 RectTransform* Canvas::rectTransform() {
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = gameObject() ? TaggedComponent<RectTransform>(*gameObject()) : nullptr;
   return rt ? rt : gameObject()->AddComponent<RectTransform>();
 }
 
 Vec2 Canvas::ToScreen(Vec3 p) const {
   if (renderMode == RenderMode::ScreenSpaceOverlay) return p.xy();
-  if (engine::Camera* cam = engine::Camera::main()) return cam->WorldToScreenPoint(p).xy();
+  return ToScreen(p, engine::Camera::main());
+}
+
+Vec2 Canvas::ToScreen(Vec3 p, const engine::Camera* camera) const {
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return p.xy();
+  if (camera) return camera->WorldToScreenPoint(p).xy();
   return p.xy();
 }
 
@@ -114,7 +162,9 @@ void Canvas::UpdateLayout() {
     }
     rectTransform()->pivot = {0.5f, 0.5f};
   }
-  for (engine::GameObject* child : gameObject()->transform().children()) LayoutTree(child);
+  const RectTransform* rt = TaggedComponent<RectTransform>(*gameObject());
+  const Vec2 size = rt ? rt->size() : Vec2{};
+  for (engine::GameObject* child : gameObject()->transform().children()) LayoutTree(child, rt, size);
 }
 
 std::vector<Canvas*> Canvas::ScreenCanvasesInOrder() {
@@ -137,6 +187,12 @@ void Canvas::UpdateAllLayouts() {
 
 void Canvas::VisitGraphics(const std::function<void(Graphic&)>& fn) {
   if (gameObject()) VisitTree(gameObject(), fn);
+}
+
+void Canvas::VisitPlacedGraphics(const engine::Camera* camera, const PlacedGraphicFn& fn) {
+  if (!gameObject() || !gameObject()->activeSelf()) return;
+  const RectTransform* rt = RectOf(*gameObject());
+  PlacedWalk{*this, camera, fn}.Visit(gameObject(), rt, rt ? rt->size() : Vec2{});
 }
 
 }  // namespace render

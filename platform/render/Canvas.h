@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/ComponentTags.h"
 
 namespace engine {
 class Camera;
@@ -27,6 +28,7 @@ enum class RenderMode {
 
 class Canvas : public engine::Behaviour {
  public:
+  static constexpr std::uint8_t kTag = kCanvasTag;
   Canvas();
   ~Canvas() override;
 
@@ -49,6 +51,8 @@ class Canvas : public engine::Behaviour {
   RectTransform* rectTransform();
   // A point of the canvas's space (see RectTransform) on the screen, in pixels.
   engine::Vec2 ToScreen(engine::Vec3 p) const;
+  // The same through that camera (the main one, found once by a caller converting many points).
+  engine::Vec2 ToScreen(engine::Vec3 p, const engine::Camera* camera) const;
   engine::Vec3 FromScreen(engine::Vec2 screen) const;
 
   void Awake() override;
@@ -61,6 +65,11 @@ class Canvas : public engine::Behaviour {
   static void UpdateAllLayouts();
   // Every visible graphic of the canvas in drawing order.
   void VisitGraphics(const std::function<void(Graphic&)>& fn);
+  // The same with each graphic's element size (canvas units) and its corners on the screen
+  // (GetScreenCorners), found in one walk down instead of a climb up per graphic. `camera`: the
+  // main camera.
+  using PlacedGraphicFn = std::function<void(Graphic&, const engine::Vec2 corners[4], engine::Vec2 size)>;
+  void VisitPlacedGraphics(const engine::Camera* camera, const PlacedGraphicFn& fn);
 };
 
 // Lets the pointer reach a canvas's buttons; switch it off to make the canvas ignore the pointer.

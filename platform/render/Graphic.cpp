@@ -26,7 +26,7 @@ const std::vector<Graphic*>& Graphic::all() { return Graphics().items(); }
 
 RectTransform* Graphic::rectTransform() const {
   if (!gameObject()) return nullptr;
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = TaggedComponent<RectTransform>(*gameObject());
   return rt ? rt : gameObject()->AddComponent<RectTransform>();
 }
 

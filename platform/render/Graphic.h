@@ -8,6 +8,7 @@
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/ComponentTags.h"
 #include "platform/render/Sprite.h"
 
 namespace render {
@@ -41,6 +42,9 @@ class Graphic : public engine::Behaviour, public engine::AnimatedProperties {
 
 class Image : public Graphic {
  public:
+  static constexpr std::uint8_t kTag = kImageTag;
+  Image() { SetTypeTag(kTag); }
+
   // Sliced: a picture with a frame (a panel, a button) keeps its corners' size at any size; the
   // corners are sliceBorder source pixels square, drawn sliceBorder canvas units square.
   enum class Type { Simple, Filled, Sliced };
@@ -73,7 +77,11 @@ enum class FontFace { Body, Display };
 
 class Text : public Graphic {
  public:
-  Text() { color = engine::Color::FromRGBA8(50, 50, 50); }
+  static constexpr std::uint8_t kTag = kTextTag;
+  Text() {
+    SetTypeTag(kTag);
+    color = engine::Color::FromRGBA8(50, 50, 50);
+  }
 
   std::string text;
   int fontSize = 24;  // canvas units

@@ -14,10 +14,10 @@ using engine::Vec3;
 namespace {
 RectTransform* ParentRect(const RectTransform& rt) {
   engine::Transform* p = rt.transform().parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return p ? TaggedComponent<RectTransform>(*p->gameObject()) : nullptr;
 }
 Canvas* DrivingCanvas(const RectTransform& rt) {
-  Canvas* c = rt.GetComponent<Canvas>();
+  Canvas* c = rt.gameObject() ? TaggedComponent<Canvas>(*rt.gameObject()) : nullptr;
   return c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace ? c : nullptr;
 }
 }  // namespace
@@ -39,14 +39,19 @@ Vec2 RectTransform::size() const {
     return {engine::Screen::width() / s, engine::Screen::height() / s};
   }
   const RectTransform* parent = ParentRect(*this);
-  const Vec2 ps = parent ? parent->size() : Vec2{};
+  if (!parent) return SizeWithin(nullptr);
+  const Vec2 ps = parent->size();
+  return SizeWithin(&ps);
+}
+
+Vec2 RectTransform::SizeWithin(const Vec2* parentSize) const {
+  const Vec2 ps = parentSize ? *parentSize : Vec2{};
   return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
-Rect RectTransform::rect() const {
-  const Vec2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::RectOfSize(Vec2 s) const { return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y}; }
+
+Rect RectTransform::rect() const { return RectOfSize(size()); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
   const RectTransform* parent = ParentRect(*this);
@@ -71,10 +76,9 @@ void RectTransform::Place(Vec2 anchor, Vec2 offset, Vec2 sz) {
   SetAnchoredPosition(offset);
 }
 
-Vec2 RectTransform::AnchorPoint() const {
-  const RectTransform* parent = ParentRect(*this);
-  if (!parent) return {};
-  const Rect pr = parent->rect();
+Vec2 RectTransform::AnchorPointIn(const Rect* parentRect) const {
+  if (!parentRect) return {};
+  const Rect& pr = *parentRect;
   return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
           pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
 }
@@ -105,12 +109,22 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 
 void RectTransform::Layout() {
   if (!gameObject() || DrivingCanvas(*this)) return;  // the canvas places itself
+  const RectTransform* parent = ParentRect(*this);
+  if (!parent) return LayoutWithin(nullptr, {});
+  LayoutWithin(parent, parent->size());
+}
+
+void RectTransform::LayoutWithin(const RectTransform* parent, Vec2 parentSize) {
+  if (!gameObject()) return;
+  Rect pr;
+  if (parent) pr = parent->RectOfSize(parentSize);
+  const Vec2 anchor = AnchorPointIn(parent ? &pr : nullptr);
   if (!hasWritten_) {
     // Never placed through its anchors: it stays where its Transform was put.
-    anchored_ = transform().localPosition().xy() - AnchorPoint();
+    anchored_ = transform().localPosition().xy() - anchor;
   }
   AbsorbMoves();
-  const Vec2 at = AnchorPoint() + anchored_;
+  const Vec2 at = anchor + anchored_;
   Vec3 lp = transform().localPosition();
   lp.x = at.x;
   lp.y = at.y;
@@ -122,12 +136,19 @@ void RectTransform::Layout() {
 Canvas* RectTransform::canvas() const {
   Canvas* found = nullptr;
   for (engine::Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    if (Canvas* c = TaggedComponent<Canvas>(*t->gameObject())) found = c;
   return found;
 }
 
-void RectTransform::GetWorldCorners(Vec3 out[4]) const {
-  const Rect r = rect();
+void RectTransform::GetWorldCorners(Vec3 out[4]) const { WorldCornersOf(rect(), out); }
+
+void RectTransform::ScreenCornersAt(Vec2 size, const Canvas& canvas, const engine::Camera* camera, Vec2 out[4]) const {
+  Vec3 w[4];
+  WorldCornersOf(RectOfSize(size), w);
+  for (int i = 0; i < 4; ++i) out[i] = canvas.ToScreen(w[i], camera);
+}
+
+void RectTransform::WorldCornersOf(const Rect& r, Vec3 out[4]) const {
   const engine::Transform& t = transform();
   out[0] = t.TransformPoint({r.x, r.y, 0});
   out[1] = t.TransformPoint({r.x + r.width, r.y, 0});

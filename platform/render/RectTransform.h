@@ -8,6 +8,11 @@
 // element never given an anchored position takes it from where its Transform is at first layout.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/ComponentTags.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace render {
 
@@ -15,6 +20,9 @@ class Canvas;
 
 class RectTransform : public engine::Component {
  public:
+  static constexpr std::uint8_t kTag = kRectTransformTag;
+  RectTransform() { SetTypeTag(kTag); }
+
   enum class Axis { Horizontal, Vertical };
 
   engine::Vec2 anchorMin{0.5f, 0.5f};
@@ -46,8 +54,19 @@ class RectTransform : public engine::Component {
   // Writes the Transform from the anchored position (layout does this for the whole canvas).
   void Layout();
 
+  // The same for walks down a canvas that know the parent element's size already (null: the
+  // parent has no rectangle). Not for an element that is its canvas's root.
+  engine::Vec2 SizeWithin(const engine::Vec2* parentSize) const;
+  void LayoutWithin(const RectTransform* parent, engine::Vec2 parentSize);
+  // The corners on the screen (as GetScreenCorners) of the element at that size on `canvas`,
+  // through `camera` for canvases placed in the world.
+  void ScreenCornersAt(engine::Vec2 size, const Canvas& canvas, const engine::Camera* camera,
+                       engine::Vec2 out[4]) const;
+
  private:
-  engine::Vec2 AnchorPoint() const;
+  engine::Rect RectOfSize(engine::Vec2 size) const;
+  void WorldCornersOf(const engine::Rect& r, engine::Vec3 out[4]) const;
+  engine::Vec2 AnchorPointIn(const engine::Rect* parentRect) const;
   void AbsorbMoves() const;
   mutable engine::Vec2 anchored_{};
   mutable engine::Vec2 written_{};

@@ -85,20 +85,36 @@ void EmitQuad(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float u0 
   EmitPart(f, s, q, color, part, part, texturePixels);
 }
 
-// Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
+// Nine parts: the corners keep their size, the edges stretch along, the middle both ways. Upright, the
+// corners are a whole number of pixels and every slice edge falls on a whole pixel, so the parts
+// meet without a seam at any scale.
 void EmitSliced(Frame& f, const Sprite& s, const Vec2 q[4], Color color, float border, Vec2 rectSize) {
   const float lenX = (q[1] - q[0]).Magnitude(), lenY = (q[3] - q[0]).Magnitude();
   const float perUnit = rectSize.x > 0 ? lenX / rectSize.x : 0;
   if (perUnit <= 0 || lenY <= 0 || s.rect.width <= 0 || s.rect.height <= 0) return;
+  constexpr float eps = 0.01f;
+  const bool upright = std::abs(q[0].y - q[1].y) < eps && std::abs(q[3].y - q[2].y) < eps &&
+                       std::abs(q[0].x - q[3].x) < eps && std::abs(q[1].x - q[2].x) < eps;
   // Corners as large as the border in canvas units, smaller when the element is too small for them.
-  const float corner = std::min({border * perUnit, lenX / 2, lenY / 2});
+  const float wanted = upright ? std::round(border * perUnit) : border * perUnit;
+  const float corner = std::min({wanted, lenX / 2, lenY / 2});
+  if (corner <= 0) return;
   const float scale = corner / border;  // screen pixels per source pixel
   const Vec2 texturePixels{s.textureSize.x * scale, s.textureSize.y * scale};
-  const float px[4] = {0, corner / lenX, 1 - corner / lenX, 1}, py[4] = {0, corner / lenY, 1 - corner / lenY, 1};
+  float px[4] = {0, corner / lenX, 1 - corner / lenX, 1}, py[4] = {0, corner / lenY, 1 - corner / lenY, 1};
+  if (upright) {
+    // Each edge at its whole pixel, as a fraction of the quad (which may be mirrored).
+    auto snap = [](float (&at)[4], float from, float to) {
+      for (float& a : at) a = (std::round(from + (to - from) * a) - from) / (to - from);
+    };
+    snap(px, q[0].x, q[1].x);
+    snap(py, q[0].y, q[3].y);
+  }
   const float ux[4] = {0, border / s.rect.width, 1 - border / s.rect.width, 1};
   const float uy[4] = {0, border / s.rect.height, 1 - border / s.rect.height, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
+      if (px[i + 1] == px[i] || py[j + 1] == py[j]) continue;  // a part squeezed to nothing
       const float pos[4] = {px[i], py[j], px[i + 1], py[j + 1]}, uv[4] = {ux[i], uy[j], ux[i + 1], uy[j + 1]};
       EmitPart(f, s, q, color, pos, uv, texturePixels);
     }
@@ -204,12 +220,9 @@ void EmitText(Frame& f, Text& t, const Vec2 q[4], float rectHeight) {
 }
 
 void EmitCanvas(Frame& f, Canvas& canvas) {
-  canvas.VisitGraphics([&](Graphic& g) {
-    RectTransform* rt = g.rectTransform();
-    Vec2 q[4];
-    if (!rt || !rt->GetScreenCorners(q)) return;
-    if (auto* img = dynamic_cast<Image*>(&g)) return EmitImage(f, *img, q, {rt->rect().width, rt->rect().height});
-    if (auto* txt = dynamic_cast<Text*>(&g)) return EmitText(f, *txt, q, rt->rect().height);
+  canvas.VisitPlacedGraphics(f.cam, [&](Graphic& g, const Vec2 q[4], Vec2 size) {
+    if (g.typeTag() == Image::kTag) return EmitImage(f, static_cast<Image&>(g), q, size);
+    if (g.typeTag() == Text::kTag) return EmitText(f, static_cast<Text&>(g), q, size.y);
   });
 }
 

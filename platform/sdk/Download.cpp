@@ -3,13 +3,36 @@
 #include <curl/curl.h>
 
 #include <filesystem>
-#include <mutex>
 
 #include "platform/engine/Paths.h"
+#include "platform/engine/SharedLibrary.h"
 #include "platform/engine/WorkerThread.h"
 
 namespace sdk {
 namespace {
+
+// libcurl and the fifty-odd libraries it needs are loaded with the first download, not at start-up.
+#define CURL_FUNCTION(name) decltype(&curl_##name) name = library.Function<decltype(curl_##name)>("curl_" #name)
+struct Curl {
+  engine::SharedLibrary library{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
+  CURL_FUNCTION(global_init);
+  CURL_FUNCTION(easy_init);
+  CURL_FUNCTION(easy_setopt);
+  CURL_FUNCTION(easy_perform);
+  CURL_FUNCTION(easy_getinfo);
+  CURL_FUNCTION(easy_cleanup);
+  CURL_FUNCTION(easy_strerror);
+  bool started = library.ok() && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+};
+#undef CURL_FUNCTION
+
+// Null with the reason when libcurl is not installed (or too old).
+const Curl* LoadCurl(std::string& why) {
+  static const Curl curl;
+  if (curl.started) return &curl;
+  why = curl.library.ok() ? "libcurl could not start" : "libcurl is not installed (" + curl.library.error() + ")";
+  return nullptr;
+}
 
 engine::WorkerThread& Downloads() {
   static engine::WorkerThread worker;
@@ -34,39 +57,40 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
 }
 
 std::string Fetch(const std::string& url, const DownloadLimits& limits) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   auto fail = [&](const std::string& why) -> std::string {
     throw std::runtime_error("The download of \"" + url + "\" failed: " + why + ".");
   };
-  CURL* curl = curl_easy_init();
+  std::string why;
+  const Curl* lib = LoadCurl(why);
+  if (!lib) fail(why);
+  CURL* curl = lib->easy_init();
   if (!curl) fail("libcurl could not start");
   Sink sink;
   sink.cap = limits.maxBytes;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
   // A web server may send us on to another web address, never to a file of this machine.
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quince");
+  lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.timeout.count()));
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+  lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  lib->easy_setopt(curl, CURLOPT_USERAGENT, "Quince");
   char message[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-  const CURLcode rc = curl_easy_perform(curl);
+  lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  const CURLcode rc = lib->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->easy_cleanup(curl);
 
   if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
     fail("the reply is larger than " + std::to_string(limits.maxBytes) + " bytes");
   if (rc == CURLE_OPERATION_TIMEDOUT) fail("no answer within " + std::to_string(limits.timeout.count()) + " ms");
-  if (rc != CURLE_OK) fail(*message ? message : curl_easy_strerror(rc));
+  if (rc != CURLE_OK) fail(*message ? message : lib->easy_strerror(rc));
   if (status >= 400) fail("the server answered HTTP " + std::to_string(status));
   return std::move(sink.bytes);
 }

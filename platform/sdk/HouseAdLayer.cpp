@@ -136,8 +136,9 @@ void Build() {
   GameObject* pictureObj = FullPart("Picture", full);
   g_parts.picture = Picture(pictureObj, "Sprites/Ads/ad_interstitial");
   g_parts.picture->preserveAspect = true;
-  g_parts.title = Caption(Part("Title", full, {0.5f, 0}, {0, 270}, {480, 80}), "", 48, render::TextAnchor::MiddleCenter);
-  g_parts.body = Caption(Part("Body", full, {0.5f, 0}, {0, 150}, {460, 110}), "", 26, render::TextAnchor::MiddleCenter);
+  // The texts sit on the dark band at the foot of the pictures, below their drawings.
+  g_parts.title = Caption(Part("Title", full, {0.5f, 0}, {0, 215}, {480, 80}), "", 48, render::TextAnchor::MiddleCenter);
+  g_parts.body = Caption(Part("Body", full, {0.5f, 0}, {0, 95}, {460, 110}), "", 26, render::TextAnchor::MiddleCenter);
   g_parts.countdown =
       Caption(Part("Countdown", full, {0, 1}, {24, -28}, {280, 56}), "", 28, render::TextAnchor::MiddleLeft);
   g_parts.testMark =

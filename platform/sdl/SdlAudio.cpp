@@ -4,30 +4,66 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace sdl {
+namespace {
+
+// SDL_mixer and the decoders it links (some thirty libraries) are loaded when the sound device
+// opens, behind the first drawn frame, instead of by the dynamic loader before main().
+#define MIX_FUNCTION(name) decltype(&Mix_##name) name = library.Function<decltype(Mix_##name)>("Mix_" #name)
+struct Mixer {
+  engine::SharedLibrary library{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+  MIX_FUNCTION(OpenAudio);
+  MIX_FUNCTION(QuerySpec);
+  MIX_FUNCTION(AllocateChannels);
+  MIX_FUNCTION(HaltChannel);
+  MIX_FUNCTION(FreeChunk);
+  MIX_FUNCTION(CloseAudio);
+  MIX_FUNCTION(QuickLoad_RAW);
+  MIX_FUNCTION(PlayChannelTimed);
+  MIX_FUNCTION(Volume);
+  MIX_FUNCTION(Playing);
+};
+#undef MIX_FUNCTION
+
+const Mixer& Mix() {
+  static const Mixer mixer;
+  return mixer;
+}
+
+// False with the reason when SDL_mixer is not installed; every other use of Mix() follows a true.
+bool LoadMixer(std::string& error) {
+  if (Mix().library.ok()) return true;
+  error = "SDL2_mixer is not installed (" + Mix().library.error() + ")";
+  return false;
+}
+
+}  // namespace
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+  if (!LoadMixer(error)) return nullptr;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::shared_ptr<SdlAudioOutput> out(new SdlAudioOutput);
   int channels = 2;
-  Mix_QuerySpec(&out->frequency_, &out->format_, &channels);
+  Mix().QuerySpec(&out->frequency_, &out->format_, &channels);
   out->channels_ = channels;
-  out->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), 0);
+  out->channelVoice_.assign(static_cast<std::size_t>(Mix().AllocateChannels(32)), 0);
   return out;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-  Mix_HaltChannel(-1);
-  for (auto& [k, c] : chunks_) Mix_FreeChunk(c.chunk);
-  Mix_CloseAudio();
+  Mix().HaltChannel(-1);
+  for (auto& [k, c] : chunks_) Mix().FreeChunk(c.chunk);
+  Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -47,7 +83,7 @@ Mix_Chunk* SdlAudioOutput::Chunk(const sound::AudioClipPtr& clip) {
   cvt.len = static_cast<int>(inBytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
   conv.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  conv.chunk = Mix_QuickLoad_RAW(conv.bytes.data(), static_cast<Uint32>(conv.bytes.size()));
+  conv.chunk = Mix().QuickLoad_RAW(conv.bytes.data(), static_cast<Uint32>(conv.bytes.size()));
   if (!conv.chunk) return nullptr;
   Mix_Chunk* chunk = conv.chunk;
   chunks_.emplace(clip.get(), std::move(conv));
@@ -58,7 +94,7 @@ int SdlAudioOutput::ChannelOf(sound::VoiceId voice) const {
   auto it = voiceChannel_.find(voice);
   if (it == voiceChannel_.end()) return -1;
   const int ch = it->second;
-  return ch >= 0 && ch < static_cast<int>(channelVoice_.size()) && channelVoice_[ch] == voice && Mix_Playing(ch)
+  return ch >= 0 && ch < static_cast<int>(channelVoice_.size()) && channelVoice_[ch] == voice && Mix().Playing(ch)
              ? ch
              : -1;
 }
@@ -67,9 +103,9 @@ void SdlAudioOutput::Play(const sound::PlayRequest& r) {
   recorder_.Play(r);
   Mix_Chunk* chunk = Chunk(r.clip);
   if (!chunk) return;
-  const int ch = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
+  const int ch = Mix().PlayChannelTimed(-1, chunk, r.loop ? -1 : 0, -1);
   if (ch < 0) return;  // every channel busy: the sound is dropped, as a phone mixer would
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(r.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix().Volume(ch, static_cast<int>(std::lround(std::clamp(r.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   if (ch < static_cast<int>(channelVoice_.size())) {
     if (channelVoice_[ch]) voiceChannel_.erase(channelVoice_[ch]);
     channelVoice_[ch] = r.voice;
@@ -79,14 +115,14 @@ void SdlAudioOutput::Play(const sound::PlayRequest& r) {
 
 void SdlAudioOutput::Stop(sound::VoiceId voice) {
   recorder_.Stop(voice);
-  if (const int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+  if (const int ch = ChannelOf(voice); ch >= 0) Mix().HaltChannel(ch);
   voiceChannel_.erase(voice);
 }
 
 void SdlAudioOutput::SetVolume(sound::VoiceId voice, float volume) {
   recorder_.SetVolume(voice, volume);
   if (const int ch = ChannelOf(voice); ch >= 0)
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix().Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 }  // namespace sdl

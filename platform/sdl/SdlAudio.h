@@ -1,5 +1,5 @@
 #pragma once
-// Plays the sound model's requests through SDL_mixer. Clips are converted to the device's format
+// Plays the sound model's requests through SDL_mixer (loaded when the device opens). Clips are converted to the device's format
 // once and kept; each voice gets a mixer channel for as long as it plays.
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -106,8 +106,9 @@ bool SdlRenderer::EnsureTexture(Texture& t) {
   if (!t.texture) return false;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  stats_.textureBytes += t.bytes;
-  t.bytes *= 2;
+  const std::size_t bytes = std::size_t(t.w) * std::size_t(t.h) * 4;
+  stats_.textureBytes += bytes;
+  t.bytes += bytes;
   return true;
 }
 
@@ -369,6 +370,7 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
 void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   // A plain-colour rectangle (a shade, a backing) is a fill, not a stretched copy of a white picture.
   if (c.axisAligned && c.sprite == render::Sprites::White().get()) {
+    if (DirectFill(c, vp)) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
     const SDL_FRect dst{c.dest.x, vp.h - (c.dest.y + c.dest.height), c.dest.width, c.dest.height};
@@ -387,9 +389,12 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     // Within a pixel of the texture's size: draw 1:1, which is sharper and, in software, much faster.
     if (std::abs(dst.w - src.w) < 1.0f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 1.0f) dst.h = static_cast<float>(src.h);
-    if (!c.flipX && !c.flipY && dst.w == src.w && dst.h == src.h &&
-        DirectBlit(*t, src, vp.x + static_cast<int>(dst.x), vp.y + static_cast<int>(dst.y), c.color))
-      return;
+    if (dst.w == src.w && dst.h == src.h) {
+      const int x = vp.x + static_cast<int>(dst.x), y = vp.y + static_cast<int>(dst.y);
+      if (!c.flipX && !c.flipY ? DirectBlit(t->spans.get(), src, x, y, c.color)
+                               : DirectBlitTurned(*t, src, false, c.flipX, c.flipY, x, y, c.color))
+        return;
+    }
     // A stretch that stays the same from frame to frame (a panel's middle, a bar) is stretched once
     // and then copied 1:1.
     if (!c.flipX && !c.flipY) {
@@ -398,7 +403,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
       const float y0 = std::round(vp.h - (c.dest.y + c.dest.height)), y1 = std::round(vp.h - c.dest.y);
       const SDL_FRect edges{x0, y0, x1 - x0, y1 - y0};
       if (Texture* stretched = StretchedTexture(c, *t, src, edges))
-        if (DirectBlit(*stretched, SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(x0),
+        if (DirectBlit(stretched->spans.get(), SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(x0),
                        vp.y + static_cast<int>(y0), c.color))
           return;
     }
@@ -413,6 +418,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
       SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
     return;
   }
+  if (DrawQuarterTurned(c, *t, vp)) return;
   SDL_Vertex v[10];
   int idx[24];
   const SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
@@ -462,12 +468,15 @@ SdlRenderer::Texture* SdlRenderer::StretchedTexture(const DrawCommand& c, Textur
   return Insert(key, to);
 }
 
-bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c) {
-  if (!target_ || SDL_MUSTLOCK(target_) || !t.spans || Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255) return false;
-  if (sdlPending_) {
-    SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
-    sdlPending_ = false;
-  }
+void SdlRenderer::FlushSdl() {
+  if (!sdlPending_) return;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under what we draw next
+  sdlPending_ = false;
+}
+
+bool SdlRenderer::DirectBlit(const SpanImage* image, const SDL_Rect& src, int x, int y, const engine::Color& c) {
+  if (!target_ || SDL_MUSTLOCK(target_) || !image) return false;
+  FlushSdl();
   // The viewport clips: draw only the part inside it.
   const SDL_Rect& vp = viewport_;
   SDL_Rect s = src;
@@ -476,7 +485,70 @@ bool SdlRenderer::DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, cons
   if (dy < vp.y) s.y += vp.y - dy, s.h -= vp.y - dy, dy = vp.y;
   s.w = std::min(s.w, vp.x + vp.w - dx);
   s.h = std::min(s.h, vp.y + vp.h - dy);
-  if (s.w > 0 && s.h > 0) t.spans->Draw(target_, s, dx, dy, Byte(c.a));
+  if (s.w > 0 && s.h > 0) image->Draw(target_, s, dx, dy, SpanTint{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+  return true;
+}
+
+bool SdlRenderer::DirectBlitTurned(Texture& t, const SDL_Rect& src, bool swapAxes, bool flipU, bool flipV, int x,
+                                   int y, const engine::Color& c) {
+  if (!target_ || !t.spans) return false;
+  auto same = [&](const Texture::Turn& turn) {
+    return turn.src.x == src.x && turn.src.y == src.y && turn.src.w == src.w && turn.src.h == src.h &&
+           turn.swapAxes == swapAxes && turn.flipU == flipU && turn.flipV == flipV;
+  };
+  auto it = std::find_if(t.turns.begin(), t.turns.end(), same);
+  if (it == t.turns.end()) {
+    std::shared_ptr<SpanImage> image = SpanImage::Turned(*t.spans, src, swapAxes, flipU, flipV);
+    if (!image) return false;
+    const std::size_t bytes = std::size_t(src.w) * src.h * 4;
+    t.bytes += bytes;
+    stats_.textureBytes += bytes;
+    it = t.turns.insert(t.turns.end(), Texture::Turn{src, swapAxes, flipU, flipV, std::move(image)});
+  }
+  return DirectBlit(it->image.get(), SDL_Rect{0, 0, it->image->width(), it->image->height()}, x, y, c);
+}
+
+bool SdlRenderer::DrawQuarterTurned(const DrawCommand& c, Texture& t, const SDL_Rect& vp) {
+  if (!target_ || !t.spans || c.vertexCount != 4) return false;
+  constexpr float eps = 0.01f;
+  Vec2 p[4];  // SDL's coordinates: y down
+  for (int i = 0; i < 4; ++i) p[i] = {c.vertices[i].position.x, vp.h - c.vertices[i].position.y};
+  const Vec2 e1 = p[1] - p[0], e3 = p[3] - p[0];
+  const Vec2 far = p[0] + e1 + e3;
+  if (std::abs(far.x - p[2].x) > eps || std::abs(far.y - p[2].y) > eps) return false;
+  // The picture's first edge runs along the screen's x (not turned, or half a turn) or its y.
+  const bool alongX = std::abs(e1.y) < eps && std::abs(e3.x) < eps;
+  const bool alongY = std::abs(e1.x) < eps && std::abs(e3.y) < eps;
+  if (!alongX && !alongY) return false;
+  const Vec2 uv0 = c.vertices[0].uv, uv1 = c.vertices[1].uv, uv3 = c.vertices[3].uv;
+  const Vec2 du = uv1 - uv0, dv = uv3 - uv0;  // the texture's x along the first edge, its y along the other
+  if (std::abs(du.y) > 1e-5f || std::abs(dv.x) > 1e-5f) return false;
+  const bool swapAxes = alongY;
+  const bool flipU = (alongX ? du.x / e1.x : du.x / e1.y) < 0;
+  const bool flipV = (alongX ? dv.y / e3.y : dv.y / e3.x) < 0;
+  const float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
+  const float v0 = std::min(uv0.y, uv3.y), v1 = std::max(uv0.y, uv3.y);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * t.w)), static_cast<int>(std::lround(v0 * t.h)),
+                     static_cast<int>(std::lround((u1 - u0) * t.w)), static_cast<int>(std::lround((v1 - v0) * t.h))};
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (const Vec2& q : p) minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  const int outW = swapAxes ? src.h : src.w, outH = swapAxes ? src.w : src.h;
+  // Only 1:1: a scaled turn stays with SDL.
+  if (std::abs(maxX - minX - outW) >= 1.0f || std::abs(maxY - minY - outH) >= 1.0f) return false;
+  return DirectBlitTurned(t, src, swapAxes, flipU, flipV, vp.x + static_cast<int>(std::round(minX)),
+                          vp.y + static_cast<int>(std::round(minY)), c.color);
+}
+
+bool SdlRenderer::DirectFill(const DrawCommand& c, const SDL_Rect& vp) {
+  if (!target_ || SDL_MUSTLOCK(target_)) return false;
+  FlushSdl();
+  // Whole pixels as SDL's own fill takes them (cut toward zero, at least one), clipped to the viewport.
+  SDL_Rect r{static_cast<int>(c.dest.x), static_cast<int>(vp.h - (c.dest.y + c.dest.height)),
+             std::max(static_cast<int>(c.dest.width), 1), std::max(static_cast<int>(c.dest.height), 1)};
+  r.x += vp.x, r.y += vp.y;
+  SDL_Rect clipped;
+  if (SDL_IntersectRect(&r, &vp, &clipped))
+    BlendFill(target_, clipped, SpanTint{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)});
   return true;
 }
 
@@ -519,7 +591,9 @@ void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   if (!t) return;
   t->lastUsed = frame_;
   const SDL_Rect dst = TextPlace(c, *t, vp.h);
-  if (DirectBlit(*t, SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y, engine::Color{1, 1, 1, c.color.a})) return;
+  if (DirectBlit(t->spans.get(), SDL_Rect{0, 0, t->w, t->h}, vp.x + dst.x, vp.y + dst.y,
+                 engine::Color{1, 1, 1, c.color.a}))
+    return;
   if (!EnsureTexture(*t)) return;
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));

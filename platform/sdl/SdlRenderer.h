@@ -64,6 +64,13 @@ class SdlRenderer {
     bool text = false;
     std::string vectorSource;  // for rasterised SVGs: the file, to keep vectorSizes_ in step
     std::shared_ptr<SpanImage> spans;  // the fast path's copy (direct targets only)
+    // Turned or mirrored copies of parts of spans, made when first drawn so.
+    struct Turn {
+      SDL_Rect src;
+      bool swapAxes, flipU, flipV;
+      std::shared_ptr<SpanImage> image;
+    };
+    std::vector<Turn> turns;
   };
   // Style: 0 the body font, 1 its bold face, 2 the display font.
   struct FontKey {
@@ -98,8 +105,18 @@ class SdlRenderer {
 
   // The SDL texture, made on first need when the fast path holds the pixels. False if it cannot be.
   bool EnsureTexture(Texture& t);
-  // Draws 1:1 without colour change straight into the target; false when it cannot.
-  bool DirectBlit(Texture& t, const SDL_Rect& src, int x, int y, const engine::Color& c);
+  // Draws 1:1, tinted, straight into the target; false when it cannot.
+  bool DirectBlit(const SpanImage* image, const SDL_Rect& src, int x, int y, const engine::Color& c);
+  // The same for a part of t turned by quarter turns or mirrored (see SpanImage::Turned).
+  bool DirectBlitTurned(Texture& t, const SDL_Rect& src, bool swapAxes, bool flipU, bool flipV, int x, int y,
+                        const engine::Color& c);
+  // A picture drawn upright on the screen but turned by quarter turns (a board's outline pieces):
+  // copied 1:1 from a turned copy when its size matches. False when it is not such a picture.
+  bool DrawQuarterTurned(const render::DrawCommand& c, Texture& t, const SDL_Rect& vp);
+  // A plain-colour rectangle filled (blended) straight into the target; false when it cannot be.
+  bool DirectFill(const render::DrawCommand& c, const SDL_Rect& vp);
+  // Writes what SDL still holds to the target, before drawing into it ourselves.
+  void FlushSdl();
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;

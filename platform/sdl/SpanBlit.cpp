@@ -3,23 +3,94 @@
 #include <algorithm>
 #include <cstring>
 
-namespace sdl {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
-  if (!surface || surface->w > 65535) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return nullptr;
+namespace sdl {
+namespace {
+
+// One pixel of `s` over `d`: its colour times the tint (x / 255 rounded down, as SDL's colour
+// modulation), its alpha times the tint's alpha (rounded), blended per channel as
+// (s·a + d·(255 − a) + 128) / 255 with x / 255 as (x + x / 256) / 256. The source counts as opaque
+// in the alpha channel, which gives the usual "over" alpha.
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, SpanTint t) {
+  std::uint32_t a = s >> 24;
+  if (t.a != 255) a = (a * t.a + 127) / 255;
+  const std::uint32_t na = 255 - a;
+  const std::uint32_t mod[4] = {t.b, t.g, t.r, 255};
+  std::uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int shift = 8 * k;
+    const std::uint32_t sc = k == 3 ? 255 : ((s >> shift) & 0xFFu) * mod[k] / 255;
+    std::uint32_t x = sc * a + ((d >> shift) & 0xFFu) * na + 128;
+    x = (x + (x >> 8)) >> 8;
+    out |= x << shift;
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded down for 16-bit lanes.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
+
+// (x + x / 256) / 256 for 16-bit lanes: the rounding of BlendPixel.
+inline __m128i Shift255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
+#endif
+
+// Blends n pixels of src over dst, four at a time where SSE2 is there: the same arithmetic as BlendPixel.
+void BlendRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i c127 = _mm_set1_epi16(127), alphaMod = _mm_set1_epi16(t.a);
+  const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i tint = _mm_set_epi16(255, t.r, t.g, t.b, 255, t.r, t.g, t.b);
+  const bool colored = t.colored();
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i a32 = _mm_srli_epi32(s, 24);
+    __m128i a = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));  // each pixel's alpha in both its halves
+    if (t.a != 255) a = Div255(_mm_add_epi16(_mm_mullo_epi16(a, alphaMod), c127));
+    s = _mm_or_si128(s, opaqueAlpha);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    if (colored) slo = Div255(_mm_mullo_epi16(slo, tint)), shi = Div255(_mm_mullo_epi16(shi, tint));
+    const __m128i alo = _mm_unpacklo_epi32(a, a), ahi = _mm_unpackhi_epi32(a, a);
+    const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    const __m128i lo = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo))), c128);
+    const __m128i hi = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi))), c128);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Shift255(lo), Shift255(hi)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i], t);
+}
+
+// Opaque pixels times a colour: alpha stays opaque.
+void TintRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t s = src[i];
+    dst[i] = 0xFF000000u | (((s >> 16) & 0xFFu) * t.r / 255) << 16 | (((s >> 8) & 0xFFu) * t.g / 255) << 8 |
+             (s & 0xFFu) * t.b / 255;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::uint32_t> pixels) {
+  if (w <= 0 || h <= 0 || w > 65535) return nullptr;
   auto img = std::make_shared<SpanImage>();
-  img->w_ = argb->w;
-  img->h_ = argb->h;
-  img->pixels_.resize(std::size_t(argb->w) * argb->h);
-  img->rowStart_.reserve(std::size_t(argb->h) + 1);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    std::memcpy(&img->pixels_[std::size_t(y) * argb->w], row, std::size_t(argb->w) * 4);
+  img->w_ = w;
+  img->h_ = h;
+  img->pixels_ = std::move(pixels);
+  img->rowStart_.reserve(std::size_t(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = &img->pixels_[std::size_t(y) * w];
     img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
     int x = 0;
-    while (x < argb->w) {
+    while (x < w) {
       const std::uint32_t a = row[x] >> 24;
       if (a == 0) {
         ++x;
@@ -27,7 +98,7 @@ std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
       }
       const bool opaque = a == 255;
       const int start = x;
-      while (x < argb->w) {
+      while (x < w) {
         const std::uint32_t b = row[x] >> 24;
         if (b == 0 || (b == 255) != opaque) break;
         ++x;
@@ -36,8 +107,35 @@ std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
     }
   }
   img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
+  return img;
+}
+
+std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
+  if (!surface || surface->w > 65535) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  std::vector<std::uint32_t> pixels(std::size_t(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(&pixels[std::size_t(y) * argb->w], static_cast<const Uint8*>(argb->pixels) + y * argb->pitch,
+                std::size_t(argb->w) * 4);
+  auto img = FromPixels(argb->w, argb->h, std::move(pixels));
   SDL_FreeSurface(argb);
   return img;
+}
+
+std::shared_ptr<SpanImage> SpanImage::Turned(const SpanImage& from, const SDL_Rect& src, bool swapAxes, bool flipU,
+                                             bool flipV) {
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > from.w_ || src.y + src.h > from.h_)
+    return nullptr;
+  const int w = swapAxes ? src.h : src.w, h = swapAxes ? src.w : src.h;
+  std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int u = swapAxes ? y : x, v = swapAxes ? x : y;
+      const int sx = src.x + (flipU ? src.w - 1 - u : u), sy = src.y + (flipV ? src.h - 1 - v : v);
+      pixels[std::size_t(y) * w + x] = from.pixels_[std::size_t(sy) * from.w_ + sx];
+    }
+  return FromPixels(w, h, std::move(pixels));
 }
 
 SDL_Surface* SpanImage::View() const {
@@ -45,8 +143,8 @@ SDL_Surface* SpanImage::View() const {
                                             SDL_PIXELFORMAT_ARGB8888);
 }
 
-void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, std::uint8_t alphaMod) const {
-  if (alphaMod == 0) return;
+void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, SpanTint tint) const {
+  if (tint.a == 0) return;
   SDL_Rect src = src0;
   // Clip the source to the image, then the placement to the target.
   if (src.x < 0) x -= src.x, src.w += src.x, src.x = 0;
@@ -59,7 +157,7 @@ void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, st
   src.h = std::min(src.h, target->h - y);
   if (src.w <= 0 || src.h <= 0) return;
   const int x0 = src.x, x1 = src.x + src.w;
-  const std::uint32_t mod = alphaMod;
+  const bool plain = tint.a == 255 && !tint.colored();
   for (int row = 0; row < src.h; ++row) {
     const int sy = src.y + row;
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + (y + row) * target->pitch) + x - x0;
@@ -68,23 +166,50 @@ void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, st
       const Run run = runs_[r];
       const int b = std::max<int>(run.begin, x0), e = std::min<int>(run.end, x1);
       if (b >= e) continue;
-      if (run.opaque && mod == 255) {
-        std::memcpy(dst + b, px + b, std::size_t(e - b) * 4);
-        continue;
+      if (run.opaque && plain) std::memcpy(dst + b, px + b, std::size_t(e - b) * 4);
+      else if (run.opaque && tint.a == 255) TintRun(dst + b, px + b, e - b, tint);
+      else BlendRun(dst + b, px + b, e - b, tint);
+    }
+  }
+}
+
+void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
+  SDL_Rect r = rect;
+  if (r.x < 0) r.w += r.x, r.x = 0;
+  if (r.y < 0) r.h += r.y, r.y = 0;
+  r.w = std::min(r.w, target->w - r.x);
+  r.h = std::min(r.h, target->h - r.y);
+  if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+  const std::uint32_t a = c.a, na = 255 - a;
+  const std::uint32_t opaque = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+  // The colour's share of each channel, as BlendPixel with the picture's pixel fixed.
+  const std::uint32_t share[4] = {c.b * a + 128, c.g * a + 128, c.r * a + 128, 255 * a + 128};
+  for (int row = 0; row < r.h; ++row) {
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + (r.y + row) * target->pitch) + r.x;
+    if (a == 255) {
+      std::fill(dst, dst + r.w, opaque);
+      continue;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), inverse = _mm_set1_epi16(static_cast<short>(na));
+    const __m128i add = _mm_set_epi16(short(share[3]), short(share[2]), short(share[1]), short(share[0]),
+                                      short(share[3]), short(share[2]), short(share[1]), short(share[0]));
+    for (; i + 4 <= r.w; i += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), add);
+      const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), add);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Shift255(lo), Shift255(hi)));
+    }
+#endif
+    for (; i < r.w; ++i) {
+      const std::uint32_t d = dst[i];
+      std::uint32_t out = 0;
+      for (int k = 0; k < 4; ++k) {
+        std::uint32_t x = ((d >> (8 * k)) & 0xFFu) * na + share[k];
+        out |= ((x + (x >> 8)) >> 8) << (8 * k);
       }
-      for (int i = b; i < e; ++i) {
-        const std::uint32_t s = px[i];
-        const std::uint32_t a = mod == 255 ? s >> 24 : ((s >> 24) * mod + 127) / 255;
-        const std::uint32_t d = dst[i], na = 255 - a;
-        // Red with blue, and green with alpha, two channels a multiply; x / 255 as (x + 128 + (x + 128) / 256) / 256.
-        std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
-        rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-        std::uint32_t ga = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * na + 0x80u;
-        ga = (ga + (ga >> 8)) >> 8;
-        std::uint32_t da = (d >> 24) * na + 0x80u;
-        da = a + ((da + (da >> 8)) >> 8);
-        dst[i] = (da << 24) | rb | (ga << 8);
-      }
+      dst[i] = out;
     }
   }
 }

@@ -95,8 +95,8 @@ TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
   EXPECT_TRUE(LogContains("kept as"));
 }
 
-// The lives shop shows the refill price and the same timer as the map; in-app sales off hide the
-// gems button.
+// The lives shop shows the refill price and the same timer as the map. The refill is paid in
+// gems, so in-app sales being off leave it on sale; with full lives there is nothing to refill.
 TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   Build();
   engine::GameObject* shop = engine::GameObject::Create("LiveShop");
@@ -104,9 +104,10 @@ TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   engine::GameObject* image = engine::GameObject::Create("Image", &shop->transform());
   engine::GameObject* buy = engine::GameObject::Create("BuyLife", &image->transform());
   auto* price = engine::GameObject::Create("Price", &buy->transform())->AddComponent<render::Text>();
+  auto* message = engine::GameObject::Create("Message", &image->transform())->AddComponent<render::Text>();
   engine::GameObject::Create("Timer", &image->transform());
   LifeShop::AttachTo(shop)->CostIfRefill = 15;
-  lm->enableInApps = true;
+  lm->enableInApps = false;
   InitScript::Lifes = 2;
   ShowMapAgain();
   shop->SetActive(true);
@@ -116,10 +117,13 @@ TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   auto* timer = image->transform().Find("Timer")->gameObject()->GetComponent<render::Text>();
   EXPECT_EQ(timer->text, refillText());
   EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 2, 0.1f) << "one timer, not two";
-  shop->SetActive(false);
-  lm->enableInApps = false;
-  shop->SetActive(true);
+  EXPECT_EQ(message->text, LifeShop::kRefillMessage);
+  // Lives refilled while the shop is open: the refill and the timer go, the message says why.
+  InitScript::Instance->RestoreLifes();
+  StepFrames(1);
   EXPECT_FALSE(buy->activeSelf());
+  EXPECT_FALSE(image->transform().Find("Timer")->gameObject()->activeSelf());
+  EXPECT_EQ(message->text, LifeShop::kFullMessage);
 }
 
 TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {

@@ -105,6 +105,32 @@ TEST_F(OffscreenTest, TurnedPicturesTurnAboutTheirPivot) {
   EXPECT_TRUE(Near(shot.PixelAt(135 + 60, 240 + 60), 10, 20, 30));
 }
 
+// A sliced panel's nine parts meet on whole pixels at scales that are not: no background shows
+// through between them (a seam), along the middle row and column.
+TEST_F(OffscreenTest, SlicedPanelsHaveNoSeamsAtAnyScale) {
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  auto* canvas = canvasObj->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("Panel", &canvasObj->transform());
+  auto* img = panel->AddComponent<Image>();
+  img->sprite = Solid("panel", 200, 100, 50);
+  img->type = Image::Type::Sliced;
+  img->sliceBorder = 20;
+  RectTransform* rt = img->rectTransform();
+  rt->Place({0.5f, 0.5f}, {3.3f, -7.1f}, {100.3f, 60.7f});
+  for (float scale : {1.0f, 1.35f, 1.5f, 0.77f, 2.2f}) {
+    canvas->referenceResolution = {270 / scale, 480 / scale};
+    shot.Render();
+    const Rect r = rt->screenRect();
+    const int top = 480 - static_cast<int>(std::lround(r.y + r.height)), bottom = 480 - static_cast<int>(std::lround(r.y));
+    const int left = static_cast<int>(std::lround(r.x)), right = static_cast<int>(std::lround(r.x + r.width));
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    int seams = 0;
+    for (int x = left + 1; x < right - 1; ++x) seams += !Near(shot.PixelAt(x, midY), 200, 100, 50, 2);
+    for (int y = top + 1; y < bottom - 1; ++y) seams += !Near(shot.PixelAt(midX, y), 200, 100, 50, 2);
+    EXPECT_EQ(seams, 0) << "scale " << scale;
+  }
+}
+
 TEST_F(OffscreenTest, VectorsRasteriseOncePerSizeAndLabelsOncePerText) {
   SpriteRenderer* disc = Put(Sprites::Load("Sprites/disc"), {0, 0, 0});
   GameObject* canvas = GameObject::Create("Canvas");

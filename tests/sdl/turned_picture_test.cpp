@@ -1,4 +1,4 @@
-// A picture turned by a quarter turn shows its content turned too, not only its outline.
+// A picture turned by a quarter turn (or mirrored) shows its content turned too, not only its outline.
 #include <gtest/gtest.h>
 
 #include "platform/engine/Camera.h"
@@ -31,15 +31,18 @@ TEST_F(TurnedPicture, QuarterTurnsTurnTheContent) {
   r->sprite = render::Sprites::FromPixels("halves", 100, 100, std::move(px));
   struct Case {
     float degrees;
+    bool flipX;
     int redX, redY;  // screen pixel (y down) that must be red
-  } cases[] = {{0, 75, 100}, {90, 100, 125}, {180, 125, 100}, {270, 100, 75}};
+  } cases[] = {{0, false, 75, 100},  {90, false, 100, 125}, {180, false, 125, 100}, {270, false, 100, 75},
+               {0, true, 125, 100},  {90, true, 100, 75}};
   for (const Case& c : cases) {
     r->transform().SetLocalRotation(c.degrees);
+    r->flipX = c.flipX;
     shot.Render();
     SDL_Color red = shot.PixelAt(c.redX, c.redY);
     SDL_Color blue = shot.PixelAt(200 - c.redX, 200 - c.redY);
-    EXPECT_TRUE(red.r > 200 && red.b < 50) << c.degrees;
-    EXPECT_TRUE(blue.b > 200 && blue.r < 50) << c.degrees;
+    EXPECT_TRUE(red.r > 200 && red.b < 50) << c.degrees << (c.flipX ? " mirrored" : "");
+    EXPECT_TRUE(blue.b > 200 && blue.r < 50) << c.degrees << (c.flipX ? " mirrored" : "");
   }
   Screen::SetResolution(540, 960);
 }

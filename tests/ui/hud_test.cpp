@@ -121,6 +121,26 @@ TEST_F(HudTest, AScoreGoalReadsOneAndCollectGoalsCountDownToATick) {
   EXPECT_FALSE(icons[1]->textObj->gameObject()->activeSelf());
 }
 
+// A score goal above the first star: the level's texts name the goal's score, and the offer
+// marks the goal open while only the first star is reached.
+TEST_F(HudTest, TheScoreAskedForIsTheGoalsNotTheFirstStars) {
+  Build();
+  UseLevel(SmallLevel("0/1"), R"({"targets":[{"type":"SCORE","targetCount":150}]})");
+  lm->LoadLevel();
+  LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+  StepFrames(2);
+  EXPECT_EQ(LabelText("CanvasGlobal/MenuPlay/Image/TargetDescription1"), "Score 150 points");
+  LevelManager::GlobalPopup("MenuPlay")->SetActive(false);
+  StartLevel();
+  LevelManager::Score = 120;  // the first star (100), not the goal
+  lm->Limit = 0;
+  lm->CheckWinLose();
+  StepFrames(1);
+  EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
+  EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck1"));
+  EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetCheck2"));
+}
+
 TEST_F(HudTest, CrossesOnOpenGoalsTurnBackIntoCountsAfterAContinue) {
   Build();
   UseLevel(SmallLevel("0/1"), R"({"targets":[{"type":"COLLECT","icon":"item_1","color":1,"targetCount":30}]})");

@@ -9,6 +9,7 @@
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/PressElement.h"
+#include "ui/SceneFlowPopups.h"
 
 namespace quince::test {
 namespace {
@@ -25,11 +26,18 @@ std::string Describe(const engine::Rect& r) {
 }
 
 struct Screen {
-  const char* name;
+  const char* name;  // the popup shown ("Hud", "Map": none)
   const char* root;  // labels under this path are checked
   bool inLevel;      // opened during a level (else on the map)
   const char* limit = "0/20";
+  const char* variant = "";
+  void (*prepare)() = nullptr;  // run before the popup opens
+  int pages = 1;                // pages turned with its "Next" button
 };
+
+void LivesBelowTheCap() { InitScript::Lifes = 2; }
+// The settings' pictures of how to play, as the game scene adds them.
+void HowToPlayPopup() { ui_popups::HowToPlay(engine::GameObject::Find("CanvasGlobal")); }
 
 class LayoutTest : public SessionTest, public ::testing::WithParamInterface<Screen> {
  protected:
@@ -58,6 +66,7 @@ class LayoutTest : public SessionTest, public ::testing::WithParamInterface<Scre
         out.push_back(path + " runs off the screen " + Describe(layout.ink));
       labels.push_back({i, path, c.text->text, layout.ink});
     }
+    if (labels.empty()) out.push_back("no label under " + root + " is drawn");
     for (const Shown& l : labels) {
       for (std::size_t j = l.index + 1; j < list.commands.size(); ++j) {
         const render::DrawCommand& c = list.commands[j];
@@ -79,17 +88,26 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
   UseLevel(SmallLevel(s.limit));
   InitScript::Gems = 1234;  // a long balance
   if (s.inLevel) StartLevel();
-  if (std::string(s.name) != "Hud") {
+  if (s.prepare) s.prepare();
+  if (std::string(s.name) != "Hud" && std::string(s.name) != "Map") {
     engine::GameObject* popup = LevelManager::GlobalPopup(s.name);
     if (!popup) popup = lm->LevelPopup(s.name);
     ASSERT_NE(popup, nullptr);
     popup->SetActive(true);
   }
   StepSeconds(std::string(s.name) == "PreFailed" ? 0.5 : 0.4);
-  const auto problems = Problems(s.root);
-  std::string all;
-  for (const auto& p : problems) all += "\n  " + p;
-  EXPECT_TRUE(problems.empty()) << all;
+  // A popup with pages is checked on each of them.
+  const std::string next = std::string(s.root) + "/Image/Next";
+  for (int page = 1; page <= s.pages; ++page) {
+    const auto problems = Problems(s.root);
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << "page " << page << all;
+    std::string why;
+    if (page < s.pages) {
+      ASSERT_TRUE(ui::Press(next, [this] { StepFrames(1); }, why)) << why;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,10 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"BoostInfo", "CanvasGlobal/BoostInfo", false}, Screen{"Reward", "CanvasGlobal/Reward", false},
                       Screen{"Rate", "CanvasGlobal/Rate", false}, Screen{"PrePlay", "Level/Canvas/PrePlay", true},
                       Screen{"MenuGameOver", "Level/Canvas/MenuGameOver", true}, Screen{"Hud", "Level/Canvas", true},
-                      Screen{"Hud", "Level/Canvas", true, "1/125"}),
-    [](const ::testing::TestParamInfo<Screen>& p) {
-      return std::string(p.param.name) + (std::string(p.param.limit)[0] == '1' ? "Timed" : "");
-    });
+                      Screen{"Hud", "Level/Canvas", true, "1/125", "Timed"},
+                      Screen{"LiveShop", "CanvasGlobal/LiveShop", false, "0/20", "BelowTheCap", LivesBelowTheCap},
+                      Screen{"QuitPanel", "CanvasGlobal/QuitPanel", false},
+                      Screen{"Tutorial", "CanvasGlobal/Tutorial", false, "0/20", "", HowToPlayPopup, 5},
+                      Screen{"CompleteLabel", "Level/Canvas/CompleteLabel", true},
+                      Screen{"PreCompleteBanner", "Level/Canvas/PreCompleteBanner", true},
+                      Screen{"Map", "LevelsMap/MapCanvas", false}),
+    [](const ::testing::TestParamInfo<Screen>& p) { return std::string(p.param.name) + p.param.variant; });
 
 }  // namespace
 }  // namespace quince::test

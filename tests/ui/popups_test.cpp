@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "progress/LifeShop.h"
 #include "session/BoostShop.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
@@ -246,6 +247,29 @@ TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   pause->BuyBoost(BoostType::Bomb, 10, 3);
   EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 3);
   EXPECT_EQ(InitScript::Gems, 20);
+}
+
+// On the map the bar of lives and gems leads to their shops; the lives shop with full lives says
+// so instead of selling a refill.
+TEST_F(PopupTest, TheMapsBarOpensTheShops) {
+  Build();
+  Press("LevelsMap/MapCanvas/TopBar/AddLifes");
+  StepSeconds(0.5);
+  EXPECT_TRUE(Shown("LiveShop"));
+  EXPECT_EQ(LabelText("CanvasGlobal/LiveShop/Image/Message"), LifeShop::kFullMessage);
+  EXPECT_FALSE(ChildShown("LiveShop", "Image/BuyLife"));
+  Press("CanvasGlobal/LiveShop/Image/Close");
+  StepSeconds(0.5);
+  InitScript::Lifes = 1;
+  Press("LevelsMap/MapCanvas/TopBar/AddLifes");
+  StepSeconds(0.5);
+  EXPECT_EQ(LabelText("CanvasGlobal/LiveShop/Image/Message"), LifeShop::kRefillMessage);
+  EXPECT_TRUE(ChildShown("LiveShop", "Image/BuyLife"));
+  EXPECT_EQ(LabelText("CanvasGlobal/LiveShop/Image/BuyLife/Price"), "12");
+  Press("CanvasGlobal/LiveShop/Image/Close");
+  StepSeconds(0.5);
+  Press("LevelsMap/MapCanvas/TopBar/AddGems");
+  EXPECT_TRUE(Shown("GemsShop"));
 }
 
 TEST_F(PopupTest, GetRewardByPopup) {
