@@ -1,12 +1,12 @@
 #include "app/SocialObjects.h"
 
 #include "app/SceneKit.h"
+#include "map/LevelsMap.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
-#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"

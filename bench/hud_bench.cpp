@@ -1,11 +1,13 @@
 // The HUD's cost: a 9 × 9 level (level 9) being played at 1080 × 1920 with the full HUD (limit, goal
 // icons, star bar, score, lives and gems, the boost bar) and the pause popup open over it. Measures
 // the draw list alone and a whole frame in SDL's software renderer (textures cached), drawing only
-// (argument 0) or with the game's frame before it (1: the labels poll the session).
+// (argument 0) or with the game's frame before it (1: the labels poll the session); the paused
+// frame does not change, so the renderer draws it from its kept picture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -73,11 +75,14 @@ void BM_HudFrame(benchmark::State& state) {
     shot.Render();
   }
   state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+  state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The layers' shares: 0 everything, 1 without the popup, 2 without the popup and the HUD, 3 with
-// nothing but the background.
+// The frame drawn from nothing each time, as when everything on the screen changed (the first frame
+// of a screen), and the layers' shares: 0 everything, 1 without the popup, 2 without the popup and
+// the HUD, 3 with nothing but the background. The camera's background alternates between two
+// shades, so the renderer keeps no picture of unchanged commands from one frame to the next.
 void BM_HudFrameLayers(benchmark::State& state) {
   DataDir data;
   sdl::OffscreenRenderer shot(1080, 1920);
@@ -88,9 +93,16 @@ void BM_HudFrameLayers(benchmark::State& state) {
   if (what >= 2) engine::GameObject::Find("Level/Canvas")->SetActive(false);
   if (what >= 3) LevelManager::THIS->GameField->SetActive(false);
   backend.RunFrame();
-  for (int i = 0; i < 3; ++i) shot.Render();
-  for (auto _ : state) shot.Render();
+  engine::Camera* cam = engine::Camera::main();
+  const engine::Color shades[2] = {cam->backgroundColor, engine::Color{0.1f, 0.1f, 0.1f, 1}};
+  int frame = 0;
+  for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
+  for (auto _ : state) {
+    cam->backgroundColor = shades[++frame % 2];
+    shot.Render();
+  }
   state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
+  state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());
 }
 BENCHMARK(BM_HudFrameLayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "map/LevelsMap.h"
+#include "map/LevelsMapBuilder.h"
+#include "map/MapCamera.h"
+#include "map/MapLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -12,10 +16,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderModel.h"
-#include "map/LevelsMap.h"
-#include "map/LevelsMapBuilder.h"
-#include "map/MapCamera.h"
-#include "map/MapLayout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "board/Item.h"
 #include "board/JellyLayer.h"
 #include "board/Square.h"
-#include "match/MatchSearch.h"
+#include "match/SwapRule.h"
 #include "session/LevelManager.h"
 
 namespace bot {
@@ -37,21 +37,7 @@ bool Accepted(LevelManager& lm, const Swap& s) {
   Square* a = lm.GetSquare(s.col, s.row);
   Square* b = lm.GetSquare(s.toCol, s.toRow);
   if (!a || !b || !a->item || !b->item || !a->CanGoOut() || !b->CanGoOut()) return false;
-  Item* d = a->item.get();
-  Item* p = b->item.get();
-  // The judgement of the swap: the pieces change cells, the runs at both ends are measured.
-  b->item = d;
-  a->item = p;
-  const int r1 = static_cast<int>(match_search::FindMatchesAround(*b).size());
-  const int r2 = static_cast<int>(match_search::FindMatchesAround(*a).size());
-  a->item = d;
-  b->item = p;
-  const bool dIngredient = d->currentType == ItemsTypes::INGREDIENT, pIngredient = p->currentType == ItemsTypes::INGREDIENT;
-  const bool dBomb = d->currentType == ItemsTypes::BOMB, pBomb = p->currentType == ItemsTypes::BOMB;
-  int m = r1 + r2;
-  if ((dBomb && !pIngredient) || (pBomb && !dIngredient)) ++m;
-  if (d->currentType != ItemsTypes::NONE && p->currentType != ItemsTypes::NONE) m = dIngredient && pIngredient ? 0 : m + 1;
-  return !((m <= 0 && r2 <= 0) || ((dIngredient || pIngredient) && m + r2 < 3));
+  return JudgeSwap(*a, *b).Stands(false);
 }
 
 std::vector<Swap> LegalSwaps(LevelManager& lm) {

@@ -1,10 +1,10 @@
 #include "gallery/MapScreens.h"
 
 #include "gallery/Gallery.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
 #include "map/WaypointsMover.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "services/FirebaseDB.h"
 #include "session/LevelManager.h"
 

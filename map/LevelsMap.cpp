@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "map/MapCamera.h"
+#include "map/WaypointsMover.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -10,8 +12,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/EventSystem.h"
-#include "map/MapCamera.h"
-#include "map/WaypointsMover.h"
 
 using engine::Debug;
 using engine::PlayerPrefs;

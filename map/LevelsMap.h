@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "map/MapLevel.h"
+#include "map/MapProgressManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "progress/LevelReachedEventArgs.h"
 #include "progress/MapCalls.h"
-#include "map/MapLevel.h"
-#include "map/MapProgressManager.h"
 
 class MapCamera;
 class WaypointsMover;

@@ -5,6 +5,13 @@
 #include <filesystem>
 
 #include "levels/LevelFile.h"
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/MapLevelNumber.h"
+#include "map/MapStatusBar.h"
+#include "map/MapTargetIcon.h"
+#include "map/Path.h"
+#include "map/WaypointsMover.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -15,13 +22,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
-#include "map/LevelsMap.h"
-#include "map/MapCamera.h"
-#include "map/MapLevelNumber.h"
-#include "map/MapStatusBar.h"
-#include "map/MapTargetIcon.h"
-#include "map/Path.h"
-#include "map/WaypointsMover.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -5,9 +5,9 @@
 // on the given camera. The map is built hidden; the session shows it in the map state.
 #include <string>
 
+#include "map/MapLayout.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "map/MapLayout.h"
 
 class LevelsMap;
 

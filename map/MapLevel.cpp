@@ -1,7 +1,7 @@
 #include "map/MapLevel.h"
 
-#include "platform/engine/Log.h"
 #include "map/LevelsMap.h"
+#include "platform/engine/Log.h"
 
 using engine::Debug;
 

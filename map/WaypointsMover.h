@@ -4,8 +4,8 @@
 // ends; Stop ends it without calling its done action (the avatar is put somewhere else).
 #include <functional>
 
-#include "platform/engine/Component.h"
 #include "map/Path.h"
+#include "platform/engine/Component.h"
 
 class WaypointsMover : public engine::Behaviour {
  public:

@@ -8,7 +8,7 @@
 #include "match/AI.h"
 #include "match/MatchSound.h"
 #include "match/Clearing.h"
-#include "match/MatchSearch.h"
+#include "match/SwapRule.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
@@ -101,20 +101,14 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   // The pieces change cells logically first, so the run search sees the board after the swap.
   to->item = dragged;
   from->item = partner;
-  const int runAtTo = static_cast<int>(match_search::FindMatchesAround(*to, FindSeparating::NONE, 3).size());
-  const int runAtFrom = static_cast<int>(match_search::FindMatchesAround(*from, FindSeparating::NONE, 3).size());
+  const SwapJudgement judged = JudgeExchanged(*dragged, *partner, *from, *to);
+  const int runAtTo = judged.runAtTo, runAtFrom = judged.runAtFrom, worth = judged.worth;
   // The dragged piece made the longer run (so it is the one that becomes special).
   const bool draggedMadeTheRun = runAtTo > 3 && runAtFrom < 4;
   const bool draggedIngredient = dragged->currentType == ItemsTypes::INGREDIENT;
   const bool partnerIngredient = partner->currentType == ItemsTypes::INGREDIENT;
   const bool draggedBomb = dragged->currentType == ItemsTypes::BOMB;
   const bool partnerBomb = partner->currentType == ItemsTypes::BOMB;
-  // What the swap is worth: the runs it makes, one more for a colour bomb with a partner it can
-  // take, one more for two special pieces (none for two ingredients).
-  int worth = runAtTo + runAtFrom;
-  if ((draggedBomb && !partnerIngredient) || (partnerBomb && !draggedIngredient)) ++worth;
-  if (dragged->currentType != ItemsTypes::NONE && partner->currentType != ItemsTypes::NONE)
-    worth = draggedIngredient && partnerIngredient ? 0 : worth + 1;
 
   const Vec3 start = dragged->transform().position();
   const Vec3 target = to->transform().position();
@@ -122,9 +116,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
   if (gone()) co_return;
 
   const bool free = rules->SwapIsFree();
-  const bool rejected = (worth <= 0 && runAtFrom <= 0 && !free) ||
-                        ((draggedIngredient || partnerIngredient) && worth + runAtFrom < 3);
-  if (rejected || !partner || !from || !to) {
+  if (!judged.Stands(free) || !partner || !from || !to) {
     if (to && to->item == dragged) to->item = partner;
     if (from && from->item == partner) from->item = dragged;
     match_sound::Play(rules, "wrongMatch");

@@ -1,6 +1,6 @@
 #pragma once
 // The map's events: a level node was chosen (LevelSelected) or the avatar arrived at one
-// (LevelReached). Add returns a token that Remove takes; raising runs a copy of the list, so a
+// (LevelReached). Declared here, below the map, because the player state listens to LevelSelected. Add returns a token that Remove takes; raising runs a copy of the list, so a
 // listener may subscribe or leave while it runs.
 #include <functional>
 #include <utility>

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Fails when a game folder includes a header of a folder above it.
+"""Fails when a game folder includes a header of a folder above it, or of a sibling.
 
-The layers are those of the libraries in CMakeLists.txt, lowest first; folders on one line share a
-layer. Run from anywhere: python3 scripts/check_layers.py
+The layers are those of the libraries in CMakeLists.txt, lowest first. Folders on one line are
+siblings (separate libraries on the same base): neither includes the other. Run from anywhere:
+python3 scripts/check_layers.py
 """
 import pathlib
 import re
@@ -33,8 +34,11 @@ for folder, level in height.items():
             continue
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             m = include.match(line)
-            if m and m.group(1) in height and height[m.group(1)] > level:
-                faults.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {m.group(1)}/, a layer above it")
+            target = m.group(1) if m else None
+            if target not in height or target == folder or height[target] < level:
+                continue
+            where = "a layer above it" if height[target] > level else "a sibling on its layer"
+            faults.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {target}/, {where}")
 for fault in faults:
     print(fault)
 if faults:

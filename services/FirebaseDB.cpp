@@ -18,6 +18,9 @@ using engine::Debug;
 FirebaseDB* FirebaseDB::instance = nullptr;
 
 namespace {
+// How the cloud copy of the record is named to SaveStatus.
+constexpr const char* kCloudStore = "the cloud record";
+
 sdk::DatabaseReference UserNode(const std::string& uid) {
   return sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").Child(uid);
 }
@@ -126,9 +129,15 @@ bool FirebaseDB::SaveUserData() {
   json = data.ToJson();
   Debug::Log(json);
   if (IsSignedIn(data)) {
-    // Not awaited: a lost write is made good by the next save of the whole record.
-    UserNode(data.UID).SetRawJsonValueAsync(json).ContinueWithOnMainThread([](const engine::Task<void>& t) {
-      if (t.IsFaulted()) Debug::LogError("Cloud save failed: " + t.Error());
+    // Not awaited: a lost write is made good by the next save of the whole record. Its outcome is
+    // reported like the local file's, so a failing cloud store tells the player too.
+    engine::Ref<FirebaseDB> self(this);
+    UserNode(data.UID).SetRawJsonValueAsync(json).ContinueWithOnMainThread([self, uid = data.UID](const engine::Task<void>& t) {
+      const bool saved = t.IsCompletedSuccessfully();
+      const std::string why = saved ? "" : t.IsFaulted() ? t.Error() : "the write was cancelled";
+      if (!saved) Debug::LogError("Cloud save failed: " + why + ". It is tried again at the next save.");
+      // After a sign-out no later save will retry it (ResetOnSignOut).
+      if (saved || (self && self->data.UID == uid)) engine::SaveStatus::Report(kCloudStore, saved, why);
     });
   }
   std::string why;
@@ -181,6 +190,11 @@ void FirebaseDB::CheckUserExist() {
 }
 
 void FirebaseDB::ResetOnSignOut() {
+  // Nothing is written to the cloud while signed out, so a failed cloud write cannot be made good
+  // now; left counted as failing, it would keep the next failure from being told.
+  if (engine::SaveStatus::Drop(kCloudStore))
+    Debug::LogError("The cloud record of \"" + engine::Excerpt(data.UID) +
+                    "\" was left behind by a failed save at sign-out; the local file has the progress.");
   dummyData.UID = "none";
   dummyData.UName = "none";
   dummyData.UEmail = "none";

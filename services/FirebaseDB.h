@@ -38,8 +38,9 @@ class FirebaseDB : public engine::Behaviour {
   void OnDestroy() override;
 
   // json = the record's text; to the cloud node "Users"/UID while signed in; to the local file.
-  // A local write that fails is reported to SaveStatus (the player is told) and made good by the
-  // next save, which writes the whole record again. False when the local file was not written.
+  // Either write, when it fails, is reported to SaveStatus (the player is told) and made good by
+  // the next save, which writes the whole record again. False when the local file was not written;
+  // the cloud write's outcome arrives later.
   bool SaveUserData();
   void GetUserData();
   // Applies the cached text, then reads the user's cloud node: a missing node is created from the

@@ -1,5 +1,7 @@
 #include "sim/ScenarioMap.h"
 
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
@@ -9,8 +11,6 @@
 #include "platform/render/Graphic.h"
 #include "progress/DateTimeText.h"
 #include "progress/LIFESAddCounter.h"
-#include "map/LevelsMap.h"
-#include "map/MapCamera.h"
 #include "services/FirebaseDB.h"
 #include "services/GameData.h"
 

@@ -4,6 +4,7 @@
 
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
+#include "map/LevelsMap.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
@@ -14,7 +15,6 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
-#include "map/LevelsMap.h"
 #include "progress/PopupCalls.h"
 #include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"

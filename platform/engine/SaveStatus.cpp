@@ -30,6 +30,16 @@ void SaveStatus::Report(std::string_view store, bool ok, std::string_view why) {
   s.lastError = std::string(store) + ": " + std::string(why);
 }
 
+bool SaveStatus::Drop(std::string_view store) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  const auto it = s.failing.find(store);
+  if (it == s.failing.end()) return false;
+  s.failing.erase(it);
+  if (s.failing.empty()) s.noticeDue = false;
+  return true;
+}
+
 bool SaveStatus::Failing() {
   State& s = S();
   std::lock_guard lock(s.mutex);

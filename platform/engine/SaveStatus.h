@@ -11,6 +11,8 @@ class SaveStatus {
  public:
   // `store` names what was saved ("the record", "preferences"); `why` says what went wrong.
   static void Report(std::string_view store, bool ok, std::string_view why = "");
+  // A store no longer saved to (its user signed out) stops counting as failing; true if it was.
+  static bool Drop(std::string_view store);
   // Some store's last save failed.
   static bool Failing();
   // True once per run of failures: the first call after saving started to fail.

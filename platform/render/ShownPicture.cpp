@@ -72,6 +72,27 @@ PictureChange ShownPicture::Compare(const DrawList& list) const {
   return moved > 0 ? PictureChange::Drift : PictureChange::None;
 }
 
+std::size_t ShownPicture::SameLeading(const DrawList& list, std::size_t limit) const {
+  if (!remembered_ || list.width != shown_.width || list.height != shown_.height ||
+      !SameColor(list.background, shown_.background))
+    return 0;
+  const std::size_t n = std::min({limit, list.commands.size(), shown_.commands.size()});
+  std::size_t label = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawCommand& a = shown_.commands[i];
+    const DrawCommand& b = list.commands[i];
+    if (a.kind != b.kind || SerialOf(b.sprite) != sprites_[i] || !SameColor(a.color, b.color) ||
+        a.vertexCount != b.vertexCount || a.axisAligned != b.axisAligned || a.flipX != b.flipX ||
+        a.flipY != b.flipY || !(a.dest == b.dest) || !(a.uvRect == b.uvRect) || a.texturePixels != b.texturePixels ||
+        a.fontPixels != b.fontPixels || a.outlinePixels != b.outlinePixels || !SameColor(a.outlineColor, b.outlineColor))
+      return i;
+    for (std::size_t v = 0; v < b.vertexCount; ++v)
+      if (a.vertices[v].position != b.vertices[v].position || a.vertices[v].uv != b.vertices[v].uv) return i;
+    if (b.kind == DrawCommand::Kind::Text && (label >= labels_.size() || !SameLabel(labels_[label++], b))) return i;
+  }
+  return n;
+}
+
 void ShownPicture::Remember(const DrawList& list) {
   shown_ = list;
   sprites_.clear();

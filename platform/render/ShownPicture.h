@@ -25,6 +25,10 @@ class ShownPicture {
   // How `list` differs from the remembered picture (Visible when none is remembered).
   PictureChange Compare(const DrawList& list) const;
   void Remember(const DrawList& list);
+  // How many leading commands of `list` are exactly the remembered ones (the same picture, colour,
+  // text and style, place and size to the last bit), at most `limit`; 0 when the screen's size or
+  // background differ or nothing is remembered. Whatever draws them draws the same pixels.
+  std::size_t SameLeading(const DrawList& list, std::size_t limit) const;
   void Forget() { remembered_ = false; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -191,6 +192,12 @@ void SdlRenderer::RasteriseAhead(const render::DrawList& list) {
   std::vector<std::future<SDL_Surface*>> made;
   for (const Job& j : jobs)
     made.push_back(std::async(std::launch::async, [file = j.file, w = j.w, h = j.h] { return Rasterise(file, w, h); }));
+  // Meanwhile this thread makes the frame's labels (the first frame has them all to make).
+  for (const render::DrawCommand& c : list.commands)
+    if (c.kind == render::DrawCommand::Kind::Text && c.text) {
+      int px = 0;
+      TextTexture(c, px);
+    }
   for (std::size_t i = 0; i < jobs.size(); ++i)
     if (SDL_Surface* s = made[i].get()) rasteredAhead_[jobs[i].key] = s;
 }
@@ -231,7 +238,10 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     auto best = std::min_element(sizes.begin(), sizes.end(),
                                  [&](auto& a, auto& b) { return std::abs(a.first - w) < std::abs(b.first - w); });
     auto it = textures_.find(file + "|" + std::to_string(best->first) + "x" + std::to_string(best->second));
-    if (it != textures_.end()) return use(it->second);
+    if (it != textures_.end()) {
+      provisional_ = true;
+      return use(it->second);
+    }
   }
   ++rasterThisFrame_;
   ++stats_.rasterised;
@@ -455,7 +465,10 @@ SdlRenderer::Texture* SdlRenderer::StretchedTexture(const DrawCommand& c, Textur
   }
   // Only a stretch asked for in the frame before too: an animated size makes none.
   stretchesAsked_.insert(key);
-  if (!stretchesAskedBefore_.count(key)) return nullptr;
+  if (!stretchesAskedBefore_.count(key)) {
+    provisional_ = true;
+    return nullptr;
+  }
   SDL_Surface* from = t.spans->View();
   SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format) : nullptr;
   SDL_Rect part = src;
@@ -625,6 +638,35 @@ void SdlRenderer::Evict() {
   }
 }
 
+std::size_t SdlRenderer::StartFromLayer(const render::DrawList& list, const SDL_Rect& vp) {
+  Layer& l = layer_;
+  if (l.count == 0 || l.target != target_ || !SDL_RectEquals(&l.viewport, &vp) ||
+      l.fontGeneration != render::Fonts::generation() || l.commands.SameLeading(list, l.count) < l.count)
+    return 0;
+  FlushSdl();  // the bars beside the viewport
+  for (int y = 0; y < vp.h; ++y)
+    std::memcpy(static_cast<Uint8*>(target_->pixels) + (vp.y + y) * target_->pitch + vp.x * 4,
+                &l.pixels[std::size_t(y) * vp.w], std::size_t(vp.w) * 4);
+  return l.count;
+}
+
+void SdlRenderer::KeepLayer(const render::DrawList& list, std::size_t count, const SDL_Rect& vp) {
+  // Only a viewport wholly on the target, as the window's and the off-screen picture's are.
+  if (vp.x < 0 || vp.y < 0 || vp.x + vp.w > target_->w || vp.y + vp.h > target_->h) return;
+  FlushSdl();
+  Layer& l = layer_;
+  l.pixels.resize(std::size_t(vp.w) * vp.h);
+  for (int y = 0; y < vp.h; ++y)
+    std::memcpy(&l.pixels[std::size_t(y) * vp.w],
+                static_cast<const Uint8*>(target_->pixels) + (vp.y + y) * target_->pitch + vp.x * 4,
+                std::size_t(vp.w) * 4);
+  l.commands.Remember(list);
+  l.count = count;
+  l.viewport = vp;
+  l.target = target_;
+  l.fontGeneration = render::Fonts::generation();
+}
+
 void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   ++frame_;
   stretchesAskedBefore_.swap(stretchesAsked_);
@@ -644,7 +686,19 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   SDL_RenderSetViewport(renderer_, &vp);
   SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
   viewport_ = vp;
-  if (target_ && !SDL_MUSTLOCK(target_)) {
+  const bool direct = target_ && !SDL_MUSTLOCK(target_);
+  // The commands that stayed the same since the last frame; once that holds for a third frame,
+  // the picture up to there is kept (layer_) for the frames after.
+  const std::size_t split = direct ? lastList_.SameLeading(list, list.commands.size()) : 0;
+  std::size_t start = direct ? StartFromLayer(list, vp) : 0;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t keepAt = direct && split == lastSplit_ && split > start && split >= kLayerMinCommands ? split : kNone;
+  lastSplit_ = split;
+  if (direct) lastList_.Remember(list);
+  layerUsed_ = start;
+  if (start > 0) {
+    // The layer painted the viewport.
+  } else if (direct) {
     if (sdlPending_) SDL_RenderFlush(renderer_);
     sdlPending_ = false;
     // Plain stores keep the target in the cache for the blending that follows (SDL's fill
@@ -664,12 +718,17 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
     SDL_RenderFillRect(renderer_, &all);
     sdlPending_ = true;
   }
-  for (const DrawCommand& c : list.commands) {
+  for (std::size_t i = start; i < list.commands.size(); ++i) {
+    if (i == keepAt) KeepLayer(list, i, vp);
+    const DrawCommand& c = list.commands[i];
+    provisional_ = false;
     if (c.kind == DrawCommand::Kind::Picture && c.sprite)
       DrawPicture(c, vp);
     else if (c.kind == DrawCommand::Kind::Text && c.text)
       DrawText(c, vp);
+    if (provisional_ && keepAt != kNone && keepAt > i) keepAt = kNone;  // a stand-in is not kept
   }
+  if (keepAt == list.commands.size()) KeepLayer(list, keepAt, vp);
   if (sdlPending_) SDL_RenderFlush(renderer_);
   sdlPending_ = false;
   stats_.commands = static_cast<long>(list.commands.size());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/ShownPicture.h"
 #include "platform/sdl/SpanBlit.h"
 
 namespace sdl {
@@ -39,6 +40,11 @@ class SdlRenderer {
   void Draw(const render::DrawList& list, const SDL_Rect& viewport);
 
   const Stats& stats() const { return stats_; }
+  // Drawing into our own surface, the picture of the list's first commands is kept once they have
+  // stayed the same for three frames (the background, a board at rest, a popup whose opening
+  // ended), and later frames start from a copy of it while those commands stay exactly the same.
+  // The number of commands the last frame took from that copy (0: it drew them all).
+  std::size_t commandsFromLayer() const { return layerUsed_; }
   // Where a label's letters land (list pixels, origin lower-left, outline included) at the size it
   // is drawn (after best fit), and whether they stay inside its box.
   struct TextLayout {
@@ -117,6 +123,25 @@ class SdlRenderer {
   bool DirectFill(const render::DrawCommand& c, const SDL_Rect& vp);
   // Writes what SDL still holds to the target, before drawing into it ourselves.
   void FlushSdl();
+
+  // The kept picture of the first commands (see commandsFromLayer).
+  struct Layer {
+    render::ShownPicture commands;  // the list it was taken from
+    std::size_t count = 0;          // how many of its commands it holds
+    std::vector<std::uint32_t> pixels;
+    SDL_Rect viewport{};
+    SDL_Surface* target = nullptr;
+    int fontGeneration = 0;
+  };
+  // Paints the viewport from the layer when the list still starts with its commands; says how many.
+  std::size_t StartFromLayer(const render::DrawList& list, const SDL_Rect& vp);
+  void KeepLayer(const render::DrawList& list, std::size_t count, const SDL_Rect& vp);
+  static constexpr std::size_t kLayerMinCommands = 8;  // fewer are cheaper to draw than to copy
+  Layer layer_;
+  render::ShownPicture lastList_;   // the previous frame's list
+  std::size_t lastSplit_ = 0;       // its leading commands that the frame before had the same
+  std::size_t layerUsed_ = 0;
+  bool provisional_ = false;        // the command just drawn used a stand-in (a later frame draws it better)
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;

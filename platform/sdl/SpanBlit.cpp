@@ -13,21 +13,19 @@ namespace {
 // One pixel of `s` over `d`: its colour times the tint (x / 255 rounded down, as SDL's colour
 // modulation), its alpha times the tint's alpha (rounded), blended per channel as
 // (s·a + d·(255 − a) + 128) / 255 with x / 255 as (x + x / 256) / 256. The source counts as opaque
-// in the alpha channel, which gives the usual "over" alpha.
+// in the alpha channel, which gives the usual "over" alpha. Two channels share a multiply.
 inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, SpanTint t) {
   std::uint32_t a = s >> 24;
   if (t.a != 255) a = (a * t.a + 127) / 255;
+  if (t.colored())
+    s = (((s >> 16) & 0xFFu) * t.r / 255) << 16 | (((s >> 8) & 0xFFu) * t.g / 255) << 8 | (s & 0xFFu) * t.b / 255;
+  s |= 0xFF000000u;
   const std::uint32_t na = 255 - a;
-  const std::uint32_t mod[4] = {t.b, t.g, t.r, 255};
-  std::uint32_t out = 0;
-  for (int k = 0; k < 4; ++k) {
-    const int shift = 8 * k;
-    const std::uint32_t sc = k == 3 ? 255 : ((s >> shift) & 0xFFu) * mod[k] / 255;
-    std::uint32_t x = sc * a + ((d >> shift) & 0xFFu) * na + 128;
-    x = (x + (x >> 8)) >> 8;
-    out |= x << shift;
-  }
-  return out;
+  std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((s >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * na + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
 }
 
 #if defined(__SSE2__)

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "levels/LevelFile.h"
-#include "match/MatchSearch.h"
+#include "match/SwapRule.h"
 #include "platform/engine/Resources.h"
 
 #include "platform/engine/Random.h"
@@ -32,24 +32,9 @@ struct Move {
 
 class SoakTest : public BoardTest {
  protected:
-  // Whether the swap would stand, judged as the swap judges it (no boost active).
-  bool Accepted(Square* a, Square* b) const {
-    Item* d = a->item.get();
-    Item* p = b->item.get();
-    b->item = d;
-    a->item = p;
-    const int r1 = static_cast<int>(match_search::FindMatchesAround(*b).size());
-    const int r2 = static_cast<int>(match_search::FindMatchesAround(*a).size());
-    a->item = d;
-    b->item = p;
-    const bool dIngredient = d->currentType == ItemsTypes::INGREDIENT, pIngredient = p->currentType == ItemsTypes::INGREDIENT;
-    const bool dBomb = d->currentType == ItemsTypes::BOMB, pBomb = p->currentType == ItemsTypes::BOMB;
-    int m = r1 + r2;
-    if ((dBomb && !pIngredient) || (pBomb && !dIngredient)) ++m;
-    if (d->currentType != ItemsTypes::NONE && p->currentType != ItemsTypes::NONE) m = dIngredient && pIngredient ? 0 : m + 1;
-    return !((m <= 0 && r2 <= 0) || ((dIngredient || pIngredient) && m + r2 < 3));
-  }
-
+  // The swaps that stand on the board as the test sees it, by the game's own rule. The game judges
+  // again once the pointer has made the swap: they differ when the pointer reached another piece
+  // or the board changed in between.
   std::vector<Move> AcceptedMoves() const {
     std::vector<Move> moves;
     const struct {
@@ -59,10 +44,10 @@ class SoakTest : public BoardTest {
     for (int r = 0; r < lm->maxRows; ++r)
       for (int c = 0; c < lm->maxCols; ++c) {
         Square* a = CellAt(c, r);
-        if (!a || !a->item || a->type == SquareTypes::WIREBLOCK) continue;
+        if (!a || !a->item || !a->CanGoOut()) continue;
         for (const auto& s : steps) {
           Square* b = lm->GetSquare(c + s.dc, r + s.dr);
-          if (b && b->item && b->type != SquareTypes::WIREBLOCK && Accepted(a, b)) moves.push_back({c, r, s.dir});
+          if (b && b->item && b->CanGoOut() && JudgeSwap(*a, *b).Stands(false)) moves.push_back({c, r, s.dir});
         }
       }
     return moves;

@@ -3,13 +3,13 @@
 // showing the map afresh, a restart on the same data folder.
 #include <chrono>
 
+#include "map/LevelsMap.h"
+#include "map/MapCamera.h"
+#include "map/WaypointsMover.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/WallClock.h"
 #include "progress/LIFESAddCounter.h"
-#include "map/LevelsMap.h"
-#include "map/MapCamera.h"
-#include "map/WaypointsMover.h"
 #include "session/SessionFixture.h"
 
 namespace quince::test {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -128,6 +129,45 @@ TEST_F(OffscreenTest, SlicedPanelsHaveNoSeamsAtAnyScale) {
     for (int x = left + 1; x < right - 1; ++x) seams += !Near(shot.PixelAt(x, midY), 200, 100, 50, 2);
     for (int y = top + 1; y < bottom - 1; ++y) seams += !Near(shot.PixelAt(midX, y), 200, 100, 50, 2);
     EXPECT_EQ(seams, 0) << "scale " << scale;
+  }
+}
+
+// Frames that start from the kept picture of their unchanged first commands look exactly like
+// frames drawn from nothing, whatever changed after the picture was kept.
+TEST_F(OffscreenTest, AKeptPictureOfUnchangedCommandsLooksAsDrawnAfresh) {
+  std::vector<SpriteRenderer*> pictures;
+  for (int i = 0; i < 10; ++i) {
+    pictures.push_back(Put(Solid("p" + std::to_string(i), 20 * i, 200 - 15 * i, 90), {-1.0f + 0.2f * i, 0.3f * i - 1, 0}, 0.4f));
+    pictures.back()->sortingOrder = i;
+  }
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {270, 480};
+  GameObject* labelObj = GameObject::Create("Label", &canvas->transform());
+  labelObj->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 40});
+  auto* label = labelObj->AddComponent<Text>();
+  label->text = "Score 10";
+  label->color = Color::White();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"the last picture's colour", [&] { pictures[9]->color = Color{1, 0.5f, 0.5f, 1}; }},
+      {"a middle picture's place", [&] { pictures[5]->transform().Translate({0.013f, 0, 0}); }},
+      {"the first picture's colour", [&] { pictures[0]->color = Color{0.2f, 0.9f, 0.9f, 0.8f}; }},
+      {"the label's text only", [&] { label->text = "Score 11"; }},
+  };
+  for (const Change& change : changes) {
+    for (int i = 0; i < 4; ++i) shot.Render();
+    EXPECT_GT(shot.drawer().commandsFromLayer(), 0u) << change.what;
+    change.make();
+    shot.Render();
+    sdl::OffscreenRenderer fresh(270, 480);
+    fresh.Render();
+    int differ = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 270; ++x) differ += !Near(shot.PixelAt(x, y), fresh.PixelAt(x, y).r, fresh.PixelAt(x, y).g, fresh.PixelAt(x, y).b, 0);
+    EXPECT_EQ(differ, 0) << "after changing " << change.what;
   }
 }
 

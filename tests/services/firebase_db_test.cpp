@@ -6,6 +6,8 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SaveStatus.h"
+#include "platform/sdk/LocalCloudDatabase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/FirebaseDB.h"
 
@@ -269,6 +271,90 @@ TEST_F(FirebaseDBTest, ACorruptLocalFileIsKeptAsideAndTheDefaultRecordUsed) {
   db->SaveUserData();
   EXPECT_EQ(LocalFile(), db->json);
 }
+
+
+// A cloud store that refuses writes while `refuse` is set; otherwise the local one.
+class RefusingCloud final : public sdk::CloudDatabase {
+ public:
+  explicit RefusingCloud(std::filesystem::path file) : inner_(std::make_shared<sdk::LocalCloudDatabase>(std::move(file))) {}
+  bool refuse = true;
+  engine::Task<void> SetRawJsonValueAsync(const sdk::NodePath& path, std::string json) override {
+    if (refuse) return engine::Task<void>::FromError("the store refused the write");
+    return inner_->SetRawJsonValueAsync(path, std::move(json));
+  }
+  engine::Task<sdk::DataSnapshot> GetValueAsync(const sdk::NodePath& path) override { return inner_->GetValueAsync(path); }
+
+ private:
+  std::shared_ptr<sdk::CloudDatabase> inner_;
+};
+
+// The cloud write of a save fails (the store refuses it, or the store's own file cannot be made):
+// the player is told once, nothing counts the cloud as saved, and the next save writes it.
+class CloudWriteFailureTest : public FirebaseDBTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  CloudWriteFailureTest() { engine::SaveStatus::ResetForTesting(); }
+  ~CloudWriteFailureTest() override { engine::SaveStatus::ResetForTesting(); }
+  bool storeRefuses() const { return GetParam(); }
+};
+
+TEST_P(CloudWriteFailureTest, ThePlayerIsToldOnceAndTheNextSaveWritesTheCloudAgain) {
+  std::shared_ptr<RefusingCloud> refusing;
+  if (storeRefuses()) {
+    refusing = std::make_shared<RefusingCloud>(dataDir / "cloud.sqlite3");
+    sdk::CloudDatabase::SetDefaultInstance(refusing);
+  } else {
+    std::filesystem::create_directories(dataDir / "cloud.sqlite3");  // a folder where its file goes
+  }
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = "u1";
+  db->data.UGems = "30";
+  EXPECT_TRUE(db->SaveUserData());  // the local file is written
+  Settle();
+  EXPECT_TRUE(engine::SaveStatus::Failing());
+  EXPECT_TRUE(engine::SaveStatus::TakeNotice());
+  EXPECT_NE(engine::SaveStatus::LastError().find("cloud"), std::string::npos) << engine::SaveStatus::LastError();
+
+  db->data.UGems = "31";
+  db->SaveUserData();
+  Settle();
+  EXPECT_TRUE(engine::SaveStatus::Failing());
+  EXPECT_FALSE(engine::SaveStatus::TakeNotice());  // told once
+
+  if (refusing)
+    refusing->refuse = false;
+  else
+    std::filesystem::remove(dataDir / "cloud.sqlite3");
+  db->data.UGems = "32";
+  db->SaveUserData();
+  Settle();
+  EXPECT_FALSE(engine::SaveStatus::Failing());
+  ASSERT_TRUE(CloudRecord("u1").has_value());
+  EXPECT_EQ(GameData::FromJson(*CloudRecord("u1"))->UGems, "32");
+}
+
+TEST_P(CloudWriteFailureTest, ASignOutLeavesNoFailureBehindToHideTheNextOne) {
+  if (storeRefuses())
+    sdk::CloudDatabase::SetDefaultInstance(std::make_shared<RefusingCloud>(dataDir / "cloud.sqlite3"));
+  else
+    std::filesystem::create_directories(dataDir / "cloud.sqlite3");
+  FirebaseDB* db = MakeHolder();
+  db->data.UID = "u1";
+  db->SaveUserData();
+  db->ResetOnSignOut();  // before the failed write has answered
+  Settle();
+  EXPECT_FALSE(engine::SaveStatus::Failing());
+
+  db->data.UID = "u2";
+  db->SaveUserData();
+  Settle();
+  ASSERT_TRUE(engine::SaveStatus::Failing());
+  db->ResetOnSignOut();
+  EXPECT_FALSE(engine::SaveStatus::Failing());
+  EXPECT_TRUE(LogContains("left behind by a failed save at sign-out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HowItFails, CloudWriteFailureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "StoreRefuses" : "StoreFileCannotBeMade"; });
 
 }  // namespace
 }  // namespace quince::test

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "map/LevelsMap.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdk/LocalSocialNetwork.h"
 #include "progress/InitScript.h"
-#include "map/LevelsMap.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
 #include "services/FriendAvatar.h"

@@ -1,11 +1,11 @@
 // The level map: lock rule, stars, the avatar on the road, the camera, taps and the content file.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Input.h"
-#include "platform/render/SpriteRenderer.h"
 #include "map/Level.h"
 #include "map/LevelsMapBuilder.h"
 #include "map/MapTargetIcon.h"
+#include "platform/engine/Input.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progress/ProgressFixture.h"
 
 namespace quince::test {
