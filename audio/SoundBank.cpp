@@ -702,7 +702,7 @@ const GameClips& GameClips::Get() {
     const Pattern patterns[] = {MapMusicPattern(), LevelMusicPattern()};
     for (std::size_t i = 0; i < 2; ++i)
       c.music.push_back(LaterClip(ClipName("music", int(i)), kMusicRate, s, Worker::Music, &s->music[i],
-                                  Buffer::Silence(patterns[i].seconds(), kMusicRate).samples.size()));
+                                  Buffer::SamplesIn(patterns[i].seconds(), kMusicRate)));
     return c;
   }();
   return clips;

@@ -80,10 +80,14 @@ std::size_t Buffer::SampleAt(double secondsFromStart) const {
   return std::size_t(std::llround(secondsFromStart * rate));
 }
 
+std::size_t Buffer::SamplesIn(double seconds, int rate) {
+  return seconds > 0 ? std::size_t(std::llround(seconds * rate)) : 0;
+}
+
 Buffer Buffer::Silence(double seconds, int rate) {
   Buffer b;
   b.rate = rate;
-  b.samples.assign(seconds > 0 ? std::size_t(std::llround(seconds * rate)) : 0, 0.0f);
+  b.samples.assign(SamplesIn(seconds, rate), 0.0f);
   return b;
 }
 

@@ -22,6 +22,8 @@ struct Buffer {
   double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0.0; }
   std::size_t SampleAt(double secondsFromStart) const;
   static Buffer Silence(double seconds, int rate = kRate);
+  // How many samples Silence(seconds, rate) holds.
+  static std::size_t SamplesIn(double seconds, int rate = kRate);
 };
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/Square.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Roster.h"
 #include "platform/engine/Time.h"
@@ -28,6 +29,10 @@ engine::Roster<Item>& Falling() {
   static auto* falling = new engine::Roster<Item>();
   return *falling;
 }
+engine::Roster<Item>& Breathing() {
+  static auto* breathing = new engine::Roster<Item>();
+  return *breathing;
+}
 engine::Roster<Item>& Clearing() {
   static auto* clearing = new engine::Roster<Item>();
   return *clearing;
@@ -45,11 +50,19 @@ const T* At(const std::vector<T>& v, int i) {
 }  // namespace
 
 Item::Item() {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    // With the physics step, so breathing pieces keep a sleeping window drawing as they did.
+    engine::Engine::Get().AddSystem(engine::Phase::Physics, &Item::BreatheAll,
+                                    [] { return !Breathing().items().empty(); });
+  }
   RegisterMessage("SetAppeared", [this] { SetAppeared(); });
   RegisterMessage("SetAnimationDestroyingFinished", [this] { SetAnimationDestroyingFinished(); });
 }
 
 Item::~Item() {
+  Breathing().Remove(this, breathingSlot_);
   Falling().Remove(this, fallingSlot_);
   Clearing().Remove(this, clearingSlot_);
 }
@@ -245,39 +258,51 @@ void Item::SetAppeared() {
   if (currentType == ItemsTypes::PACKAGE && anim) anim->SetBool("package_idle", true);
 }
 
-void Item::StopIdleAnim() { StopCoroutine(idleRoutine_); }
-
-void Item::StartIdleAnim() {
-  // One breathing routine per piece: a second one would fight the first over the scale.
-  StopIdleAnim();
-  idleRoutine_ = StartCoroutine(AnimIdleStart());
+void Item::StopIdleAnim() {
+  if (!breathing_) return;
+  breathing_ = false;
+  Breathing().Remove(this, breathingSlot_);
 }
 
-engine::Routine Item::AnimIdleStart() {
-  const float low = xScale - 0.05f;
-  const float high = xScale;
-  const float speed = Random::Range(0.02f, 0.07f);
-  bool growing = false;
-  for (;;) {
-    co_await engine::WaitForFixedUpdate();
-    const float step = engine::Time::fixedDeltaTime() * speed;
-    if (!growing) {
-      if (xScale > low) {
-        xScale -= step;
-        yScale += step;
-      } else {
-        growing = true;
-      }
+void Item::OnDisable() { StopIdleAnim(); }
+
+void Item::StartIdleAnim() {
+  // One breath per piece: a second one would fight the first over the scale.
+  StopIdleAnim();
+  if (!gameObject()->activeInHierarchy()) return;  // a hidden piece does not breathe
+  breathLow_ = xScale - 0.05f;
+  breathHigh_ = xScale;
+  breathSpeed_ = Random::Range(0.02f, 0.07f);
+  breathGrowing_ = false;
+  breathFrom_ = engine::Time::fixedStepCount();
+  breathing_ = true;
+  Breathing().Add(this, breathingSlot_);
+}
+
+void Item::BreatheAll() {
+  const long step = engine::Time::fixedStepCount();
+  for (Item* piece : Breathing().items())
+    if (piece->breathFrom_ < step) piece->Breathe();
+}
+
+void Item::Breathe() {
+  const float step = engine::Time::fixedDeltaTime() * breathSpeed_;
+  if (!breathGrowing_) {
+    if (xScale > breathLow_) {
+      xScale -= step;
+      yScale += step;
     } else {
-      if (xScale < high) {
-        xScale += step;
-        yScale -= step;
-      } else {
-        growing = false;
-      }
+      breathGrowing_ = true;
     }
-    transform().SetLocalScale({xScale, yScale, 1});
+  } else {
+    if (xScale < breathHigh_) {
+      xScale += step;
+      yScale -= step;
+    } else {
+      breathGrowing_ = false;
+    }
   }
+  transform().SetLocalScale({xScale, yScale, 1});
 }
 
 void Item::SetAnimationDestroyingFinished() {
@@ -313,6 +338,17 @@ void Item::StartFalling() {
 void Item::StartFallRoutine() {
   // A new fall replaces one under way (a recoloured piece restarts from where it is).
   StopCoroutine(fallRoutine_);
+  fallRoutine_ = {};
+  // A piece on (or next to) its cell has no way to go: the fall ends at once, as the routine would
+  // in its first step, without making one (the cascade asks every piece after each round).
+  Square* target = square.get();
+  if (gameObject()->activeInHierarchy() &&
+      (!target || Vec3::Distance(transform().position(), target->transform().position()) <= kShortestFall)) {
+    if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
+    if (target) justCreatedItem = false;
+    SetFalling(false);
+    return;
+  }
   fallRoutine_ = StartCoroutine(FallingCor(square, true));
 }
 
@@ -327,7 +363,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
   const Vec3 startPos = transform().position();
   float speed = 10;
   const float distance = Vec3::Distance(startPos, target->transform().position());
-  if (distance > 0.5f) {
+  if (distance > kShortestFall) {
     float fracJourney = 0;
     while (fracJourney < 1) {
       if (!target) break;
@@ -339,7 +375,7 @@ engine::Routine Item::FallingCor(engine::Ref<Square> target, bool animate) {
     }
   }
   if (target) transform().SetPosition(target->transform().position() - Vec3(0, 0, kPieceDepth));
-  if (distance > 0.5f && animate) {
+  if (distance > kShortestFall && animate) {
     if (anim) anim->SetTrigger("stop");
     if (board && board->rules) board->rules->PlaySound("drop");
   }

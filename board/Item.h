@@ -20,6 +20,8 @@ class Square;
 
 // A piece sits this much nearer the viewer than its cell.
 inline constexpr float kPieceDepth = 0.2f;
+// A piece this near its cell (or nearer) does not fall to it: it is put there.
+inline constexpr float kShortestFall = 0.5f;
 
 class Item : public engine::Behaviour {
  public:
@@ -59,6 +61,8 @@ class Item : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // Hidden or destroyed, the piece stops breathing (for good, as a routine of it would).
+  void OnDisable() override;
 
   void GenColor(int exceptColor = -1, bool onlyNONEType = false);
   void SetColor(int col);
@@ -96,12 +100,20 @@ class Item : public engine::Behaviour {
   bool SetSpecialSprite(ItemsTypes kind);
   void StartFallRoutine();
   engine::Routine ChangeTypeCor();
-  engine::Routine AnimIdleStart();
+  // One breath step: the scale swings between high and low, a physics step at a time.
+  void Breathe();
+  static void BreatheAll();
   engine::Routine FallingCor(engine::Ref<Square> target, bool animate);
-  engine::Coroutine idleRoutine_;
+  // The breathing: all breathing pieces take their step in one pass per physics step, from the
+  // step after they started, instead of each resuming a routine of its own.
+  float breathLow_ = 0, breathHigh_ = 0, breathSpeed_ = 0;
+  bool breathGrowing_ = false;
+  long breathFrom_ = 0;
+  std::size_t breathingSlot_ = ~std::size_t{0};
   engine::Coroutine fallRoutine_;
   engine::Coroutine changeRoutine_;
   std::size_t fallingSlot_ = ~std::size_t{0}, clearingSlot_ = ~std::size_t{0};
+  bool breathing_ = false;
 };
 
 // The plain colour a new piece takes: the colours 0 .. colorLimit - 1 that are neither exceptColor nor

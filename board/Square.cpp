@@ -66,8 +66,8 @@ Item* Square::GenItem(bool falling) {
   return piece;
 }
 
-void Square::FallOut() {
-  if (!board || !board->rules || !item || row >= board->rows() - 1) return;
+bool Square::FallOut() {
+  if (!board || !board->rules || !item || row >= board->rows() - 1) return false;
   Square* target = GetNeighborBottom();
   // Falling pieces pass through holes to the first real cell below.
   for (int r = row + 2; target && target->IsNone() && r < board->rows(); ++r)
@@ -75,7 +75,9 @@ void Square::FallOut() {
       target = next;
       break;
     }
-  if (target && target->CanGoInto() && !target->item) item->CheckNeedToFall(target);
+  if (!target || !target->CanGoInto() || target->item) return false;
+  item->CheckNeedToFall(target);
+  return true;
 }
 
 void Square::DestroyBlock() {

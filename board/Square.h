@@ -39,7 +39,8 @@ class Square : public engine::Behaviour {
   bool IsHaveSolidAbove() const;
 
   Item* GenItem(bool falling = true);
-  void FallOut();
+  // Hands the piece down to the cell below (through holes) when that one can take it; true if it did.
+  bool FallOut();
   void DestroyBlock();
 
   void Start() override;

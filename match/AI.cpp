@@ -60,7 +60,8 @@ void AI::CheckSquare(Square* square, int COLOR, bool moveThis) {
   nextMoveItems.emplace_back(square->item.get());
 }
 
-AI::FoundMove AI::Scan(const CellView* cells, int colours, int cols, int rows, int width, const int* moverAt,
+// On a cache-line boundary: otherwise the scan's time moves by a fifth with the code placed before it.
+[[gnu::aligned(64)]] AI::FoundMove AI::Scan(const CellView* cells, int colours, int cols, int rows, int width, const int* moverAt,
                        const int* partner1At, const int* partner2At) {
   auto index = [width](int c, int r) { return (r + kBorder) * width + c + kBorder; };
   for (int colour = 0; colour < colours; ++colour)

@@ -110,10 +110,13 @@ engine::Routine Cascade::FallingDown() {
     co_await engine::WaitUntilOnBeat(kBeat, [this] { return IsAllDestoyFinished(); });
     if (boardGone()) co_return;
 
-    for (int sweep = 0; sweep < kGravitySweeps; ++sweep)
+    // A sweep that moves nothing leaves the board as it found it, and so would every later one.
+    for (int sweep = 0, moved = 1; sweep < kGravitySweeps && moved; ++sweep) {
+      moved = 0;
       for (int col = 0; col < grid.cols(); ++col)
         for (int row = grid.rows() - 1; row >= 0; --row)
-          if (Square* s = grid.GetSquare(col, row)) s->FallOut();
+          if (Square* s = grid.GetSquare(col, row)) moved |= s->FallOut() ? 1 : 0;
+    }
     if (!nearEmptySquareDetected) co_await WaitForSeconds(0.2f);
     if (boardGone()) co_return;
     CheckIngredient();

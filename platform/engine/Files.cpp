@@ -50,6 +50,18 @@ void SyncFolder(const fs::path& dir) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// Whether `path` is already the owner's own regular file holding exactly `contents`: then a save
+// changes nothing (the game saves its record on quit and again as the scene goes) and costs no
+// temporary file and no flushes.
+bool AlreadyHolds(const fs::path& path, std::string_view contents) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 ||
+      static_cast<std::size_t>(st.st_size) != contents.size())
+    return false;
+  const std::optional<std::string> bytes = ReadFile(path);
+  return bytes && *bytes == contents;
+}
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -72,6 +84,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
   }
   const fs::path dir = path.parent_path();
   if (!dir.empty() && !Paths::MakeDataDir(dir, error)) return false;
+  if (g_failAfter.load() < 0 && AlreadyHolds(path, contents)) return true;
 
   const fs::path temp = dir / (AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" +
                                std::to_string(g_tempCounter.fetch_add(1)));

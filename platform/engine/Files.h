@@ -15,7 +15,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Writes a temporary file in the target's folder (created if missing, readable by the owner only),
 // flushes it to storage, renames it over the target and flushes the folder. The file is readable by
 // the owner only. On failure the target is untouched, the temporary file is removed, and *error
-// says what went wrong.
+// says what went wrong. A target that already holds `contents` (and is the owner's only) is left
+// as it is.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
                      std::string* error = nullptr);
 

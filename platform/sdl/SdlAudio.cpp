@@ -47,13 +47,15 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Every clip of the game is mono: a mono mixer keeps each converted clip at half the size (the
+  // device still plays it on both sides).
+  if (Mix().OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::shared_ptr<SdlAudioOutput> out(new SdlAudioOutput);
-  int channels = 2;
+  int channels = 1;
   Mix().QuerySpec(&out->frequency_, &out->format_, &channels);
   out->channels_ = channels;
   out->channelVoice_.assign(static_cast<std::size_t>(Mix().AllocateChannels(32)), 0);
@@ -83,6 +85,7 @@ Mix_Chunk* SdlAudioOutput::Chunk(const sound::AudioClipPtr& clip) {
   cvt.len = static_cast<int>(inBytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
   conv.bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  conv.bytes.shrink_to_fit();  // the conversion needed room for len_mult times the input
   conv.chunk = Mix().QuickLoad_RAW(conv.bytes.data(), static_cast<Uint32>(conv.bytes.size()));
   if (!conv.chunk) return nullptr;
   Mix_Chunk* chunk = conv.chunk;

@@ -34,7 +34,7 @@ class SdlAudioOutput : public sound::AudioOutput {
     std::vector<Uint8> bytes;
   };
   int ChannelOf(sound::VoiceId voice) const;
-  int frequency_ = 44100, channels_ = 2;
+  int frequency_ = 44100, channels_ = 1;
   Uint16 format_ = AUDIO_S16SYS;
   std::unordered_map<const sound::AudioClip*, Converted> chunks_;
   std::unordered_map<sound::VoiceId, int> voiceChannel_;

@@ -192,6 +192,12 @@ void SdlRenderer::RasteriseAhead(const render::DrawList& list) {
   std::vector<std::future<SDL_Surface*>> made;
   for (const Job& j : jobs)
     made.push_back(std::async(std::launch::async, [file = j.file, w = j.w, h = j.h] { return Rasterise(file, w, h); }));
+  // Meanwhile this thread makes the frame's labels (the first frame has them all to make).
+  for (const render::DrawCommand& c : list.commands)
+    if (c.kind == render::DrawCommand::Kind::Text && c.text) {
+      int px = 0;
+      TextTexture(c, px);
+    }
   for (std::size_t i = 0; i < jobs.size(); ++i)
     if (SDL_Surface* s = made[i].get()) rasteredAhead_[jobs[i].key] = s;
 }

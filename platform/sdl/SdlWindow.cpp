@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -15,12 +16,44 @@
 #include "platform/sdl/Offscreen.h"
 
 namespace sdl {
+namespace {
+
+// Whether this machine has a graphics processor for SDL's GL renderer. On a Linux desktop without
+// one (no DRM device, no NVIDIA device: a virtual machine, a container, Xvfb) the GL is Mesa's
+// CPU emulation, which costs a JIT compiler's start-up and some 60 MB over drawing in software.
+bool GraphicsProcessorPresent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const char* device : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+    if (std::filesystem::exists(device, ec)) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// The renderer to make: the hardware one where there is a graphics processor (or where the player
+// chose a driver with SDL_RENDER_DRIVER), SDL's software renderer drawing straight into the
+// window otherwise.
+bool UseSoftware(const WindowOptions& options) {
+  if (options.forceSoftware) return true;
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  if (chosen && *chosen) return false;
+  if (GraphicsProcessorPresent()) return false;
+  engine::Debug::Log("No graphics processor: drawing in software, straight into the window.");
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse stands in for a finger ourselves
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  const bool software = UseSoftware(options);
+  // SDL would otherwise present a software window through a GL texture.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -34,10 +67,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     error = SDL_GetError();
     return nullptr;
   }
-  if (!options.forceSoftware)
+  if (!software)
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w->renderer_) {
-    if (!options.forceSoftware)
+    if (!software)
       engine::Debug::Log(std::string("No hardware renderer (") + SDL_GetError() + "); drawing in software.");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   }

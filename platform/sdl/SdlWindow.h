@@ -1,7 +1,7 @@
 #pragma once
 // The game window: portrait, resizable, high-DPI aware, the game's view letterboxed to the
-// aspect of the requested size (9:16 by default). A hardware renderer where there is one, SDL's
-// software renderer otherwise. In the frame's draw phase it builds the scene's draw list and draws
+// aspect of the requested size (9:16 by default). A hardware renderer where there is a graphics
+// processor, SDL's software renderer (the headless picture's) otherwise. In the frame's draw phase it builds the scene's draw list and draws
 // and presents it only when the picture changed: at once for anything visible, and at most
 // kDriftFramesPerSecond times a second for motion of less than two pixels (the pieces breathing).
 #include <SDL.h>

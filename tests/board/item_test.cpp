@@ -1,6 +1,7 @@
 // Pieces: colour choice and its neighbour rules, ingredients, time bonuses, kind changes, falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/engine/Random.h"
@@ -191,6 +192,37 @@ TEST_F(Pieces, NewPiecesDropInFromAbove) {
   // Holes never get a piece.
   Build(std::string("MODE 0\nSIZE 2/1\nLIMIT 0/5\nCOLOR LIMIT 4\nSTARS 1/2/3\n00 11\n"));
   EXPECT_EQ(At(0, 0)->GenItem(), nullptr);
+}
+
+// A piece at rest breathes: its scale swings a little below its own and back, x against y, one
+// physics step at a time; hidden, it stops.
+TEST_F(Pieces, APieceBreathesUntilItIsHidden) {
+  Build(std::string(kFourColours) + "11 11 11 11\n11 11 11 11\n11 11 11 11\n");
+  Paint({"R G B R", "G B R G", "B R G B"});
+  StepSeconds(1.1);
+  Item* p = PieceAt(1, 1);
+  ASSERT_NE(p, nullptr);
+  p->SetAppeared();  // (again: the breath starts over from the scale it has now)
+  const float rest = p->xScale, sum = p->xScale + p->yScale;
+  float low = rest, high = 0;
+  for (int step = 0; step < 60 * 20; ++step) {
+    StepFrames(1);
+    const engine::Vec3 s = p->transform().localScale();
+    low = std::min(low, s.x);
+    high = std::max(high, s.x);
+    ASSERT_NEAR(s.x + s.y, sum, 1e-4f);
+  }
+  EXPECT_LT(low, rest - 0.045f);
+  EXPECT_GT(low, rest - 0.06f);
+  EXPECT_GT(high, rest - 0.005f);
+  p->gameObject()->SetActive(false);
+  const float frozen = p->transform().localScale().x;
+  StepSeconds(0.5);
+  EXPECT_EQ(p->transform().localScale().x, frozen);
+  // Shown again, its appear animation ends in a fresh breath.
+  p->gameObject()->SetActive(true);
+  StepSeconds(1);
+  EXPECT_NE(p->transform().localScale().x, frozen);
 }
 
 }  // namespace

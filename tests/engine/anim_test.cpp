@@ -399,6 +399,39 @@ TEST_F(AnimatorTest, ShowingAgainRestartsTheDefaultStateUnlessAnotherWasPlayed) 
   EXPECT_EQ(a->currentStateName(), "appear");
 }
 
+// Players at rest are left out of the frame's pass: whatever sets one moving again must bring it
+// back, also after the system's list closed the gap of a destroyed player in front of it.
+TEST_F(AnimatorTest, PlayersAtRestAreWokenByWhatMovesThemAgain) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("still", nullptr);
+  auto grow = std::make_shared<AnimationClip>("grow");
+  grow->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 2));
+  c->AddState("grow", grow, 1, true);
+  c->AddAnyStateTransition("grow", {AnimatorCondition::OnTrigger("go")});
+  auto make = [&] {
+    auto* a = GameObject::Create("Item")->AddComponent<Animator>();
+    a->SetController(c);
+    return a;
+  };
+  Animator* front = make();
+  Animator* looping = make();
+  Animator* resting = make();
+  StepFrames(2);
+  EXPECT_FALSE(AnimationPlayer::AnyPlaying());
+  looping->SetTrigger("go");
+  StepFrames(1);
+  EXPECT_TRUE(AnimationPlayer::AnyPlaying());
+  Destroy(front->gameObject());
+  StepFrames(2);
+  const float before = looping->transform().localScale().x;
+  StepSeconds(0.25);
+  EXPECT_GT(looping->transform().localScale().x, before + 0.2f) << "a moving player keeps moving after the gap closed";
+  EXPECT_EQ(resting->currentStateName(), "still");
+  resting->SetTrigger("go");
+  StepFrames(1);
+  EXPECT_EQ(resting->currentStateName(), "grow");
+}
+
 TEST_F(AnimatorTest, AnEventHandlerMayDestroyThePlayer) {
   Animator* a = MakePiece({"SetAppeared"});
   listener->RegisterMessage("SetAppeared", [this] { DestroyImmediate(piece); });

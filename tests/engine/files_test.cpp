@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -31,6 +32,23 @@ TEST(Files, AtomicWriteCreatesFolderReplacesAndLeavesNoTemporary) {
   ASSERT_TRUE(WriteFileAtomic(file, "second"));
   EXPECT_EQ(ReadFile(file), "second");
   EXPECT_EQ(Names(dir / "a/b"), std::vector<std::string>{"save.bin"});
+}
+
+TEST(Files, AWriteThatChangesNothingLeavesTheFileAloneUnlessOthersCanReadIt) {
+  TempDir dir;
+  const fs::path file = dir / "save.txt";
+  ASSERT_TRUE(WriteFileAtomic(file, "same"));
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_TRUE(WriteFileAtomic(file, "same"));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+
+  fs::permissions(file, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  ASSERT_TRUE(WriteFileAtomic(file, "same"));
+  EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  EXPECT_EQ(ReadFile(file), "same");
 }
 
 TEST(Files, ReadGivesNothingForMissingOrNonFiles) {
