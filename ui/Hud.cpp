@@ -86,8 +86,11 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   Sliced(limit, "panel_inner", 30)->raycastTarget = false;
   GameObject* caption = Element(limit, "MovesCaption", kTop, {-30, -8}, {34, 34});
   auto* movesLabel = caption->AddComponent<MovesLabel>();
-  caption->AddComponent<render::Image>()->preserveAspect = true;
   movesLabel->sprites = {Sprite("arrows"), Sprite("clock")};
+  // The moves picture until the first level has loaded (the pre-play banner shows before that).
+  auto* captionImage = caption->AddComponent<render::Image>();
+  captionImage->preserveAspect = true;
+  captionImage->sprite = movesLabel->sprites[0];
   GameObject* word = Element(limit, "Word", kTop, {18, -8}, {64, 34});
   movesLabel->word = Label(word, "Moves", 20, render::FontFace::Body);
   CounterLabel(limit, "Limit", kMiddle, {0, -16}, {100, 72}, 56);

@@ -15,6 +15,13 @@ void MovesLabel::OnEnable() {
   token_ = LevelManager::OnLevelLoaded.Add([self] {
     if (self) self->Reset();
   });
+  // Also as the level is entered, so the pre-play banner already shows over the right caption.
+  enterToken_ = LevelManager::OnEnterGame.Add([self] {
+    if (self) self->Reset();
+  });
 }
 
-void MovesLabel::OnDisable() { LevelManager::OnLevelLoaded.Remove(token_); }
+void MovesLabel::OnDisable() {
+  LevelManager::OnLevelLoaded.Remove(token_);
+  LevelManager::OnEnterGame.Remove(enterToken_);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The caption beside the limit: "moves" on a moves level, "time" on a timed one, set each time a
-// level is loaded while the caption is shown.
+// level is entered and loaded while the caption is shown.
 #include <array>
 
 #include "platform/engine/Component.h"
@@ -19,4 +19,5 @@ class MovesLabel : public engine::Behaviour {
 
  private:
   int token_ = 0;
+  int enterToken_ = 0;
 };

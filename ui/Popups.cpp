@@ -324,7 +324,7 @@ void BoostShopPopup(GameObject* canvas) {
 // ---- settings and notices ----
 
 void Settings(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 550}, "Settings");
+  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 580}, "Settings");
   SoundAndMusic(p, 80, true);
   OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 250}, {280, 80}), p.manager,
           [](AnimationManager& m) { m.Info(); });

@@ -77,6 +77,23 @@ TEST_F(HudTest, MovesLabelSetsItsColoursFromSixAndLeavesThemAtFive) {
   EXPECT_EQ(LabelText("Level/Canvas/Panel/LimitBox/Word"), "Moves");
 }
 
+// The caption beside the limit matches the level from its pre-play banner on, also for the first
+// level played and for a timed level after a moves one.
+TEST_F(HudTest, TheLimitsCaptionFitsTheLevelAlreadyUnderThePrePlayBanner) {
+  Build();
+  auto* caption =
+      lm->Level->transform().Find("Canvas/Panel/LimitBox/MovesCaption")->gameObject()->GetComponent<render::Image>();
+  EXPECT_NE(caption->sprite, nullptr) << "no blank picture before the first level";
+  UseLevel(SmallLevel());
+  StartLevel();
+  EXPECT_EQ(LabelText("Level/Canvas/Panel/LimitBox/Word"), "Moves");
+  UseLevel(SmallLevel("1/125"));
+  lm->gameStatus(GameState::PrepareGame);
+  StepFrames(1);
+  ASSERT_TRUE(lm->LevelPopup("PrePlay")->activeSelf());
+  EXPECT_EQ(LabelText("Level/Canvas/Panel/LimitBox/Word"), "Time");
+}
+
 TEST_F(HudTest, StarMarksSitWhereTheirScoresAreAndTheBarNeverOverfills) {
   Build();
   std::string level = SmallLevel();
