@@ -1,14 +1,17 @@
 #include "platform/sdl/Offscreen.h"
 
 #include <SDL_image.h>
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-
 #include <functional>
+#include <future>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
@@ -43,39 +46,103 @@ int SetDrawHook(std::function<void()> hook) {
 
 namespace {
 
-// Rows through libpng at its fastest compression: a picture of the game compresses several times
-// faster than at the default level, for files about a third larger. A picture of the screen has no
-// transparency, so it is written as RGB (the blending leaves meaningless values in the surface's
-// alpha channel).
+constexpr int kRowsPerStrip = 64;  // fewer rows than that are not worth a thread
+constexpr int kMostStrips = 8;
 
+void AppendBigEndian(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+void AppendChunk(std::string& png, const char* type, const std::string& data) {
+  AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.append(type, 4);
+  png += data;
+  AppendBigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data()) + start,
+                                                         static_cast<uInt>(png.size() - start))));
+}
+
+// A picture of the screen has no transparency, so it is written as RGB (the blending leaves
+// meaningless values in the surface's alpha channel). Rows are filtered with Sub and deflated at
+// zlib's fastest level in strips on several threads: each strip is a raw deflate stream ended on
+// a byte boundary, so the strips joined are one stream, and their checksums combine.
 bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
     error = SDL_GetError();
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  png_structp png = f ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = info != nullptr;
-  // libpng reports failures by jumping back here; nothing with a destructor lives in between.
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  else if (ok) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows stay RGBA in memory
-    for (int y = 0; y < rgba->h; ++y) png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + y * rgba->pitch);
-    png_write_end(png, nullptr);
-  }
-  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  if (f && std::fclose(f) != 0) ok = false;
+  const int w = rgba->w, h = rgba->h;
+  const std::size_t rowBytes = 1 + std::size_t(w) * 3;
+  const int strips = std::clamp(h / kRowsPerStrip, 1, kMostStrips);
+  struct Strip {
+    std::string deflated;
+    uLong adler = 1;
+    std::size_t bytes = 0;
+    bool ok = false;
+  };
+  auto deflateRows = [&](int first, int last, bool final) {
+    Strip s;
+    std::string rows(rowBytes * std::size_t(last - first), '\0');
+    for (int y = first; y < last; ++y) {
+      const auto* px = static_cast<const unsigned char*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
+      auto* out = reinterpret_cast<unsigned char*>(rows.data()) + rowBytes * std::size_t(y - first);
+      *out++ = 1;  // Sub: each byte less the one of the pixel to its left
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) out[x * 3 + c] = px[x * 4 + c] - (x > 0 ? px[x * 4 + c - 4] : 0);
+    }
+    s.bytes = rows.size();
+    s.adler = adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return s;
+    s.deflated.resize(deflateBound(&z, rows.size()) + 64);  // room for the flush's marker too
+    z.next_in = reinterpret_cast<Bytef*>(rows.data());
+    z.avail_in = static_cast<uInt>(rows.size());
+    z.next_out = reinterpret_cast<Bytef*>(s.deflated.data());
+    z.avail_out = static_cast<uInt>(s.deflated.size());
+    const int rc = deflate(&z, final ? Z_FINISH : Z_SYNC_FLUSH);
+    s.ok = (final ? rc == Z_STREAM_END : rc == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+    s.deflated.resize(s.deflated.size() - z.avail_out);
+    deflateEnd(&z);
+    return s;
+  };
+  std::vector<std::future<Strip>> made;
+  for (int i = 1; i < strips; ++i)
+    made.push_back(std::async(std::launch::async, deflateRows, h * i / strips, h * (i + 1) / strips, i == strips - 1));
+  std::vector<Strip> parts;
+  parts.push_back(deflateRows(0, h / strips, strips == 1));
+  for (auto& f : made) parts.push_back(f.get());
   SDL_FreeSurface(rgba);
-  if (!ok) error = f ? "the PNG could not be written" : std::strerror(errno);
+
+  std::string idat = {'\x78', '\x01'};  // zlib header: deflate, 32 KB window, fastest level
+  uLong adler = 1;
+  bool ok = true;
+  for (const Strip& s : parts) {
+    ok = ok && s.ok;
+    idat += s.deflated;
+    adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(s.bytes));
+  }
+  AppendBigEndian(idat, static_cast<std::uint32_t>(adler));
+  std::string header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(w));
+  AppendBigEndian(header, static_cast<std::uint32_t>(h));
+  header += std::string{'\x08', '\x02', '\x00', '\x00', '\x00'};  // 8 bits, RGB, deflate, no interlace
+  std::string png = "\x89PNG\r\n\x1a\n";
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", idat);
+  AppendChunk(png, "IEND", "");
+  if (!ok) {
+    error = "the picture could not be compressed";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) error = "the PNG could not be written";
   return ok;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/SvgGradients.h"
+#include "platform/sdl/RasterCache.h"
 
 namespace sdl {
 using engine::Vec2;
@@ -134,9 +135,11 @@ std::string SdlRenderer::RasterKey(const std::string& file, int w, int h) {
 SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
   const std::shared_ptr<const std::string> svg = VectorSource(file);
   if (!svg) return nullptr;
+  if (SDL_Surface* kept = raster_cache::Find(*svg, w, h)) return kept;
   SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
   SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
+  raster_cache::Keep(*svg, surf);
   return surf;
 }
 

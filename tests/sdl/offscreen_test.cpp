@@ -277,4 +277,37 @@ TEST_F(OffscreenTest, PngsAreWrittenWholeOrNotAtAll) {
   EXPECT_FALSE(fs::exists(root / "taken.png.tmp"));
 }
 
+// The rows are compressed in strips on several threads: every pixel must come back, whatever the
+// size (one strip, a few, the most, rows left over).
+TEST_F(OffscreenTest, PngsKeepEveryPixelWhateverTheSize) {
+  std::uint32_t noise = 12345;
+  for (const auto& [w, h] : {std::pair{1, 1}, {7, 63}, {33, 130}, {301, 517}, {64, 2000}}) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        noise = noise * 1664525u + 1013904223u;  // stripes and noise: both compressions show
+        const Uint32 c = (y / 5) % 2 ? noise >> 8 : 0x203040u * static_cast<Uint32>(x % 3);
+        static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] = 0xff000000u | (c & 0xffffffu);
+      }
+    const fs::path file = root / "noise.png";
+    std::string error;
+    ASSERT_TRUE(sdl::SavePngAtomically(picture, file, error)) << error;
+    SDL_Surface* read = IMG_Load(file.string().c_str());
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    SDL_Surface* back = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(read);
+    ASSERT_EQ(back->w, w);
+    ASSERT_EQ(back->h, h);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        wrong += static_cast<Uint32*>(back->pixels)[y * back->pitch / 4 + x] !=
+                 static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x];
+    EXPECT_EQ(wrong, 0) << w << " x " << h;
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(picture);
+  }
+}
+
 }  // namespace
