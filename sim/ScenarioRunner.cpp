@@ -391,6 +391,11 @@ namespace {
 // The game scene's build index, the one the program gives it.
 constexpr int kGameScene = 2;
 
+std::function<void(LevelManager&)>& SceneExtras() {
+  static std::function<void(LevelManager&)> extras;
+  return extras;
+}
+
 // One run of a scenario on the live world.
 class Runner {
  public:
@@ -456,6 +461,7 @@ void Runner::Build() {
   engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds] {
     if (withAds) EnsureAdObjects();
     LevelManager* lm = BuildLevelScene(options);
+    if (SceneExtras()) SceneExtras()(*lm);
     if (inline_) lm->inlineLevel = *inline_;
   });
   engine::SceneManager::LoadScene(kGameScene);
@@ -764,7 +770,10 @@ void Runner::Do(const ScenarioAction& a) {
       // a press that started the level plays it.
       Seconds(0.5);
       scenario_account::Settle([&](int n) { Frames(n); });
-      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) StartPlaying();
+      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) {
+        CloseInterstitial();
+        StartPlaying();
+      }
       return;
     }
     case K::Chooser: {
@@ -929,6 +938,8 @@ ScenarioOutcome Runner::Run() {
 }
 
 }  // namespace
+
+void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd) {
   namespace fs = std::filesystem;

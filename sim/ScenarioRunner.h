@@ -88,6 +88,12 @@ struct ScenarioOutcome {
 // atEnd, if given, runs after the last action while the scene still stands (a picture of it).
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd = {});
 
+class LevelManager;
+// What the program adds to its game scene besides the session, the map and the popups (the camera
+// fitting, the level background, the level-1 lesson, the how-to-play pictures): a scenario's game
+// scene gets the same, so it plays and looks as the game does.
+void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras);
+
 // The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
 class Item;
 std::string PieceToken(const Item* piece);

@@ -724,15 +724,11 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   } else if (direct) {
     if (sdlPending_) SDL_RenderFlush(renderer_);
     sdlPending_ = false;
-    // Plain stores keep the target in the cache for the blending that follows (SDL's fill
-    // streams past it).
     const Uint32 bg = SDL_MapRGBA(target_->format, Byte(list.background.r), Byte(list.background.g),
                                   Byte(list.background.b), 255);
     const int x0 = std::max(vp.x, 0), x1 = std::min(vp.x + vp.w, target_->w);
-    for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.h, target_->h); ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-      std::fill(row + x0, row + x1, bg);
-    }
+    for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.h, target_->h); ++y)
+      FillPixels(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + x0, x1 - x0, bg);
   } else if (vp.x <= 0 && vp.y <= 0 && vp.w >= tw && vp.h >= th) {
     SDL_RenderClear(renderer_);  // a plain clear: no shader to prepare before the first frame
     sdlPending_ = true;

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace sdl {
 namespace {
@@ -36,9 +39,72 @@ inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_
 inline __m128i Shift255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUINCE_SPAN_AVX2 1
+// Eight pixels at a time where the processor has AVX2 (checked once, at run time): the same
+// arithmetic as the SSE2 loop, lane by lane. They return how many pixels they did (a multiple of 8).
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i Shift255x16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int BlendRunAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+  const __m256i c127 = _mm256_set1_epi16(127), alphaMod = _mm256_set1_epi16(t.a);
+  const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i tint = _mm256_set_epi16(255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b);
+  const bool colored = t.colored();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i a32 = _mm256_srli_epi32(s, 24);
+    __m256i a = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    if (t.a != 255) a = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(a, alphaMod), c127));
+    s = _mm256_or_si256(s, opaqueAlpha);
+    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    if (colored) slo = Div255x16(_mm256_mullo_epi16(slo, tint)), shi = Div255x16(_mm256_mullo_epi16(shi, tint));
+    const __m256i alo = _mm256_unpacklo_epi32(a, a), ahi = _mm256_unpackhi_epi32(a, a);
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i lo = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))), c128);
+    const __m256i hi = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))), c128);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi)));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int BlendFillAvx2(std::uint32_t* dst, int n, const std::uint32_t share[4],
+                                                  std::uint32_t inverse) {
+  const __m256i zero = _mm256_setzero_si256(), inv = _mm256_set1_epi16(static_cast<short>(inverse));
+  const short s0 = short(share[0]), s1 = short(share[1]), s2 = short(share[2]), s3 = short(share[3]);
+  const __m256i add = _mm256_set_epi16(s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi)));
+  }
+  return i;
+}
+#endif
+
 // Blends n pixels of src over dst, four at a time where SSE2 is there: the same arithmetic as BlendPixel.
 void BlendRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
   int i = 0;
+#if defined(QUINCE_SPAN_AVX2)
+  if (n >= 8 && HasAvx2()) i = BlendRunAvx2(dst, src, n, t);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
   const __m128i c127 = _mm_set1_epi16(127), alphaMod = _mm_set1_epi16(t.a);
@@ -171,6 +237,15 @@ void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, Sp
   }
 }
 
+void FillPixels(std::uint32_t* dst, int n, std::uint32_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+#endif
+  for (; i < n; ++i) dst[i] = value;
+}
+
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
   SDL_Rect r = rect;
   if (r.x < 0) r.w += r.x, r.x = 0;
@@ -185,10 +260,13 @@ void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
   for (int row = 0; row < r.h; ++row) {
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + (r.y + row) * target->pitch) + r.x;
     if (a == 255) {
-      std::fill(dst, dst + r.w, opaque);
+      FillPixels(dst, r.w, opaque);
       continue;
     }
     int i = 0;
+#if defined(QUINCE_SPAN_AVX2)
+    if (r.w >= 8 && HasAvx2()) i = BlendFillAvx2(dst, r.w, share, na);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), inverse = _mm_set1_epi16(static_cast<short>(na));
     const __m128i add = _mm_set_epi16(short(share[3]), short(share[2]), short(share[1]), short(share[0]),

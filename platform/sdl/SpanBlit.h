@@ -49,5 +49,8 @@ class SpanImage {
 
 // Fills `rect` of an ARGB8888 target (clipped to it) with a colour blended over what is there.
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint color);
+// Sets n pixels to one value, with wide stores (which keep the target in the cache for the drawing
+// that follows, where SDL's fill streams past it).
+void FillPixels(std::uint32_t* dst, int n, std::uint32_t value);
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
 // The software fast path's arithmetic: tinted pictures and plain-colour shades blended over the
-// target as the usual "over" formula says, at every run length (four pixels at a time and the rest).
+// target as the usual "over" formula says, at every run length (eight and four pixels at a time and
+// the rest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,11 +33,11 @@ struct Target {
 TEST(SpanBlit, TintedPicturesBlendAsTheOverFormulaAtEveryLength) {
   const sdl::SpanTint tints[] = {{255, 255, 255, 255}, {200, 100, 50, 255}, {255, 255, 255, 128}, {30, 220, 140, 77}};
   // Runs of see-through pixels long and short, between opaque and empty ones.
-  const std::uint32_t alphas[] = {1, 128, 254, 40, 90, 200, 7, 255, 255, 0, 128, 60, 254};
-  for (int w : {1, 3, 4, 5, 8, 13}) {
+  const std::uint32_t alphas[] = {1, 128, 254, 40, 90, 200, 7, 33, 99, 180, 255, 255, 0, 128, 60, 254};
+  for (int w : {1, 3, 4, 5, 8, 13, 29}) {
     std::vector<std::uint32_t> src(static_cast<std::size_t>(w));
     for (int i = 0; i < w; ++i)
-      src[static_cast<std::size_t>(i)] = alphas[i % 13] << 24 | (0x00A0C0E0u + 0x00130B07u * i) % 0x1000000u;
+      src[static_cast<std::size_t>(i)] = alphas[i % 16] << 24 | (0x00A0C0E0u + 0x00130B07u * i) % 0x1000000u;
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     auto image = sdl::SpanImage::From(picture);
@@ -60,13 +61,13 @@ TEST(SpanBlit, TintedPicturesBlendAsTheOverFormulaAtEveryLength) {
 
 TEST(SpanBlit, ShadesBlendOverWhatIsThere) {
   for (const sdl::SpanTint& shade : {sdl::SpanTint{5, 5, 20, 140}, sdl::SpanTint{250, 0, 120, 255}}) {
-    Target target(7);
+    Target target(23);
     const std::vector<std::uint32_t> before = target.px;
-    sdl::BlendFill(target.surface, SDL_Rect{1, 0, 5, 1}, shade);
+    sdl::BlendFill(target.surface, SDL_Rect{1, 0, 21, 1}, shade);
     EXPECT_EQ(target.px[0], before[0]);  // outside the rectangle
-    EXPECT_EQ(target.px[6], before[6]);
+    EXPECT_EQ(target.px[22], before[22]);
     const std::uint32_t solid = 0xFF000000u | std::uint32_t(shade.r) << 16 | std::uint32_t(shade.g) << 8 | shade.b;
-    for (int i = 1; i < 6; ++i)
+    for (int i = 1; i < 22; ++i)
       for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(Channel(target.px[static_cast<std::size_t>(i)], 8 * k), Over(solid, before[static_cast<std::size_t>(i)], 8 * k, 255, shade.a), 1.0)
             << "pixel " << i << " channel " << k;

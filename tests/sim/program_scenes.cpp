@@ -1,9 +1,11 @@
-// The program's own scenes and sign-in services, as `quince sim` has them, for scenarios that
-// start in the main menu.
+// The program's own scenes, sign-in services and game-scene extras, as `quince sim` has them (for
+// scenarios that start in the main menu, and game scenes as the program builds them).
 #include <gtest/gtest.h>
 
 #include "app/AccountScreen.h"
+#include "app/GameSceneFlow.h"
 #include "app/Scenes.h"
+#include "sim/ScenarioRunner.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ class ProgramScenes : public ::testing::Environment {
   void SetUp() override {
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
+    SetScenarioSceneExtras(quince::app::AddSceneFlowObjects);
   }
 };
 
