@@ -770,7 +770,10 @@ void Runner::Do(const ScenarioAction& a) {
       // a press that started the level plays it.
       Seconds(0.5);
       scenario_account::Settle([&](int n) { Frames(n); });
-      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) StartPlaying();
+      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) {
+        CloseInterstitial();
+        StartPlaying();
+      }
       return;
     }
     case K::Chooser: {

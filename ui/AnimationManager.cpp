@@ -173,6 +173,12 @@ void AnimationManager::Update() {
 void AnimationManager::OnDisable() {
   closing_ = false;
   SetShown(Child("Image/Video"), true);
+  // The rectangle ad belongs to the failed and win popups: it goes with them, however they close
+  // (to the map, again, next), and the banner comes back, so it covers neither the map nor a level.
+  if (Is(gameObject(), ui_names::kMenuFailed) || Is(gameObject(), ui_names::kMenuComplete)) {
+    ad_calls::HideAdmobRect();
+    ad_calls::ShowAdmobBanner();
+  }
 }
 
 bool AnimationManager::IsTopPopup() const {
@@ -318,7 +324,11 @@ void AnimationManager::Next() {
   CloseMenu();
 }
 
-void AnimationManager::Again() { RestartLevel::AgainFromPopup(); }
+void AnimationManager::Again() {
+  // The level just played, also after a win (which has moved "OpenLevel" on to the next one).
+  if (LevelManager* lm = Session(); lm && lm->currentLevel > 0) engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel);
+  RestartLevel::AgainFromPopup();
+}
 
 void AnimationManager::BackToMap() {
   engine::Time::SetTimeScale(1);

@@ -226,7 +226,10 @@ void PreFailedOffer(GameObject* canvas) {
     Picture(Element(targets, "TargetCheck" + std::to_string(n), kMiddle, {120, y}, {54, 54}), "tick");
     Picture(Element(targets, "TargetUnCheck" + std::to_string(n), kMiddle, {120, y}, {54, 54}), "cross");
   }
-  Line(p.root, "Offer", "Keep playing?", kMiddle, {0, 40}, {400, 40}, 26);
+  // The question, and the gems there are to pay with (its "+" opens the gem shop, the offer kept).
+  Line(p.root, "Offer", "Keep playing?", kMiddle, {-100, 40}, {190, 40}, 26);
+  render::Button* addGems = Balance(p.root, "GemsBalance", "gem", "Gems", kMiddle, {96, 40});
+  OnClick(addGems, p.manager, [](AnimationManager& m) { m.BuyGems(); });
   render::Button* buy = GemsPriceButton(p.root, "Buy", "+5 moves", kMiddle, {0, -40}, {340, 92}, "arrows");
   auto* summary = p.root->AddComponent<PreFailed>();
   summary->buyButton = buy->gameObject()->transform().Find("Icon")->gameObject()->GetComponent<render::Image>();
@@ -259,8 +262,10 @@ void MenuPreGameOver(GameObject* canvas) {
 
 void GemsShop(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kGemsShop), {460, 700}, "Gems");
-  // The balance only: its "+" would open this very shop.
-  Balance(p.panel, "GemsBalance", "gem", "Gems", kTop, {0, -96})->gameObject()->SetActive(false);
+  // The balance only, on a shorter capsule: its "+" would open this very shop.
+  render::Button* add = Balance(p.panel, "GemsBalance", "gem", "Gems", kTop, {0, -96});
+  add->gameObject()->SetActive(false);
+  add->transform().parent()->gameObject()->GetComponent<render::RectTransform>()->Place(kTop, {0, -96}, {136, 52});
   for (int i = 1; i <= 4; ++i) {
     GameObject* pack = Element(p.panel, "Pack" + std::to_string(i), kTop, {0, -100.0f - 96.0f * i}, {400, 84});
     Sliced(pack, "panel_inner", 30)->raycastTarget = false;

@@ -301,5 +301,29 @@ TEST_F(PopupTest, TheOfferIgnoresBuyingWhileItsBannerMoves) {
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
 }
 
+// Short of gems the offer's buy, like the "+" of its gem balance, opens the gem shop over it; the
+// offer stays waiting for the decision.
+TEST_F(PopupTest, TheOfferShowsTheGemsAndKeepsWaitingBehindTheGemShop) {
+  Build();
+  UseLevel(SmallLevel());
+  StartLevel();
+  InitScript::Gems = 10;
+  lm->Limit = 0;
+  lm->CheckWinLose();
+  AnimationManager* offer = Popup("PreFailed");
+  ASSERT_TRUE(StepUntil([&] { return offer->waitingForDecision(); }, 3));
+  EXPECT_EQ(LabelText("CanvasGlobal/PreFailed/GemsBalance/Gems"), "10");
+  for (const char* button : {"CanvasGlobal/PreFailed/Buy", "CanvasGlobal/PreFailed/GemsBalance/Add"}) {
+    Press(button);
+    StepSeconds(0.5);
+    EXPECT_TRUE(Shown("GemsShop")) << button;
+    EXPECT_EQ(InitScript::Gems, 10);
+    EXPECT_TRUE(offer->waitingForDecision());
+    Press("CanvasGlobal/GemsShop/Image/Close");
+    StepSeconds(0.5);
+  }
+  EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
+}
+
 }  // namespace
 }  // namespace quince::test
