@@ -1,5 +1,7 @@
 #include "services/GoogleAdMobController.h"
 
+#include "platform/engine/Screen.h"
+
 #include "platform/engine/Log.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/HouseAds.h"
@@ -62,6 +64,7 @@ void GoogleAdMobController::Start() {
   appStateToken_ = ads_->SubscribeAppStateChanged([self](sdk::AppState s) {
     if (self) self->OnAppStateChanged(s);
   });
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
 void GoogleAdMobController::OnDestroy() {

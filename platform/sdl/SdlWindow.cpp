@@ -96,11 +96,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
       e.type = wakeEvent;
       SDL_PushEvent(&e);
     });
+  // The display sleeps as the system says until the game asks otherwise.
+  engine::Screen::SetSleepHandler([](engine::SleepTimeout t) {
+    if (t == engine::SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  });
   return w;
 }
 
 SdlWindow::~SdlWindow() {
   engine::MainThread::SetWakeHook(nullptr);
+  engine::Screen::SetSleepHandler(nullptr);
   ClearDrawHook(hook_);
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
 #include "platform/sdk/HouseAds.h"
@@ -66,7 +67,13 @@ class AdControllerTest : public EngineTest {
 };
 
 TEST_F(AdControllerTest, StartUpRequestsEveryFormatInOrderAndKeepsTheBannersHidden) {
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+  std::vector<engine::SleepTimeout> applied;
+  engine::Screen::SetSleepHandler([&](engine::SleepTimeout t) { applied.push_back(t); });
   GoogleAdMobController& c = Started();
+  engine::Screen::SetSleepHandler(nullptr);
+  // The screen stays awake once the ads start: a video or a level must not dim away.
+  EXPECT_EQ(applied, (std::vector{engine::SleepTimeout::SystemSetting, engine::SleepTimeout::NeverSleep}));
   const auto lines = LogLines("Requesting");
   EXPECT_EQ(lines, (std::vector<std::string>{"Requesting Interstitial ad.", "Requesting Banner ad.",
                                               "Requesting Banner ad.", "Requesting Rewarded ad."}));
