@@ -56,8 +56,10 @@ void SetActive(const engine::Ref<GameObject>& obj, bool value) {
   if (obj) obj->SetActive(value);
 }
 
-engine::Routine CallAfter(float seconds, LevelManager* lm, void (LevelManager::*fn)()) {
-  co_await engine::WaitForSeconds(seconds);
+// In real time: while an interstitial holds game time, the pre-play banner (in real time too) goes
+// on and the board is fitted to the view; a zoom coming after that would undo the fit.
+engine::Routine CallAfterRealtime(float seconds, LevelManager* lm, void (LevelManager::*fn)()) {
+  co_await engine::WaitForSecondsRealtime(seconds);
   (lm->*fn)();
 }
 
@@ -208,7 +210,7 @@ void LevelManager::EnableMap(bool enable) {
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    StartCoroutine(CallAfter(0.1f, this, &LevelManager::DelayIt));
+    StartCoroutine(CallAfterRealtime(0.1f, this, &LevelManager::DelayIt));
     if (Level)
       if (engine::Transform* canvas = Level->transform().Find("Canvas")) ResetRaycaster(canvas->gameObject());
   }

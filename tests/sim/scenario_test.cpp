@@ -1,6 +1,7 @@
 // Scenarios: the format's checks and a run's result.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
 #include "sim/ScenarioRunner.h"
@@ -70,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
 class ScenarioRunTest : public EngineTest {};
+
+// The interstitial that Play brings holds game time while the pre-play banner (real time) goes on:
+// the board is fitted to the view all the same, as it is without ads.
+TEST_F(ScenarioRunTest, TheBoardIsFittedAlsoWhenPlaysInterstitialHeldGameTime) {
+  auto cameraSize = [](const std::string& ads) {
+    std::string error;
+    auto s = ParseScenario(R"({"start": "map", )" + ads + R"("actions": [{"tapNode": 1},
+        {"press": "CanvasGlobal/MenuPlay/Image/Play"}, {"settle": true}]})",
+                           "s.json", error);
+    EXPECT_TRUE(s) << error;
+    float size = 0;
+    const ScenarioOutcome out = RunScenario(*s, [&] { size = engine::Camera::main()->orthographicSize; });
+    EXPECT_EQ(out.status, 0) << out.error;
+    return size;
+  };
+  const float withoutAds = cameraSize("");
+  EXPECT_NE(withoutAds, 7.0f) << "fitted, not the screen-shape zoom";
+  EXPECT_FLOAT_EQ(cameraSize(R"("ads": {"latency": 0.2}, )"), withoutAds);
+}
 
 TEST_F(ScenarioRunTest, LaysTheBoardAndReportsSessionBoardAndPlayer) {
   std::string error;

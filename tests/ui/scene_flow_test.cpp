@@ -175,6 +175,19 @@ TEST_F(SceneFlowTest, AspectCameraFitsTheMapAndTheBoard) {
   engine::Screen::SetResolution(540, 960);
 }
 
+// "Play again" on the win popup plays the level just won, though the win has moved "OpenLevel" on.
+TEST_F(SceneFlowTest, PlayAgainAfterAWinReplaysTheSameLevel) {
+  RegisterBareScenes();
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  UseLevel(SmallLevel(), kScoreGoal, 1);
+  StartLevel();
+  engine::PlayerPrefs::SetInt("OpenLevel", 2);
+  LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->Again();
+  ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
+  EXPECT_EQ(lm->currentLevel, 1);
+}
+
 TEST_F(SceneFlowTest, TheCounterStopsAtOneHundred) {
   GameObject* go = GameObject::Create("Counter");
   auto* text = go->AddComponent<render::Text>();
