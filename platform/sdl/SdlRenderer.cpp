@@ -268,6 +268,18 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
+// A font file's bytes, read once for all its sizes (each size opened from the file would read its
+// tables again, a few bytes at a time). Kept while the program runs: open fonts point into them.
+std::shared_ptr<const std::string> SdlRenderer::FontFile(const std::string& path) {
+  static std::unordered_map<std::string, std::shared_ptr<const std::string>> files;
+  if (auto it = files.find(path); it != files.end()) return it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  files.emplace(path, bytes);
+  return bytes;
+}
+
 TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -288,7 +300,11 @@ TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   const std::string path = style == 2   ? render::Fonts::displayPath()
                            : style == 1 ? render::Fonts::boldPath()
                                         : render::Fonts::path();
-  TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+  TTF_Font* f = nullptr;
+  if (const std::shared_ptr<const std::string> bytes = FontFile(path))
+    f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+  else
+    SDL_SetError("the file cannot be read");
   if (!f) {
     if (!fontErrorLogged_)
       engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
@@ -361,9 +377,13 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawCommand& c, int& fontPx
   const float perUnit = t.fontSize > 0 ? c.fontPixels / t.fontSize : 1.0f;
   const int minPx = std::clamp(static_cast<int>(std::lround(t.minFontSize * perUnit)), 2, fontPx);
   int lo = minPx, hi = fontPx;
+  const bool oneLine = wrapWidth == 0 && t.text.find('\n') == std::string::npos;
   auto fits = [&](int px) {
     TTF_Font* font = Font(px, FontStyleOf(t));
     if (!font) return true;
+    // One line: the size SDL_ttf measures is the size of the picture it would make.
+    if (int w = 0, h = 0; oneLine && TTF_SizeUTF8(font, t.text.c_str(), &w, &h) == 0)
+      return h <= c.dest.height + 1 && w <= c.dest.width + 1;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(wrapWidth));
     if (!s) return true;

@@ -94,6 +94,7 @@ class SdlRenderer {
   static std::string RasterKey(const std::string& file, int w, int h);
   static SDL_Surface* Rasterise(const std::string& file, int w, int h);
   static std::shared_ptr<const std::string> VectorSource(const std::string& file);
+  static std::shared_ptr<const std::string> FontFile(const std::string& path);
   Texture* FindRaster(const std::string& file, int w, int h);
   void RasteriseAhead(const render::DrawList& list);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
