@@ -25,23 +25,27 @@ void InterfaceArt(Stage& stage) {
   for (const auto& e : std::filesystem::directory_iterator(engine::Paths::ResourceRoot() / "Sprites" / "UI"))
     if (e.path().extension() == ".svg") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
-  const int perRow = 6;
+  // Each picture over its name, in cells of their own: five to a row leaves the longest names
+  // ("button_orange_pressed") room to be read.
+  const int perRow = 5;
+  const float cellWidth = 108, cellHeight = 86;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const float x = 12.0f + 88.0f * static_cast<float>(i % perRow), y = -40.0f - 88.0f * static_cast<float>(i / perRow);
+    const float x = cellWidth * static_cast<float>(i % perRow), y = -8.0f - cellHeight * static_cast<float>(i / perRow);
     GameObject* pic = GameObject::Create(names[i], &canvas->transform());
-    pic->AddComponent<render::RectTransform>()->Place({0, 1}, {x, y}, {64, 56});
+    pic->AddComponent<render::RectTransform>()->Place({0, 1}, {x + 4, y - 2}, {cellWidth - 8, 54});
     auto* img = pic->AddComponent<render::Image>();
     img->sprite = render::Sprites::Load("Sprites/UI/" + names[i]);
     img->preserveAspect = true;
     GameObject* label = GameObject::Create("Name", &canvas->transform());
-    label->AddComponent<render::RectTransform>()->Place({0, 1}, {x - 12, y - 38}, {88, 18});
+    label->AddComponent<render::RectTransform>()->Place({0, 1}, {x + 2, y - 60}, {cellWidth - 4, 22});
     auto* t = label->AddComponent<render::Text>();
     t->text = names[i];
-    t->fontSize = 11;
+    t->fontSize = 14;
     t->color = engine::Color::White();
     t->alignment = render::TextAnchor::MiddleCenter;
     t->bestFit = true;
-    t->minFontSize = 6;
+    t->minFontSize = 8;
+    t->wrap = false;  // a long name shrinks rather than break
   }
   stage.Frames(2);
 }

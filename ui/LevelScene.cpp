@@ -25,6 +25,7 @@
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
+#include "ui/BannerOutsideLevels.h"
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
 #include "ui/PopupLook.h"
@@ -105,6 +106,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
   lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
+  camObj->AddComponent<BannerOutsideLevels>();
 
   if (options.withAudio) {
     if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();

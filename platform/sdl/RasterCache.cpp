@@ -74,8 +74,13 @@ SDL_Surface* Find(std::string_view source, int w, int h) {
   if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(head.magic, kMagic, 4) != 0 ||
       head.w != static_cast<std::uint32_t>(w) || head.h != static_cast<std::uint32_t>(h))
     return nullptr;
+  // The format comes from the file: anything but four bytes a pixel would overrun the rows.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, head.format);
   if (!s) return nullptr;
+  if (s->format->BytesPerPixel != 4 || s->pitch < w * 4) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
   bool ok = true;
   for (int y = 0; y < h && ok; ++y)
     ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + std::size_t(y) * s->pitch, std::streamsize(w) * 4));

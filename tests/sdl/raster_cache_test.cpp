@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -71,6 +72,21 @@ TEST_F(RasterCacheTest, ATornFileReadsAsMissingAndIsWrittenAgain) {
   EXPECT_TRUE(SamePixels(made, back));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << "no temporary left";
   SDL_FreeSurface(back);
+  SDL_FreeSurface(made);
+}
+
+TEST_F(RasterCacheTest, AFileNamingAnotherPixelFormatReadsAsMissing) {
+  SDL_Surface* made = Picture(256, 256);
+  sdl::raster_cache::Keep("<svg/>", made);
+  const fs::path file = fs::directory_iterator(dir / "cache" / "pictures")->path();
+  for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_INDEX8), Uint32(SDL_PIXELFORMAT_RGB565), Uint32(0xdeadbeef)}) {
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 12, SEEK_SET);  // magic, width, height, then the format
+    std::fwrite(&format, sizeof format, 1, f);
+    std::fclose(f);
+    EXPECT_EQ(sdl::raster_cache::Find("<svg/>", 256, 256), nullptr) << std::hex << format;
+  }
   SDL_FreeSurface(made);
 }
 
