@@ -35,8 +35,9 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, SpanTint t) {
 // x / 255 rounded down for 16-bit lanes.
 inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
 
-// (x + x / 256) / 256 for 16-bit lanes: the rounding of BlendPixel.
-inline __m128i Shift255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
+// (x + x / 256) / 256 for 16-bit lanes, the rounding of BlendPixel, as x · 257 / 65536 (the same
+// for every x: x + x / 256 rounded down never crosses a multiple of 256 that x · 257 / 256 does not).
+inline __m128i Shift255(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(257)); }
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -53,7 +54,12 @@ __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
 }
 
 __attribute__((target("avx2"))) inline __m256i Shift255x16(__m256i x) {
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
+}
+
+// The lanes of the last, partial group of eight: the first n of them.
+__attribute__((target("avx2"))) inline __m256i TailMask(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
 __attribute__((target("avx2"))) int BlendRunAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
@@ -62,10 +68,14 @@ __attribute__((target("avx2"))) int BlendRunAvx2(std::uint32_t* dst, const std::
   const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i tint = _mm256_set_epi16(255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b);
   const bool colored = t.colored();
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+  for (int i = 0; i < n; i += 8) {
+    // The last group reads and writes only its n - i pixels.
+    const bool whole = i + 8 <= n;
+    const __m256i mask = whole ? _mm256_set1_epi32(-1) : TailMask(n - i);
+    __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
+                      : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i))
+                            : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
     const __m256i a32 = _mm256_srli_epi32(s, 24);
     __m256i a = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
     if (t.a != 255) a = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(a, alphaMod), c127));
@@ -78,9 +88,11 @@ __attribute__((target("avx2"))) int BlendRunAvx2(std::uint32_t* dst, const std::
         _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))), c128);
     const __m256i hi = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))), c128);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi)));
+    const __m256i out = _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
+    if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
   }
-  return i;
+  return n;
 }
 
 __attribute__((target("avx2"))) int BlendFillAvx2(std::uint32_t* dst, int n, const std::uint32_t share[4],
@@ -88,14 +100,18 @@ __attribute__((target("avx2"))) int BlendFillAvx2(std::uint32_t* dst, int n, con
   const __m256i zero = _mm256_setzero_si256(), inv = _mm256_set1_epi16(static_cast<short>(inverse));
   const short s0 = short(share[0]), s1 = short(share[1]), s2 = short(share[2]), s3 = short(share[3]);
   const __m256i add = _mm256_set_epi16(s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+  for (int i = 0; i < n; i += 8) {
+    const bool whole = i + 8 <= n;
+    const __m256i mask = whole ? _mm256_set1_epi32(-1) : TailMask(n - i);
+    const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i))
+                            : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
     const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
     const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi)));
+    const __m256i out = _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
+    if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
   }
-  return i;
+  return n;
 }
 #endif
 
@@ -103,7 +119,7 @@ __attribute__((target("avx2"))) int BlendFillAvx2(std::uint32_t* dst, int n, con
 void BlendRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
   int i = 0;
 #if defined(QUINCE_SPAN_AVX2)
-  if (n >= 8 && HasAvx2()) i = BlendRunAvx2(dst, src, n, t);
+  if (HasAvx2()) i = BlendRunAvx2(dst, src, n, t);
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
@@ -131,6 +147,8 @@ void BlendRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
 #endif
   for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i], t);
 }
+
+void BlendConst(std::uint32_t* dst, int n, std::uint32_t rgb, std::uint32_t a);
 
 // Opaque pixels times a colour: alpha stays opaque.
 void TintRun(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
@@ -167,7 +185,19 @@ std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::
         if (b == 0 || (b == 255) != opaque) break;
         ++x;
       }
-      img->runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x), opaque});
+      // Stretches of one colour (flat art, a gradient's row) become runs of their own.
+      int from = start;
+      for (int i = start; i < x;) {
+        int j = i + 1;
+        while (j < x && row[j] == row[i]) ++j;
+        if (j - i >= kFlatRunMin) {
+          if (from < i) img->runs_.push_back({std::uint16_t(from), std::uint16_t(i), opaque, false});
+          img->runs_.push_back({std::uint16_t(i), std::uint16_t(j), opaque, true});
+          from = j;
+        }
+        i = j;
+      }
+      if (from < x) img->runs_.push_back({std::uint16_t(from), std::uint16_t(x), opaque, false});
     }
   }
   img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
@@ -230,7 +260,15 @@ void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, Sp
       const Run run = runs_[r];
       const int b = std::max<int>(run.begin, x0), e = std::min<int>(run.end, x1);
       if (b >= e) continue;
-      if (run.opaque && plain) std::memcpy(dst + b, px + b, std::size_t(e - b) * 4);
+      if (run.flat) {
+        const std::uint32_t s = px[run.begin];
+        std::uint32_t a = s >> 24, rgb = s & 0xFFFFFFu;
+        if (tint.a != 255) a = (a * tint.a + 127) / 255;
+        if (tint.colored())
+          rgb = (((s >> 16) & 0xFFu) * tint.r / 255) << 16 | (((s >> 8) & 0xFFu) * tint.g / 255) << 8 |
+                (s & 0xFFu) * tint.b / 255;
+        BlendConst(dst + b, e - b, rgb, a);
+      } else if (run.opaque && plain) std::memcpy(dst + b, px + b, std::size_t(e - b) * 4);
       else if (run.opaque && tint.a == 255) TintRun(dst + b, px + b, e - b, tint);
       else BlendRun(dst + b, px + b, e - b, tint);
     }
@@ -246,6 +284,45 @@ void FillPixels(std::uint32_t* dst, int n, std::uint32_t value) {
   for (; i < n; ++i) dst[i] = value;
 }
 
+namespace {
+// n pixels of one colour (share: each channel's c·a + 128, blue first; inverse: 255 − a) over dst.
+void BlendConstRow(std::uint32_t* dst, int n, const std::uint32_t share[4], std::uint32_t na) {
+  int i = 0;
+#if defined(QUINCE_SPAN_AVX2)
+  if (HasAvx2()) i = BlendFillAvx2(dst, n, share, na);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), inverse = _mm_set1_epi16(static_cast<short>(na));
+  const __m128i add = _mm_set_epi16(short(share[3]), short(share[2]), short(share[1]), short(share[0]),
+                                    short(share[3]), short(share[2]), short(share[1]), short(share[0]));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), add);
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), add);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Shift255(lo), Shift255(hi)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t d = dst[i];
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) {
+      std::uint32_t x = ((d >> (8 * k)) & 0xFFu) * na + share[k];
+      out |= ((x + (x >> 8)) >> 8) << (8 * k);
+    }
+    dst[i] = out;
+  }
+}
+
+// n pixels of the colour rgb (opaque in its alpha byte) at alpha a over dst.
+void BlendConst(std::uint32_t* dst, int n, std::uint32_t rgb, std::uint32_t a) {
+  if (a == 0) return;
+  if (a == 255) return FillPixels(dst, n, 0xFF000000u | rgb);
+  const std::uint32_t share[4] = {(rgb & 0xFFu) * a + 128, ((rgb >> 8) & 0xFFu) * a + 128,
+                                  ((rgb >> 16) & 0xFFu) * a + 128, 255 * a + 128};
+  BlendConstRow(dst, n, share, 255 - a);
+}
+}  // namespace
+
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
   SDL_Rect r = rect;
   if (r.x < 0) r.w += r.x, r.x = 0;
@@ -253,41 +330,10 @@ void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
   r.w = std::min(r.w, target->w - r.x);
   r.h = std::min(r.h, target->h - r.y);
   if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
-  const std::uint32_t a = c.a, na = 255 - a;
-  const std::uint32_t opaque = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-  // The colour's share of each channel, as BlendPixel with the picture's pixel fixed.
-  const std::uint32_t share[4] = {c.b * a + 128, c.g * a + 128, c.r * a + 128, 255 * a + 128};
-  for (int row = 0; row < r.h; ++row) {
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + (r.y + row) * target->pitch) + r.x;
-    if (a == 255) {
-      FillPixels(dst, r.w, opaque);
-      continue;
-    }
-    int i = 0;
-#if defined(QUINCE_SPAN_AVX2)
-    if (r.w >= 8 && HasAvx2()) i = BlendFillAvx2(dst, r.w, share, na);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), inverse = _mm_set1_epi16(static_cast<short>(na));
-    const __m128i add = _mm_set_epi16(short(share[3]), short(share[2]), short(share[1]), short(share[0]),
-                                      short(share[3]), short(share[2]), short(share[1]), short(share[0]));
-    for (; i + 4 <= r.w; i += 4) {
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-      const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), add);
-      const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), add);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Shift255(lo), Shift255(hi)));
-    }
-#endif
-    for (; i < r.w; ++i) {
-      const std::uint32_t d = dst[i];
-      std::uint32_t out = 0;
-      for (int k = 0; k < 4; ++k) {
-        std::uint32_t x = ((d >> (8 * k)) & 0xFFu) * na + share[k];
-        out |= ((x + (x >> 8)) >> 8) << (8 * k);
-      }
-      dst[i] = out;
-    }
-  }
+  const std::uint32_t rgb = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+  for (int row = 0; row < r.h; ++row)
+    BlendConst(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + (r.y + row) * target->pitch) + r.x,
+               r.w, rgb, c.a);
 }
 
 }  // namespace sdl

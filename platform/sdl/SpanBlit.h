@@ -1,7 +1,7 @@
 #pragma once
 // A fast path for the software renderer drawing into a surface we own: pictures drawn 1:1 are
 // copied row by row as runs, where fully opaque runs are plain copies, fully transparent runs are
-// skipped and only the edges are blended. Flat vector art and labels are mostly such runs, so
+// skipped, runs of one colour are fills and only the rest is blended pixel by pixel. Flat vector art and labels are mostly such runs, so
 // this is several times faster than blending every pixel. Blending takes four pixels at a time
 // where the processor has the instructions for it.
 #include <SDL.h>
@@ -39,7 +39,9 @@ class SpanImage {
   struct Run {
     std::uint16_t begin, end;  // [begin, end) within the row
     bool opaque;
+    bool flat;  // every pixel the same: filled, or blended as one colour, without reading the picture
   };
+  static constexpr int kFlatRunMin = 16;
   static std::shared_ptr<SpanImage> FromPixels(int w, int h, std::vector<std::uint32_t> pixels);
   int w_ = 0, h_ = 0;
   std::vector<std::uint32_t> pixels_;
