@@ -170,7 +170,23 @@ std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::
   img->rowStart_.reserve(std::size_t(h) + 1);
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* row = &img->pixels_[std::size_t(y) * w];
-    img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
+    const std::size_t rowFirst = img->runs_.size();
+    img->rowStart_.push_back(static_cast<std::uint32_t>(rowFirst));
+    // Short runs close together are blended as one, gaps and short opaque parts included: blending
+    // gives an opaque pixel's colour and leaves a transparent one's target as it was, so the
+    // picture is the same and a glyph's or an edge's many small runs cost one call.
+    auto add = [&](std::uint16_t b, std::uint16_t e, bool opaque, bool flat) {
+      const auto shortish = [](const Run& r) { return !r.flat && (!r.opaque || r.end - r.begin < kMergeMax); };
+      const Run run{b, e, opaque, flat};
+      if (img->runs_.size() > rowFirst) {
+        Run& last = img->runs_.back();
+        if (shortish(last) && shortish(run) && b - last.end < kMergeGap) {
+          last = Run{last.begin, e, false, false};
+          return;
+        }
+      }
+      img->runs_.push_back(run);
+    };
     int x = 0;
     while (x < w) {
       const std::uint32_t a = row[x] >> 24;
@@ -191,13 +207,13 @@ std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::
         int j = i + 1;
         while (j < x && row[j] == row[i]) ++j;
         if (j - i >= kFlatRunMin) {
-          if (from < i) img->runs_.push_back({std::uint16_t(from), std::uint16_t(i), opaque, false});
-          img->runs_.push_back({std::uint16_t(i), std::uint16_t(j), opaque, true});
+          if (from < i) add(std::uint16_t(from), std::uint16_t(i), opaque, false);
+          add(std::uint16_t(i), std::uint16_t(j), opaque, true);
           from = j;
         }
         i = j;
       }
-      if (from < x) img->runs_.push_back({std::uint16_t(from), std::uint16_t(x), opaque, false});
+      if (from < x) add(std::uint16_t(from), std::uint16_t(x), opaque, false);
     }
   }
   img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));

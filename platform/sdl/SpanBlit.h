@@ -42,6 +42,9 @@ class SpanImage {
     bool flat;  // every pixel the same: filled, or blended as one colour, without reading the picture
   };
   static constexpr int kFlatRunMin = 16;
+  // Runs less than kMergeGap apart merge into one blended run, unless one is a fill or a copy of
+  // kMergeMax pixels or more.
+  static constexpr int kMergeGap = 8, kMergeMax = 16;
   static std::shared_ptr<SpanImage> FromPixels(int w, int h, std::vector<std::uint32_t> pixels);
   int w_ = 0, h_ = 0;
   std::vector<std::uint32_t> pixels_;

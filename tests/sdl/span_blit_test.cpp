@@ -34,12 +34,25 @@ TEST(SpanBlit, TintedPicturesBlendAsTheOverFormulaAtEveryLength) {
   const sdl::SpanTint tints[] = {{255, 255, 255, 255}, {200, 100, 50, 255}, {255, 255, 255, 128}, {30, 220, 140, 77}};
   // Runs of see-through pixels long and short, between opaque and empty ones.
   const std::uint32_t alphas[] = {1, 128, 254, 40, 90, 200, 7, 33, 99, 180, 255, 255, 0, 128, 60, 254};
+  std::vector<std::vector<std::uint32_t>> rows;
   for (int w : {1, 3, 4, 5, 8, 13, 29}) {
     std::vector<std::uint32_t> src(static_cast<std::size_t>(w));
     for (int i = 0; i < w; ++i)
       src[static_cast<std::size_t>(i)] = alphas[i % 16] << 24 | (0x00A0C0E0u + 0x00130B07u * i) % 0x1000000u;
+    rows.push_back(src);
+  }
+  // Stretches of one colour (filled rather than blended pixel by pixel), see-through and opaque,
+  // beside short runs and gaps that merge with them or stay apart.
+  const std::pair<int, std::uint32_t> pieces[] = {{20, 0x80336699u}, {3, 0xFF102030u}, {2, 0},         {5, 0x40FFEEDDu},
+                                                  {17, 0xFFC08040u}, {9, 0},           {1, 0x01020304u}, {31, 0xE6343E82u},
+                                                  {16, 0xFF000000u}};
+  std::vector<std::uint32_t> flat;
+  for (const auto& [n, px] : pieces) flat.insert(flat.end(), static_cast<std::size_t>(n), px);
+  rows.push_back(flat);
+  for (const std::vector<std::uint32_t>& src : rows) {
+    const int w = static_cast<int>(src.size());
     SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(src.data()), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     auto image = sdl::SpanImage::From(picture);
     SDL_FreeSurface(picture);
     ASSERT_TRUE(image);
