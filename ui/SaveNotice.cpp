@@ -46,7 +46,7 @@ void EnsureSaveNotice() {
   canvas->referenceResolution = {540, 960};
 
   GameObject* panel = GameObject::Create("Banner", &root->transform());
-  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -70}, {500, 100});
+  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -12}, {500, 100});  // above the map's lives bar
   auto* back = panel->AddComponent<render::Image>();
   back->color = Color::FromRGBA8(150, 30, 40, 235);
   back->raycastTarget = false;  // it tells, it does not block play
