@@ -235,6 +235,8 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   int w = 0, h = 0;
   RasterSize(s, size, w, h);
   const std::string key = RasterKey(file, w, h);
+  // The exact size first, with the key at hand (FindRaster would make it again).
+  if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
   if (Texture* t = FindRaster(file, w, h)) return use(*t);
   auto& sizes = vectorSizes_[file];
   if (rasterThisFrame_ >= rasterBudgetPerFrame && !sizes.empty()) {
