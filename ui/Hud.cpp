@@ -24,9 +24,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace ui_look;
 
-constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-
 void Open(std::string_view popup) {
   if (GameObject* go = LevelManager::GlobalPopup(popup)) go->SetActive(true);
 }

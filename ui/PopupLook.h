@@ -20,6 +20,11 @@ using engine::Vec2;
 
 enum class Colour { Green, Orange, Blue, Red, Purple };
 
+// Anchors used everywhere: the middle, the bottom and the top of the parent.
+inline constexpr Vec2 kMiddle{0.5f, 0.5f};
+inline constexpr Vec2 kBottom{0.5f, 0};
+inline constexpr Vec2 kTop{0.5f, 1};
+
 // Ink of the interface.
 inline constexpr engine::Color kInk = engine::Color::White();
 inline constexpr engine::Color kInkOutline{0.16f, 0.11f, 0.36f, 1};

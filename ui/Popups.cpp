@@ -21,10 +21,6 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace ui_look;
 
-constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTop{0.5f, 1};
-
 // A line of plain text.
 render::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset,
                    Vec2 size, int fontSize = 24) {
