@@ -82,7 +82,7 @@ std::optional<std::vector<IdentityAccount>> LocalIdentity::Load(std::string* err
     Json players = Json::array();
     for (const IdentityAccount& a : samples) players.push_back(ToJson(a));
     std::string why;
-    if (!engine::WriteFileAtomic(file, Json{{"players", players}}.dump(2), &why))
+    if (!engine::WriteFileAtomic(file, Json{{"players", players}}.dump(2), &why, engine::Durability::Rebuildable))
       engine::Debug::LogError("The sample sign-in accounts were not saved: " + why);
     return samples;
   }
