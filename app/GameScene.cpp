@@ -15,12 +15,16 @@
 
 namespace quince::app {
 
+void AddGameSceneObjects(LevelManager& session) {
+  AddSceneFlowObjects(session);
+  AddSocialObjects(session);
+}
+
 void RegisterGameScene(std::optional<int> startLevel) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel] {
     EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
-    AddSceneFlowObjects(*session);
-    AddSocialObjects(*session);
+    AddGameSceneObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }
