@@ -35,7 +35,7 @@ struct Screen {
   int pages = 1;                // pages turned with its "Next" button
 };
 
-void LivesBelowTheCap() { InitScript::Lifes = 2; }
+void LivesBelowTheCap() { Progress().SetLivesUnsaved(2); }
 // The settings' pictures of how to play, as the game scene adds them.
 void HowToPlayPopup() { ui_popups::HowToPlay(engine::GameObject::Find("CanvasGlobal")); }
 
@@ -86,7 +86,7 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
   const Screen& s = GetParam();
   Build();
   UseLevel(SmallLevel(s.limit));
-  InitScript::Gems = 1234;  // a long balance
+  Progress().SetGemsUnsaved(1234);  // a long balance
   if (s.inLevel) StartLevel();
   if (s.prepare) s.prepare();
   if (std::string(s.name) != "Hud" && std::string(s.name) != "Map") {
