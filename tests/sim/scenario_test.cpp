@@ -182,7 +182,7 @@ TEST_F(ScenarioRunTest, StartsOnTheMapFromGivenDataAndRestartsOnTheSameFolder) {
   EXPECT_EQ(r["prefs"]["UnlockLevel"], 4);
   EXPECT_EQ(r["map"]["open"], engine::Json::array({1, 2, 3, 4}));
   EXPECT_EQ(r["map"]["avatar"], 4);
-  EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "3 3 3 0 ");
+  EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "0 0 0 0 ") << "opened, but no stars earned";
   EXPECT_EQ(r["refillLabel"].get<std::string>().substr(0, 3), "15:");
   // Tapping a node that is not there, or playing before any popup is open, is refused.
   s = ParseScenario(R"({"start": "map", "actions": [{"tapNode": 500}]})", "s.json", error);
