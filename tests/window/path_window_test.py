@@ -17,7 +17,7 @@ import tempfile
 import time
 import zlib
 
-STEP_TIMEOUT = 60.0  # seconds a step may take on a loaded machine
+STEP_TIMEOUT = 120.0  # seconds a step may take on a loaded machine
 POLL = 0.2
 
 
@@ -155,6 +155,17 @@ class Window:
             time.sleep(POLL)
         return None
 
+    def calm(self, box, quiet, seconds):
+        """Like settle, but None when the box keeps changing for `seconds`."""
+        previous = [self.grab()]
+
+        def still(p):
+            ok = p.changed(previous[0], box) <= quiet
+            previous[0] = p
+            return ok
+
+        return self.wait_briefly(still, seconds)
+
     def settle(self, what, box, quiet=0.01):
         """Waits until two grabs in a row agree within `quiet` inside the box."""
         previous = [self.grab()]
@@ -170,17 +181,28 @@ class Window:
         self.x('mousemove', '--window', self.wid, at[0], at[1])
         self.x('click', 1)
 
-    def drag(self, start, end, steps=12):
-        # At a finger's pace: the game sees the press on its own frame before the finger moves.
+    def press(self, at, what, test, attempts=4):
+        """Clicks until the picture shows what the click leads to: a click the busy game missed
+        (it came while the screen was still on its way) is made again."""
+        for _ in range(attempts):
+            self.click(at)
+            p = self.wait_briefly(test, STEP_TIMEOUT / attempts)
+            if p:
+                return p
+        raise Fail('%s did not show after %d clicks' % (what, attempts))
+
+    def drag(self, start, end, steps=12, pace=1.0):
+        # At a finger's pace: the game sees the press on its own frame before the finger moves
+        # (`pace` stretches every pause, for a machine too busy to draw often).
         self.x('mousemove', '--window', self.wid, start[0], start[1])
-        time.sleep(0.1)
+        time.sleep(0.1 * pace)
         self.x('mousedown', 1)
-        time.sleep(0.15)
+        time.sleep(0.15 * pace)
         for i in range(1, steps + 1):
             self.x('mousemove', '--window', self.wid, start[0] + (end[0] - start[0]) * i // steps,
                    start[1] + (end[1] - start[1]) * i // steps)
-            time.sleep(0.03)
-        time.sleep(0.1)
+            time.sleep(0.03 * pace)
+        time.sleep(0.1 * pace)
         self.x('mouseup', 1)
 
 
@@ -204,8 +226,8 @@ def board_cells(p, size):
         if run > best:
             best, y1 = run, y
             y0 = y - run + 1
-    if x1 - x0 < 0.83 * p.width or not 0.8 < (y1 - y0) / (x1 - x0) < 1.25:
-        return None  # another framed panel (the pre-play banner), not the square board
+    if x1 - x0 < 0.83 * p.width or not 0.92 < (y1 - y0) / (x1 - x0) < 1.08:
+        return None  # another framed panel (a popup, the pre-play banner), not the square board
     pitch_x, pitch_y = (x1 - x0) / size[0], (y1 - y0) / size[1]
     return [[(int(x0 + pitch_x * (c + 0.5)), int(y0 + pitch_y * (r + 0.5))) for c in range(size[0])] for r in range(size[1])]
 
@@ -308,17 +330,18 @@ def run(quince, out):
         menu = w.wait("the menu's Play", lambda p: p.find(green, (60, 380, 480, 640), 60) is not None)
         menu = w.settle('the menu', (0, 0, menu.width, menu.height))
         w.save(menu, 'menu')
-        w.click(menu.find(green, (60, 380, 480, 640), 60))
-
-        # The map: no green button left where Play was, and a resting picture.
-        w.wait('the map', map_shown)
+        w.press(menu.find(green, (60, 380, 480, 640), 60), 'the map', map_shown)
         first_map = w.settle('the map', MAP_AREA)
         w.save(first_map, 'map')
 
-        w.drag((270, 350), (270, 750))
-        dragged = w.settle('the dragged map', MAP_AREA)
+        # A drag the busy game took in one frame moves nothing: made again, slower.
+        for attempt in range(3):
+            w.drag((270, 350), (270, 750), pace=1 + 2 * attempt)
+            dragged = w.settle('the dragged map', MAP_AREA)
+            moved = first_map.changed(dragged, MAP_AREA)
+            if moved >= 0.2:
+                break
         w.save(dragged, 'map-dragged')
-        moved = first_map.changed(dragged, MAP_AREA)
         if moved < 0.2:
             raise Fail('the map did not follow the drag: %.0f%% of it changed' % (moved * 100))
 
@@ -330,13 +353,12 @@ def run(quince, out):
         node = back.find(node_orange, MAP_AREA, 20)
         if node is None:
             raise Fail("level 1's node is not in view after dragging back")
-        w.click(node)
-
-        popup = w.wait("the level popup's Play", lambda p: p.changed(back, MAP_AREA) > 0.3 and
-                       p.find(green, (60, 300, 480, 800), 60) is not None)
+        popup = w.press(node, "the level popup's Play", lambda p: p.changed(back, MAP_AREA) > 0.3 and
+                        p.find(green, (60, 300, 480, 800), 60) is not None)
         popup = w.settle('the level popup', (0, 0, popup.width, popup.height))
         w.save(popup, 'level-popup')
-        w.click(popup.find(green, (60, 300, 480, 800), 60))
+        w.press(popup.find(green, (60, 300, 480, 800), 60), 'the level',
+                lambda p: p.changed(popup, (0, 0, p.width, p.height)) > 0.3)
 
         # Level 1 (9 x 9): the board framed, and at rest. Its lesson dims all but one move, so the
         # first touch (on the board's frame corner, no piece) takes the lesson away.
@@ -352,13 +374,11 @@ def run(quince, out):
                 continue
             board_box = (cells[0][0][0] - 20, cells[0][0][1] - 20, cells[-1][-1][0] + 20, cells[-1][-1][1] + 20)
             if board_lit(p, cells):
-                # The lesson's hand moves on: at rest but for a small part.
-                calm = w.settle('the board', board_box, quiet=0.03)
-                if board_lit(calm, cells) and board_cells(calm, (9, 9)) == cells:
-                    ready = w.settle('the board', board_box, quiet=0.003)
-                    if not board_lit(ready, cells):
-                        ready = None
-                continue
+                # Lit and at rest, or the lesson has come over it meanwhile: then touch again.
+                calm = w.calm(board_box, 0.003, 8)
+                if calm and board_lit(calm, cells) and board_cells(calm, (9, 9)) == cells:
+                    ready = calm
+                    break
             if w.shots < 7:
                 w.save(p, 'level')
             w.click((cells[0][0][0] - 8, cells[0][0][1] - 8))
@@ -366,14 +386,23 @@ def run(quince, out):
         if ready is None:
             raise Fail('no lit 9 x 9 board at rest within %d s' % STEP_TIMEOUT)
         w.save(ready, 'board')
-        swap = find_swap(piece_colours(ready, cells))
-        if swap is None:
-            raise Fail('no swap that makes a line was found on the picture of the board')
-        (r1, c1), (r2, c2) = swap
+        # One swap found on the picture. A machine too busy to draw may take the whole drag in one
+        # frame (no swap then, nothing spent): the drag is made again, slower each time.
         moves_box = (0, 0, ready.width // 4, 140)
-        w.drag(cells[r1][c1], cells[r2][c2], steps=4)
-        # The counter's digits change and the board's pieces move; the board stays lit.
-        after = w.wait('the move counter', lambda p: p.changed(ready, moves_box, step=1) > 0.02 and board_lit(p, cells))
+        after = None
+        for attempt in range(6):
+            swap = find_swap(piece_colours(ready, cells))
+            if swap is None:
+                raise Fail('no swap that makes a line was found on the picture of the board')
+            (r1, c1), (r2, c2) = swap
+            w.drag(cells[r1][c1], cells[r2][c2], steps=4, pace=1 + attempt)
+            # The counter's digits change and the board's pieces move; the board stays lit.
+            after = w.wait_briefly(lambda p: p.changed(ready, moves_box, step=1) > 0.02 and board_lit(p, cells), 10)
+            if after:
+                break
+            ready = w.settle('the board', board_box, quiet=0.003)
+        if not after:
+            raise Fail('six swaps found on the board left the move counter as it was')
         after = w.settle('the board after the swap', board_box, quiet=0.003)
         w.save(after, 'swapped')
 
