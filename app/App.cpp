@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -33,6 +35,15 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINCE_HAS_ASAN 1
+#endif
+#endif
+#ifndef QUINCE_HAS_ASAN
+#define QUINCE_HAS_ASAN 0
+#endif
 
 namespace quince::app {
 namespace {
@@ -244,6 +255,22 @@ int RunWindow(const AppOptions& o) {
   return status;
 }
 
+// A headless run has saved what it had to (the application quit was sent) and written its
+// picture: taking the scene, the fonts and the pictures down one by one would only cost time. The
+// background work (cloud saves) is finished first. Builds with AddressSanitizer tear down all the
+// same, so that leaks are still found.
+void ExitWithoutTearingDown(int status) {
+#if !defined(__SANITIZE_ADDRESS__) && !QUINCE_HAS_ASAN
+  engine::WaitForBackgroundWork();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#else
+  (void)status;
+#endif
+}
+
 }  // namespace
 
 int Run(const AppOptions& o) {
@@ -275,6 +302,7 @@ int Run(const AppOptions& o) {
   RegisterGameScene(o.level);
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
+  if (o.headless) ExitWithoutTearingDown(status);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);
   return status;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <future>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -68,7 +67,7 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 
 SdlRenderer::~SdlRenderer() {
   ForgetTextures();
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  CloseFaces();
 }
 
 void SdlRenderer::ForgetTextures() {
@@ -287,8 +286,8 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
-// A font file's bytes, read once for all its sizes (each size opened from the file would read its
-// tables again, a few bytes at a time). Kept while the program runs: open fonts point into them.
+// A font file's bytes, read once (in one go) for all its sizes. Kept while the program runs:
+// open faces point into them.
 std::shared_ptr<const std::string> SdlRenderer::FontFile(const std::string& path) {
   static std::unordered_map<std::string, std::shared_ptr<const std::string>> files;
   if (auto it = files.find(path); it != files.end()) return it->second;
@@ -299,10 +298,16 @@ std::shared_ptr<const std::string> SdlRenderer::FontFile(const std::string& path
   return bytes;
 }
 
+void SdlRenderer::CloseFaces() {
+  for (Face& face : faces_) {
+    if (face.font) TTF_CloseFont(face.font);
+    face = Face{};
+  }
+}
+
 TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+    CloseFaces();
     for (auto it = textures_.begin(); it != textures_.end();)
       if (it->second.text) {
         stats_.textureBytes -= it->second.bytes;
@@ -314,26 +319,34 @@ TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
     fontGeneration_ = render::Fonts::generation();
     fontErrorLogged_ = false;
   }
-  const FontKey key{px, style, outline};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string path = style == 2   ? render::Fonts::displayPath()
-                           : style == 1 ? render::Fonts::boldPath()
-                                        : render::Fonts::path();
-  TTF_Font* f = nullptr;
-  if (const std::shared_ptr<const std::string> bytes = FontFile(path))
-    f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
-  else
-    SDL_SetError("the file cannot be read");
-  if (!f) {
-    if (!fontErrorLogged_)
-      engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
-    fontErrorLogged_ = true;
-    return nullptr;
+  Face& face = faces_[std::clamp(style, 0, 2)];
+  if (!face.font) {
+    const std::string path = style == 2   ? render::Fonts::displayPath()
+                             : style == 1 ? render::Fonts::boldPath()
+                                          : render::Fonts::path();
+    if (const std::shared_ptr<const std::string> bytes = FontFile(path))
+      face.font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+    else
+      SDL_SetError("the file cannot be read");
+    if (!face.font) {
+      if (!fontErrorLogged_)
+        engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
+      fontErrorLogged_ = true;
+      return nullptr;
+    }
+    face.size = px;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
   }
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
+  // Each change empties the face's glyph cache: only made when the size or outline differs.
+  if (face.size != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    face.size = px;
+  }
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  return face.font;
 }
 
 SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const DrawCommand& c, int px,
