@@ -17,6 +17,7 @@
 #include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -98,6 +99,7 @@ void NoDisplay(const std::string& why) {
 // The ads of this machine, with the command line's network and fill settings.
 void UseHouseAds(const AppOptions& o) {
   sdk::Network::SetReachable(!o.offline);
+  sdk::GameServer::SetUrl(o.server);
   sdk::HouseAdSettings ads;
   ads.loadLatency = o.adLatency;
   ads.fillRate = o.adFill;

@@ -282,7 +282,7 @@ void AnimationManager::Play() {
   InitScript* player = Player();
   const std::string& name = gameObject()->name();
   if (name == ui_names::kMenuPreGameOver) {
-    if (player && InitScript::Gems >= 12) {
+    if (player && player->progress().gems() >= 12) {
       player->SpendGems(12);
       if (lm) lm->gameStatus(GameState::WaitAfterClose);
       gameObject()->SetActive(false);
@@ -296,7 +296,7 @@ void AnimationManager::Play() {
     engine::Debug::Log("play1........");
     // Every other press of Play shows an interstitial, the first one included.
     if (count % 2 == 1) ad_calls::ShowAdmobInterstitial();
-    if (player && InitScript::Lifes >= 1) {
+    if (player && player->progress().lives() >= 1) {
       engine::Debug::Log("play2........");
       player->SpendLife(1);
       if (lm) lm->gameStatus(GameState::PrepareGame);
@@ -458,7 +458,7 @@ void AnimationManager::BuyFailed(GameObject* button) {
     engine::Debug::LogError("The offer's buy button shows no price; nothing is sold.");
     return;
   }
-  if (player && InitScript::Gems >= *price) {
+  if (player && player->progress().gems() >= *price) {
     player->SpendGems(*price);
     if (auto* b = button->GetComponent<render::Selectable>()) b->interactable = false;
     GoOnFailed();
@@ -496,7 +496,7 @@ void AnimationManager::Buy(GameObject* pack) {
 void AnimationManager::BuyLifeShop() {
   session_audio::Play(&SoundBase::click);
   InitScript* player = Player();
-  if (player && InitScript::Lifes < player->CapOfLife) ShowGlobal(ui_names::kLiveShop);
+  if (player && player->progress().lives() < player->progress().settings.capOfLife) ShowGlobal(ui_names::kLiveShop);
 }
 
 void AnimationManager::BuyLife(GameObject* button) {
@@ -507,7 +507,7 @@ void AnimationManager::BuyLife(GameObject* button) {
     return;
   }
   InitScript* player = Player();
-  if (player && InitScript::Gems >= *price) {
+  if (player && player->progress().gems() >= *price) {
     player->SpendGems(*price);
     player->RestoreLifes();
     CloseMenu();
@@ -519,7 +519,7 @@ void AnimationManager::BuyLife(GameObject* button) {
 void AnimationManager::BuyBoost(BoostType boostType, int price, int boostCount) {
   session_audio::Play(&SoundBase::click);
   InitScript* player = Player();
-  if (player && InitScript::Gems >= price) {
+  if (player && player->progress().gems() >= price) {
     player->SpendGems(price);
     player->BuyBoost(boostType, price, boostCount);
     CloseMenu();

@@ -37,8 +37,8 @@ TEST_F(BackgroundSaveTest, EachWayOfLeavingSavesBeforeTheNextPoll) {
   for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_TERMINATING}) {
     SCOPED_TRACE(type);
     window->PumpEvents();
-    InitScript::Lifes = InitScript::Lifes == 2 ? 3 : 2;  // changed in memory only
-    const std::string lives = std::to_string(InitScript::Lifes);
+    Progress().SetLivesUnsaved(Progress().lives() == 2 ? 3 : 2);  // changed in memory only
+    const std::string lives = std::to_string(Progress().lives());
     ASSERT_NE(SavedLives(), lives);
     // Sent from another thread, as the phone's activity sends it, while the game loop is between frames.
     std::thread([type] {
@@ -64,7 +64,7 @@ TEST_F(BackgroundSaveTest, TheWatchWaitsForTheFrameInProgress) {
   std::thread sender;
   {
     std::lock_guard frame(window->frameMutex());
-    InitScript::Lifes = 1;
+    Progress().SetLivesUnsaved(1);
     sender = std::thread([&] {
       SDL_Event e{};
       e.type = SDL_APP_WILLENTERBACKGROUND;
@@ -73,7 +73,7 @@ TEST_F(BackgroundSaveTest, TheWatchWaitsForTheFrameInProgress) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(saved) << "the save ran in the middle of a frame";
-    InitScript::Lifes = 4;  // the frame's own last change
+    Progress().SetLivesUnsaved(4);  // the frame's own last change
   }
   sender.join();
   EXPECT_EQ(SavedLives(), "4");
