@@ -851,8 +851,9 @@ Json Runner::Result() const {
   }
   r["board"] = {{"cells", cells}, {"pieces", pieces}};
   Json boosts = Json::object();
-  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
-  r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  const PlayerProgress& progress = InitScript::Instance->progress();
+  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = progress.BoostStock(static_cast<BoostType>(i));
+  r["player"] = {{"lives", progress.lives()}, {"gems", progress.gems()}, {"boosts", boosts}};
   if (ads_) {
     const sdk::HouseAdScreen screen = ads_->Screen();
     const sdk::HouseAdRequests n = ads_->Requests();
@@ -913,8 +914,9 @@ ScenarioOutcome Runner::Run() {
     StartAds();
     Build();
     GameData& record = FirebaseDB::instance->data;
-    if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
-    if (s_.gems) InitScript::Gems = *s_.gems, record.UGems = std::to_string(*s_.gems);
+    PlayerProgress& progress = InitScript::Instance->progress();
+    if (s_.lives) progress.SetLivesUnsaved(*s_.lives), record.ULifes = std::to_string(*s_.lives);
+    if (s_.gems) progress.SetGemsUnsaved(*s_.gems), record.UGems = std::to_string(*s_.gems);
     for (const auto& [type, count] : s_.stock)
       for (auto& b : record.UBoosters)
         if (b.type == type) b.quantity = count;

@@ -187,7 +187,7 @@ void LocalSocialNetwork::LogInWithPublishPermissions(std::vector<std::string> pe
 }
 
 void LocalSocialNetwork::LogIn(std::vector<std::string> permissions, SocialCallback callback) {
-  LocalIdentity::Choose([this, permissions, callback](IdentityChoice choice) {
+  LocalIdentity::Choose("Facebook", [this, permissions, callback](IdentityChoice choice) {
     if (choice.kind == IdentityChoice::Kind::Failed) return Answer(callback, Failure(choice.error));
     if (choice.kind == IdentityChoice::Kind::Cancelled) {
       auto r = std::make_shared<SocialResult>();
