@@ -24,6 +24,8 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/GameServer.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
@@ -247,7 +249,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
     OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving",
-                           "clock", "prefs", "record", "ads"});
+                           "clock", "prefs", "record", "ads", "server"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
     const bool onMenu = j.contains("start") && j["start"] == Json("menu");
@@ -310,6 +312,11 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         throw Bad{"start must be \"popup\" (the level's popup), \"map\" or \"menu\", found " + j["start"].dump()};
       s.onMap = j["start"] == Json("map");
       s.onMenu = onMenu;
+    }
+    if (j.contains("server")) {
+      if (!j["server"].is_string() || !sdk::GameServer::IsValidUrl(j["server"].get<std::string>()))
+        throw Bad{"server must be a quince-server address (http:// or https://), found " + j["server"].dump()};
+      s.server = j["server"].get<std::string>();
     }
     if (j.contains("saving")) {
       if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
@@ -952,6 +959,8 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
   engine::Paths::SetDataDir(dir);
   engine::PlayerPrefs::Reload();
+  const std::string programServer = sdk::GameServer::Url();
+  if (!scenario.server.empty()) sdk::GameServer::SetUrl(scenario.server);
   sdk::ResetDefaultServices();
   engine::Engine::Reset();
   engine::Debug::Clear();
@@ -961,6 +970,10 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
 
   ScenarioOutcome out = Runner(scenario).Run();
   if (atEnd) atEnd();
+  // What the run saved reaches the server before its data folder (and the queue in it) goes.
+  if (!sdk::GameServer::Url().empty())
+    if (auto remote = std::dynamic_pointer_cast<sdk::RemoteCloudDatabase>(sdk::CloudDatabase::DefaultInstance()))
+      remote->Flush();
 
   engine::Engine::Reset();
   sdk::AdService::SetDefault(nullptr);
@@ -968,6 +981,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::WaitForBackgroundWork();
   sdk::ResetDefaultServices();
   engine::WaitForBackgroundWork();
+  sdk::GameServer::SetUrl(programServer);
   engine::Screen::SetResolution(width, height);
   engine::WallClock::UseSystem();
   sdk::SetReplaySeed(std::nullopt);
