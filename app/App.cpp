@@ -14,6 +14,7 @@
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
+#include "app/OpenInBrowser.h"
 #include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
@@ -210,7 +211,7 @@ int RunWindow(const AppOptions& o) {
   }
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
-  engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  engine::Application::SetUrlOpener(OpenInBrowser);
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
   bool captureAsked = false;
