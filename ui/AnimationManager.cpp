@@ -55,12 +55,15 @@ bool ShowsTheRectangle(const GameObject* go) {
          Is(go, ui_names::kMenuFailed) || Is(go, ui_names::kMenuComplete);
 }
 
-// A popup open that the rectangle came with (under the one on top, say).
+// Another popup open (not closing) that the rectangle comes with: settings under the boosts'
+// page, the failed popup opened as the pause closes.
 bool RectangleOwnerShown(const GameObject* except) {
   const engine::Transform* parent = except->transform().parent();
   if (!parent) return false;
-  for (GameObject* sibling : parent->children())
-    if (sibling != except && sibling->activeSelf() && ShowsTheRectangle(sibling)) return true;
+  for (GameObject* sibling : parent->children()) {
+    if (sibling == except || !sibling->activeSelf() || !ShowsTheRectangle(sibling)) continue;
+    if (auto* other = sibling->GetComponent<AnimationManager>(); other && !other->closing()) return true;
+  }
   return false;
 }
 
@@ -203,7 +206,7 @@ void AnimationManager::OnDisable() {
   SetShown(Child("Image/Video"), true);
   // The rectangle ad goes with the popup it came with, however it closes (to the map, again,
   // next, resume), so it covers neither the map nor a level.
-  if (ShowsTheRectangle(gameObject())) RectangleGone();
+  if (ShowsTheRectangle(gameObject()) && !RectangleOwnerShown(gameObject())) RectangleGone();
   // Back on settings from the boosts' page: the rectangle returns with it.
   if (Is(gameObject(), ui_names::kBoostInfo) && RectangleOwnerShown(gameObject())) {
     ad_calls::ShowAdmobRect();
