@@ -14,9 +14,7 @@
 #include "platform/render/EventSystem.h"
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
-#include "progress/LevelSession.h"
 #include "progress/MapCalls.h"
-#include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
 
 using engine::Debug;
@@ -28,11 +26,6 @@ GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data :
 
 void SaveRecord() {
   if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
-}
-
-bool PopupShown(std::string_view name) {
-  GameObject* popup = PopupCalls::Global(name);
-  return popup && popup->activeSelf();
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ void InitScript::Awake() {
     if (usernameTxt) usernameTxt->text = rec->UName;
     progress_->SeedFirstLaunch();
   }
-  GameObject* canvas = GameObject::Find("CanvasGlobal");
+  GameObject* canvas = popups.get();
   if (!rate)
     if (const engine::Template* t = engine::Resources::Load("Prefabs/Rate"); t && canvas) {
       rate = engine::Instantiate(t, &canvas->transform());
@@ -114,12 +107,8 @@ void InitScript::SaveProgress(bool timerAlways, const std::string& exitDate) {
 
 void InitScript::Update() {
   if (engine::Input::GetKeyUp(engine::KeyCode::U)) {
-    // Developer key: every level of the map but the last counts as passed with one star.
     Debug::Log("11");
-    GameObject* levels = GameObject::Find("Levels");
-    const int count = levels ? static_cast<int>(levels->transform().children().size()) : 0;
-    for (int i = 1; i < count; ++i) SaveLevelStarsCount(i, 1);
-    if (MapCalls::Refresh) MapCalls::Refresh();
+    if (PassEveryLevelAsked) PassEveryLevelAsked();
   }
 }
 
@@ -148,23 +137,28 @@ void InitScript::SaveLevelStarsCount(int level, int starsCount) {
   SaveRecord();
 }
 
+GameObject* InitScript::Popup(std::string_view name) const {
+  engine::Transform* t = popups ? popups->transform().Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
 void InitScript::ShowRate() {
   if (rate) rate->SetActive(true);
 }
 
 void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
-  LevelSession* session = LevelSession::Live();
+  LevelSession* session = session_;
   if (engine::PlayerPrefs::GetInt("OpenLevel", session ? session->LevelNumber() : 0) >= 99)
     engine::PlayerPrefs::SetInt("OpenLevel", 1);
   if (render::EventSystem::IsPointerOverGameObject()) return;
   for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop", "Settings"})
-    if (PopupShown(popup)) return;
+    if (GameObject* go = Popup(popup); go && go->activeSelf()) return;
   engine::PlayerPrefs::SetInt("OpenLevel", args.Number);
   Debug::Log("OpenLevel " + std::to_string(args.Number));
   engine::PlayerPrefs::Save();
   if (session) session->LoadChosenLevel();
   openLevel = args.Number;
-  if (GameObject* menu = PopupCalls::Global("MenuPlay")) menu->SetActive(true);
+  if (GameObject* menu = Popup("MenuPlay")) menu->SetActive(true);
   SaveRecord();
 }
 
@@ -186,7 +180,7 @@ bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activ
 void InitScript::OnBackOnMap() {
   if (!QUITPANNEL) return QUIT();
   // Another popup open on the map takes the back key itself (it closes).
-  if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
+  if (engine::GameObject* canvas = popups.get())
     for (engine::GameObject* child : canvas->transform().children())
       if (child != QUITPANNEL.get() && child->activeSelf()) return;
   if (quitPanelShown()) {
