@@ -1,4 +1,6 @@
 // quince: parses the command line and runs the game, in a window or headless.
+#include <sys/stat.h>
+
 #include <iostream>
 
 #include "app/AccountScreen.h"
@@ -12,6 +14,9 @@
 #include "sim/SimCommand.h"
 
 int main(int argc, char** argv) {
+  // Whatever the game and its libraries write (saves, the local databases, logs, pictures) is the
+  // player's own: readable by the owner only, whatever the shell's umask, in every mode.
+  ::umask(077);
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;

@@ -102,6 +102,7 @@ std::string ResolveLocalAddress(const std::string& url) {
                                      std::pair{std::string("data://"), engine::Paths::DataDir()}}) {
     if (url.rfind(scheme, 0) != 0) continue;
     const std::filesystem::path rest = url.substr(scheme.size());
+    if (rest.has_root_path()) return {};  // "resource:///etc/passwd" would replace the root
     for (const auto& part : rest)
       if (part == "..") return {};
     return "file://" + (root / rest).lexically_normal().string();
@@ -122,6 +123,13 @@ engine::Task<std::string> DownloadAsync(std::string address, DownloadLimits limi
     }
   });
   return source.task();
+}
+
+bool IsPictureAddress(const std::string& url) {
+  if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return true;
+  for (const char* folder : {"resource://Sprites/", "data://social/"})
+    if (url.rfind(folder, 0) == 0) return !ResolveLocalAddress(url).empty();
+  return false;
 }
 
 void WaitForDownloads() { Downloads().WaitIdle(); }

@@ -22,8 +22,13 @@ struct DownloadLimits {
 engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits = {});
 
 // "resource://a/b.svg" → "file:///…/Resources/a/b.svg", "data://…" likewise; other addresses as
-// they are; "" for a local address that climbs out of its folder.
+// they are; "" for a local address that climbs out of its folder (with ".." or a path from "/").
 std::string ResolveLocalAddress(const std::string& url);
+
+// An address a player's picture may come from: the network, or the game's own picture folders
+// ("resource://Sprites/…", "data://social/…"); not the rest of the machine ("file://",
+// "data://install.secret").
+bool IsPictureAddress(const std::string& url);
 
 // Waits until the downloads asked for so far have finished (tests).
 void WaitForDownloads();

@@ -5,6 +5,9 @@
 
 #include "CloudTestSupport.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Paths.h"
+#include "platform/render/PictureDecoder.h"
+#include "platform/sdk/Download.h"
 #include "platform/sdk/GoogleSignIn.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "platform/sdk/LocalSocialNetwork.h"
@@ -76,6 +79,28 @@ TEST_F(IdentityTest, TheInstallSecretIsMadeOnceAndReadableByItsOwnerOnly) {
             fs::perms::none);
 }
 
+// A link or a folder where a kept secret belongs is neither followed nor changed: it is moved
+// aside and a real file takes its place.
+TEST_F(IdentityTest, ALinkOrFolderInASecretsPlaceIsMovedAsideNotFollowed) {
+  const fs::path target = dataDir / "elsewhere.txt";
+  { std::ofstream(target) << "not yours"; }
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  const fs::path secret = sdk::InstallSecretPath();
+  fs::create_symlink(target, secret);
+  EXPECT_FALSE(sdk::ReadPrivateFile(secret));
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);  // untouched
+  EXPECT_TRUE(fs::is_symlink(fs::path(secret.string() + ".corrupt")));
+  EXPECT_EQ(sdk::InstallSecret().size(), 32u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(secret)));
+  EXPECT_EQ(*engine::ReadFile(target), "not yours");
+
+  const fs::path session = dataDir / "social.session";
+  fs::create_directory(session);
+  EXPECT_FALSE(sdk::ReadPrivateFile(session));
+  EXPECT_FALSE(fs::exists(session));
+  EXPECT_TRUE(fs::is_directory(fs::path(session.string() + ".corrupt")));
+}
+
 TEST_F(IdentityTest, GoogleSignInGivesTheTokenAndPictureOfThePickedPlayerOrCancels) {
   sdk::GoogleSignIn::Configuration = {"client-id", true, true, false};
   sdk::LocalGoogleSignIn google;
@@ -117,6 +142,45 @@ TEST_F(IdentityTest, SocialGraphRequestsAnswerTheGamesPathsForTheLoggedInPlayer)
   EXPECT_TRUE(Graph(net, "/me/objects/object")->Error.empty());
   EXPECT_FALSE(Graph(net, "/9999/picture?redirect=false")->Error.empty()) << "not a friend";
   EXPECT_FALSE(Graph(net, "/me/secrets")->Error.empty());
+}
+
+// Only the game's own pictures are published, and only once they read as pictures: an address of
+// another file on this machine publishes nothing.
+TEST_F(IdentityTest, OnlyTheGamesOwnPicturesArePublished) {
+  for (const auto& [url, ok] : std::vector<std::pair<std::string, bool>>{
+           {"https://pics.example/1.png", true},         {"resource://Sprites/Avatars/mira.svg", true},
+           {"data://social/1001/picture", true},           {"data://install.secret", false},
+           {"file:///etc/hostname", false},                {"resource://Levels/1.txt", false},
+           {"resource://Sprites/../../etc/passwd", false}, {"resource:///etc/passwd", false},
+           {"data://social//etc/passwd", true}})  // the doubled slash stays inside social/
+    EXPECT_EQ(sdk::IsPictureAddress(url), ok) << url;
+  EXPECT_EQ(sdk::ResolveLocalAddress("resource:///etc/passwd"), "");
+
+  // Pictures read as such when they start like an SVG (the real decoder is the SDL layer's).
+  render::SetPictureDecoder([](std::string_view bytes, const std::string& name, std::string& why) -> render::SpritePtr {
+    if (bytes.substr(0, 4) == "<svg") return render::Sprites::FromPixels(name, 1, 1, std::vector<std::uint8_t>(4, 255));
+    why = "not a picture";
+    return nullptr;
+  });
+  const fs::path resources = dataDir / "resources";
+  fs::create_directories(resources / "Sprites" / "Avatars");
+  { std::ofstream(resources / "Sprites" / "Avatars" / "a.svg") << "<svg width='4' height='4'/>"; }
+  { std::ofstream(resources / "Sprites" / "Avatars" / "fake.svg") << "secret words"; }
+  const fs::path savedRoot = engine::Paths::ResourceRoot();
+  engine::Paths::SetResourceRoot(resources);
+  sdk::InstallSecret();
+  const std::string pictures[] = {"Sprites/Avatars/a.svg", "data://install.secret", "file:///etc/hostname",
+                                  "Sprites/Avatars/fake.svg"};
+  engine::Json list = engine::Json::array();
+  for (int i = 0; i < 4; ++i) list.push_back({{"id", std::to_string(i)}, {"name", "P " + std::to_string(i)}, {"picture", pictures[i]}});
+  ASSERT_TRUE(engine::WriteFileAtomic(LocalIdentity::AccountsFile(), engine::Json{{"players", list}}.dump()));
+
+  sdk::LocalSocialNetwork net;
+  net.Init(nullptr, nullptr);
+  engine::Paths::SetResourceRoot(savedRoot);
+  render::SetPictureDecoder(nullptr);
+  EXPECT_TRUE(fs::exists(dataDir / "social" / "0" / "picture"));
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(fs::exists(dataDir / "social" / std::to_string(i))) << pictures[i];
 }
 
 TEST_F(IdentityTest, AKeptLoginSurvivesARestartUnlessItsFileWasTamperedWith) {
