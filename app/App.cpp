@@ -44,6 +44,12 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
   std::string why;
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored (it would follow the current
+  // folder); SDL then uses HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] != '/') {
+    std::cerr << "quince: XDG_DATA_HOME \"" << xdg << "\" is not an absolute path; it is ignored.\n";
+    ::unsetenv("XDG_DATA_HOME");
+  }
   if (!o.dataDir.empty()) {
     dir = o.dataDir;
   } else if (char* pref = SDL_GetPrefPath("Quince", "quince")) {

@@ -242,6 +242,10 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     error = file + ": not JSON: " + syntax;
     return std::nullopt;
   }
+  if (auto twice = engine::DuplicateJsonKey(text)) {
+    error = file + ": \"" + *twice + "\" is given twice; a scenario says each thing once";
+    return std::nullopt;
+  }
   Scenario s;
   s.file = file;
   try {

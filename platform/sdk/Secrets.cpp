@@ -94,8 +94,8 @@ bool WritePrivateFile(const fs::path& path, std::string_view contents, std::stri
   };
   std::error_code ec;
   if (path.has_parent_path() && !engine::Paths::MakeDataDir(path.parent_path(), error)) return false;
-  fs::path tmp = path;
-  tmp += ".tmp-" + RandomToken(6);
+  // Named as WriteFileAtomic names its temporaries, so that the next start removes one a kill left.
+  const fs::path tmp = path.parent_path() / (engine::AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" + RandomToken(6));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return fail(std::strerror(errno));
   std::size_t done = 0;
@@ -140,6 +140,7 @@ constexpr off_t kMaxPrivateFile = 1 << 20;  // sessions and keys are a few hundr
 }  // namespace
 
 std::optional<std::string> ReadPrivateFile(const fs::path& path) {
+  engine::RemoveStaleTemporaries(path);
   // O_NOFOLLOW: a link in the file's place is refused, not followed; the checks and the mode change
   // then go to the file that was opened, not to whatever the name points at a moment later.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -1,6 +1,7 @@
 // Our identity provider, the Google-style sign-in and the social network on top of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CloudTestSupport.h"
@@ -69,6 +70,19 @@ TEST_F(IdentityTest, TheFirstUseWritesSamplePlayersAndABrokenFileIsLeftAlone) {
   StepFrames(1);
   ASSERT_TRUE(t.IsFaulted());
   EXPECT_NE(t.ErrorText().find("cannot be read"), std::string::npos);
+}
+
+// A kill during a first write leaves a temporary file beside the target; the next start removes it.
+TEST_F(IdentityTest, TemporariesAKillLeftAreRemovedAtTheNextStart) {
+  const fs::path left[] = {dataDir / "identities.json.tmp-999999999-0", dataDir / "install.secret.tmp-999999999-x"};
+  for (const fs::path& f : left) std::ofstream(f) << "{\"play";
+  ASSERT_TRUE(LocalIdentity::Load());
+  EXPECT_EQ(sdk::InstallSecret().size(), 32u);
+  for (const fs::path& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dataDir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"identities.json", "install.secret"}));
 }
 
 TEST_F(IdentityTest, TheInstallSecretIsMadeOnceAndReadableByItsOwnerOnly) {
