@@ -131,6 +131,20 @@ TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunning) {
   EXPECT_EQ(after.status, 0) << after.err;
 }
 
+// The XDG rules: a relative XDG_DATA_HOME is ignored (it would follow the current folder).
+TEST_F(ProgramTest, ARelativeXdgDataHomeIsIgnored) {
+  const fs::path home = dir / "home", work = dir / "work";
+  fs::create_directories(home);
+  fs::create_directories(work);
+  const std::string cmd = "cd '" + work.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy HOME='" +
+                          home.string() + "' XDG_DATA_HOME=relative '" + quince.string() +
+                          "' --headless --seconds 0 >/dev/null 2>'" + (dir / "err").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "err");
+  EXPECT_FALSE(fs::exists(work / "relative"));
+  EXPECT_TRUE(fs::is_directory(home / ".local" / "share" / "Quince" / "quince"));
+  EXPECT_NE(Slurp(dir / "err").find("XDG_DATA_HOME \"relative\" is not an absolute path"), std::string::npos);
+}
+
 TEST_F(ProgramTest, FailuresSayWhatWentWrong) {
   const Result window = Run("--seconds 1");
   EXPECT_EQ(window.status, 1);
