@@ -175,6 +175,8 @@ bool ReadPictureHeader(std::string_view b, int maxSide, PictureHeader& header, s
     known = Jpeg(b, header, error);
   } else if (auto tag = SvgRootTag(b.substr(0, 64 * 1024))) {
     header.format = PictureFormat::Svg;
+    // XML has no NUL; the SVG parser reads C strings, and one cut short by a NUL leaks.
+    if (b.find('\0') != std::string_view::npos) return Fail(error, "the SVG picture holds a NUL byte");
     known = Svg(*tag, header, error);
   } else {
     return Fail(error, "the bytes are not a PNG, JPEG or SVG picture");

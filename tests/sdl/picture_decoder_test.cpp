@@ -85,6 +85,7 @@ TEST_F(PictureDecoder, RefusesHugeOrUnneededPicturesBeforeDecoding) {
       {"SVG after a small one in a comment", R"(<!-- <svg width="8" height="8"> --><svg width="16000" height="16000"/>)"},
       {"SVG without a size", R"(<svg width="100%" height="100%"></svg>)"},
       {"SVG of another unit", R"(<svg width="8furlong" height="8"></svg>)"},
+      {"SVG with a NUL byte", std::string(R"(<svg width="8" height="8">)") + '\0' + "<rect/></svg>"},
       {"BMP 30000²", bmp},
       {"GIF 30000²", gif},
   };
