@@ -37,14 +37,16 @@ for t in $targets; do
   mkdir -p "$work"
   dict=()
   memory=()
+  unwind=""
   case "$t" in
     level_text) ;;
     picture) dict=(-dict="$root/fuzz/picture.dict")
-      memory=(-malloc_limit_mb=80) ;;  # one decode of the largest picture allowed takes 16 MB a copy
+      memory=(-malloc_limit_mb=80)  # one decode of the largest picture allowed takes 16 MB a copy
+      unwind="fast_unwind_on_malloc=0:" ;;  # the SVG loader's leaks (lsan.supp) are seen as its own
     *) dict=(-dict="$root/fuzz/json.dict") ;;
   esac
   echo "== fuzz_$t ${limit[*]}"
-  if ! (cd "$build/fuzz" && "./fuzz_$t" "${limit[@]}" "${dict[@]}" "${memory[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$build/fuzz" && ASAN_OPTIONS="$unwind$ASAN_OPTIONS" "./fuzz_$t" "${limit[@]}" "${dict[@]}" "${memory[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 "$work" "$(seeds "$t")" 2>"$build/fuzz/fuzz_$t.log"); then
     echo "fuzz_$t FAILED; see $build/fuzz/fuzz_$t.log" >&2
     tail -40 "$build/fuzz/fuzz_$t.log" >&2
