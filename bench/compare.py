@@ -113,7 +113,8 @@ def main():
         procs = {
             "map": subprocess.Popen([game, "--map", *game_args], env=env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL),
-            "level": subprocess.Popen([game, "--level", str(a.level), *game_args], env=env,
+            # A data folder of its own: one copy of the game runs on a data folder at a time.
+            "level": subprocess.Popen([game, "--level", str(a.level), "--data-dir", os.path.join(data, "level")], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
             "loop": subprocess.Popen([peer["loop"]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
             "window": subprocess.Popen([peer["window"]], env=env, stdout=subprocess.DEVNULL,
