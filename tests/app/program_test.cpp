@@ -146,12 +146,14 @@ TEST_F(ProgramTest, ARelativeXdgDataHomeIsIgnored) {
 }
 
 TEST_F(ProgramTest, FailuresSayWhatWentWrong) {
-  const Result window = Run("--seconds 1");
+  // A folder of its own: the per-user one may be in use by a copy of the game (one per folder).
+  const std::string own = " --data-dir '" + (dir / "own").string() + "'";
+  const Result window = Run("--seconds 1" + own);
   EXPECT_EQ(window.status, 1);
   EXPECT_NE(window.err.find("no display"), std::string::npos) << window.err;
   EXPECT_NE(window.err.find("--headless"), std::string::npos);
 
-  const Result shot = Run("--headless --seconds 0.1 --screenshot '" + (dir / "missing" / "x.png").string() + "'");
+  const Result shot = Run("--headless --seconds 0.1 --screenshot '" + (dir / "missing" / "x.png").string() + "'" + own);
   EXPECT_EQ(shot.status, 1);
   EXPECT_NE(shot.err.find("was not written"), std::string::npos) << shot.err;
 
@@ -160,7 +162,7 @@ TEST_F(ProgramTest, FailuresSayWhatWentWrong) {
   EXPECT_EQ(data.status, 1);
   EXPECT_NE(data.err.find("cannot use data folder"), std::string::npos) << data.err;
 
-  const Result font = Run("--headless --seconds 0.1 --font '" + (dir / "nofont.ttf").string() + "'");
+  const Result font = Run("--headless --seconds 0.1 --font '" + (dir / "nofont.ttf").string() + "'" + own);
   EXPECT_EQ(font.status, 2);
   EXPECT_NE(font.err.find("not found"), std::string::npos);
 }
