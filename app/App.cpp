@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,11 @@
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
+#include "app/OpenInBrowser.h"
 #include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -35,6 +39,15 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINCE_HAS_ASAN 1
+#endif
+#endif
+#ifndef QUINCE_HAS_ASAN
+#define QUINCE_HAS_ASAN 0
+#endif
 
 namespace quince::app {
 namespace {
@@ -108,6 +121,7 @@ void NoDisplay(const std::string& why) {
 // The ads of this machine, with the command line's network and fill settings.
 void UseHouseAds(const AppOptions& o) {
   sdk::Network::SetReachable(!o.offline);
+  sdk::GameServer::SetUrl(o.server);
   sdk::HouseAdSettings ads;
   ads.loadLatency = o.adLatency;
   ads.fillRate = o.adFill;
@@ -218,7 +232,7 @@ int RunWindow(const AppOptions& o) {
   }
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
-  engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  engine::Application::SetUrlOpener(OpenInBrowser);
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
   bool captureAsked = false;
@@ -262,6 +276,22 @@ int RunWindow(const AppOptions& o) {
   return status;
 }
 
+// A headless run has saved what it had to (the application quit was sent) and written its
+// picture: taking the scene, the fonts and the pictures down one by one would only cost time. The
+// background work (cloud saves) is finished first. Builds with AddressSanitizer tear down all the
+// same, so that leaks are still found.
+void ExitWithoutTearingDown(int status) {
+#if !defined(__SANITIZE_ADDRESS__) && !QUINCE_HAS_ASAN
+  engine::WaitForBackgroundWork();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#else
+  (void)status;
+#endif
+}
+
 }  // namespace
 
 int Run(const AppOptions& o) {
@@ -294,6 +324,7 @@ int Run(const AppOptions& o) {
   RegisterGameScene(o.level);
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o);
+  if (o.headless) ExitWithoutTearingDown(status);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);
   return status;

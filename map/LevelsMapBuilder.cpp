@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
+#include "progress/LifeRefillClock.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -31,7 +32,8 @@ using engine::Vec3;
 namespace {
 
 // Drawing order, back to front.
-enum Order { kBackground = -20, kRoad = -10, kNode = 0, kNumber = 1, kLock = 2, kBadge = 3, kAvatar = 10 };
+// A locked node still shows its number, over the grey face with the padlock badge.
+enum Order { kBackground = -20, kRoad = -10, kNode = 0, kLock = 1, kNumber = 2, kBadge = 3, kAvatar = 10 };
 
 constexpr float kTile = 8.0f;          // a background tile is 8 × 8 world units
 constexpr float kDotSpacing = 0.34f;   // road dots, world units apart
@@ -197,6 +199,7 @@ void StatusBar(GameObject* map) {
   lifes->AddComponent<render::Image>()->sprite = render::Sprites::Load("Sprites/item_0");
   status->lifes = UiLabel(UiBox("Count", lifes, {0.5f, 0.5f}, {0, 2}, {60, 50}), "5", 28, render::TextAnchor::MiddleCenter);
   GameObject* timer = UiBox("Timer", bar, {0, 0.5f}, {88, 0}, {150, 60});
+  timer->AddComponent<LifeRefillClock>();
   auto* counter = timer->AddComponent<LIFESAddCounter>();
   counter->text = UiLabel(timer, "   Full", 30, render::TextAnchor::MiddleLeft);
   // The interface puts a shop button after the timer and one at the right end (44 wide each).

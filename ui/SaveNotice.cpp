@@ -26,9 +26,19 @@ void SaveNotice::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
 
+void SaveNotice::Tell(const std::string& message) {
+  SaveNotice* notice = Instance.get();
+  if (!notice) return;
+  engine::Debug::Log("Told the player: " + message);
+  if (notice->label) notice->label->text = message;
+  notice->shownFor_ = 0;
+  if (notice->panel) notice->panel->SetActive(true);
+}
+
 void SaveNotice::Update() {
   if (engine::SaveStatus::TakeNotice()) {
     engine::Debug::Log("Told the player: progress could not be saved (" + engine::SaveStatus::LastError() + ").");
+    if (label) label->text = kMessage;
     shownFor_ = 0;
     if (panel) panel->SetActive(true);
   }
@@ -46,7 +56,8 @@ void EnsureSaveNotice() {
   canvas->referenceResolution = {540, 960};
 
   GameObject* panel = GameObject::Create("Banner", &root->transform());
-  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -12}, {500, 100});  // above the map's lives bar
+  // Below the banner ad along the top edge (the ad layer is drawn over every canvas).
+  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -84}, {500, 100});
   auto* back = panel->AddComponent<render::Image>();
   back->color = Color::FromRGBA8(150, 30, 40, 235);
   back->raycastTarget = false;  // it tells, it does not block play

@@ -5,11 +5,18 @@
 #include "app/Scenes.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/WallClock.h"
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
 #include "services/MenuAds.h"
+#include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
+#include "ui/Links.h"
+#include "ui/OpenLink.h"
+#include "ui/PressElement.h"
+#include "ui/SaveNotice.h"
+#include "ui/SignedInLabel.h"
 #include "ui/LoadingBar.h"
 #include "ui/MenuBackKey.h"
 #include "ui/RestartLevel.h"
@@ -136,22 +143,45 @@ TEST_F(SceneFlowTest, AgainSpendsALifeAndStartsTheSameLevelAfterTheReload) {
   SceneManager::LoadScene(2);
   StepFrames(2);
   UseLevel(SmallLevel(), kScoreGoal, 1);
-  const int lives = InitScript::Lifes;
+  const int lives = Progress().lives();
   ASSERT_GT(lives, 0);
   RestartLevel::AgainFromPopup();
   // The reload makes a new session; the restart object outlives it, then goes.
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
-  EXPECT_EQ(InitScript::Lifes, lives - 1);
+  EXPECT_EQ(Progress().lives(), lives - 1);
   EXPECT_EQ(lm->currentLevel, 1);
   EXPECT_TRUE(LogContains("restart"));
   EXPECT_EQ(GameObject::Find("RestartLevel"), nullptr);
+}
+
+// Time spent in a level counts toward the next life, also when the level is left through Try
+// again (the scene reloads) rather than through the map.
+TEST_F(SceneFlowTest, AgainKeepsTheTimeSpentInTheLevelForTheLivesTimer) {
+  engine::WallClock::SetFixed(std::chrono::sys_days{std::chrono::year{2026} / 1 / 14} + std::chrono::hours(12));
+  RegisterBareScenes();
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  Progress().SetLivesUnsaved(3);
+  StepFrames(2);
+  ASSERT_TRUE(Progress().ticking());
+  UseLevel(SmallLevel(), kScoreGoal, 1);
+  StartLevel();
+  const float timerInLevel = Progress().restLifeTimer();
+  engine::WallClock::Advance(std::chrono::seconds(190));
+  RestartLevel::AgainFromPopup();
+  lm = nullptr;  // the reload builds the next session
+  ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
+  lm->gameStatus(GameState::Map);
+  StepFrames(2);
+  EXPECT_NEAR(Progress().restLifeTimer(), timerInLevel - 190, 2);
+  engine::WallClock::UseSystem();
 }
 
 TEST_F(SceneFlowTest, AgainWithoutLivesOpensTheLivesShopOnlyBelowTheCap) {
   Build();
   GameObject* go = GameObject::Create("RestartLevel");
   auto* restart = go->AddComponent<RestartLevel>();
-  InitScript::Lifes = 0;
+  Progress().SetLivesUnsaved(0);
   restart->StartGame();
   EXPECT_TRUE(Shown("LiveShop"));
   EXPECT_EQ(lm->GameStatus, GameState::Map);
@@ -186,6 +216,42 @@ TEST_F(SceneFlowTest, PlayAgainAfterAWinReplaysTheSameLevel) {
   LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->Again();
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   EXPECT_EQ(lm->currentLevel, 1);
+}
+
+TEST_F(SceneFlowTest, TheMapsHomeButtonLeadsBackToTheMenu) {
+  RegisterBareScenes();
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  std::string why;
+  ASSERT_TRUE(ui::Press("MapBar/Bar/Menu", [this] { StepFrames(1); }, why)) << why;
+  StepFrames(1);
+  EXPECT_EQ(Active(), 1);
+}
+
+TEST_F(SceneFlowTest, TheMenuSaysWhoIsSignedIn) {
+  Build();
+  auto* label = GameObject::Create("SignedIn")->AddComponent<render::Text>();
+  GameObject::Create("Menu")->AddComponent<SignedInLabel>()->label = label;
+  StepFrames(1);
+  EXPECT_EQ(label->text, "") << "nobody signed in";
+  record().UID = "WSLbiMclvmw7p1O4ySew";
+  record().UName = "Ada";
+  StepFrames(1);
+  EXPECT_EQ(label->text, "Signed in as Ada");
+  record().UID = "none";
+  StepFrames(1);
+  EXPECT_EQ(label->text, "");
+}
+
+TEST_F(SceneFlowTest, ALinkNoBrowserOpensIsToldOnScreen) {
+  EnsureSaveNotice();
+  engine::Application::SetUrlOpener([](const std::string&) { return false; });
+  GameObject::Create("Links")->AddComponent<GUIEvents>()->RateUs();
+  engine::Application::SetUrlOpener(nullptr);
+  StepFrames(1);
+  ASSERT_TRUE(SaveNotice::Instance && SaveNotice::Instance->panel->activeSelf());
+  EXPECT_NE(SaveNotice::Instance->label->text.find(links::kNoBrowser), std::string::npos);
+  EXPECT_NE(SaveNotice::Instance->label->text.find(links::storePage), std::string::npos);
 }
 
 TEST_F(SceneFlowTest, TheCounterStopsAtOneHundred) {
