@@ -1,4 +1,5 @@
 // quince: parses the command line and runs the game, in a window or headless.
+#include <SDL_main.h>  // on the phone SDL's activity starts the game through SDL_main
 #include <sys/stat.h>
 
 #include <iostream>
@@ -11,13 +12,17 @@
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "platform/sdk/GameServer.h"
+#include "platform/sdl/RwAssets.h"
+#include "platform/sdl/SdlLog.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/SimCommand.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
   // Whatever the game and its libraries write (saves, the local databases, logs, pictures) is the
   // player's own: readable by the owner only, whatever the shell's umask, in every mode.
   ::umask(077);
+  sdl::ReadAssetsThroughRwOps();
+  sdl::EchoLogThroughSdl();
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -227,21 +228,19 @@ void LocalSocialNetwork::PublishPictures() {
   if (!players) return;
   for (const IdentityAccount& p : *players) {
     const std::string address = LocalIdentity::PictureUrl(p);
-    const std::string url = ResolveLocalAddress(address);
-    if (address.rfind("http", 0) == 0) continue;  // only pictures of this machine are copied
     // The game's own picture folder only: an address such as "data://install.secret" or
     // "file:///etc/hostname" would publish a file that is nobody's picture.
-    if (address.rfind("resource://Sprites/", 0) != 0 || url.rfind("file://", 0) != 0) {
-      if (!address.empty())
-        engine::Debug::LogError("The picture of player " + p.id + " is not published: \"" + engine::Excerpt(address) +
-                                "\" is not one of the game's pictures.");
+    if (address.empty() || address.rfind("http", 0) == 0) continue;  // only pictures of this machine are copied
+    const std::optional<std::string> shipped =
+        address.rfind("resource://Sprites/", 0) == 0 ? ShippedName(address) : std::nullopt;
+    if (!shipped || shipped->empty()) {
+      engine::Debug::LogError("The picture of player " + p.id + " is not published: \"" + engine::Excerpt(address) +
+                              "\" is not one of the game's pictures.");
       continue;
     }
-    const fs::path from = url.substr(7);
+    const fs::path from = *shipped;
     const fs::path to = settings_.pictureDir / p.id / "picture";
-    std::error_code ec;
-    if (fs::exists(to, ec) && fs::file_size(to, ec) == fs::file_size(from, ec)) continue;
-    const auto bytes = engine::ReadFile(from);
+    const auto bytes = engine::Assets::Read(*shipped);
     std::string notPicture;
     if (bytes && !render::DecodePicture(*bytes, address, &notPicture)) {
       engine::Debug::LogError("The picture of player " + p.id + " is not published: " + notPicture + ".");

@@ -27,6 +27,8 @@ class SdlInput {
   void BeginFrame();
 
   bool paused() const { return paused_; }
+  // The app goes to the background (or is ending): paused, once, which saves.
+  void EnterBackground() { SetPaused(true); }
 
   // Window points to game screen pixels.
   engine::Vec2 ToScreen(float windowX, float windowY) const;

@@ -168,7 +168,8 @@ TEST_F(IdentityTest, OnlyTheGamesOwnPicturesArePublished) {
            {"resource://Sprites/../../etc/passwd", false}, {"resource:///etc/passwd", false},
            {"data://social//etc/passwd", true}})  // the doubled slash stays inside social/
     EXPECT_EQ(sdk::IsPictureAddress(url), ok) << url;
-  EXPECT_EQ(sdk::ResolveLocalAddress("resource:///etc/passwd"), "");
+  EXPECT_EQ(sdk::ShippedName("resource:///etc/passwd"), "");
+  EXPECT_EQ(sdk::ResolveLocalAddress("data:///etc/passwd"), "");
 
   // Pictures read as such when they start like an SVG (the real decoder is the SDL layer's).
   render::SetPictureDecoder([](std::string_view bytes, const std::string& name, std::string& why) -> render::SpritePtr {
