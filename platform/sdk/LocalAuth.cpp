@@ -147,7 +147,6 @@ class LocalAuth::Store {
 
   explicit Store(const Settings& s) : settings_(s), db_(s.database, "account database") {
     db_.SetSchema(kSchema);
-    db_.SetOwnerOnly();  // the password hashes are nobody else's business
   }
 
   std::optional<Row> ByEmail(const std::string& email) {
