@@ -15,7 +15,8 @@ using quince::test::TestServer;
 
 template <class T>
 bool Wait(const T& task) {
-  for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Generous: the password hash and the server share a loaded machine (and the sanitizers) with the suite.
+  for (int i = 0; i < 12000 && !task.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return task.IsCompleted();
 }
 
@@ -82,7 +83,7 @@ TEST_F(NetworkServices, TwoDevicesShareOneAccountsProgressAndAnOfflineSaveArrive
   tablet.Save(Record(25, 0));
   ASSERT_TRUE(tablet.cloud->Flush());
   // The network is back: the phone's queue goes out by itself.
-  for (int i = 0; i < 400 && phone.cloud->HasQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 6000 && phone.cloud->HasQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(phone.cloud->HasQueued());
   const Json merged = tablet.Read();
   EXPECT_EQ(merged["UGems"], "35");
