@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "app/StartScene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
@@ -32,6 +34,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
+#include "sim/Recorder.h"
 
 namespace quince::app {
 namespace {
@@ -169,6 +172,28 @@ void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart
     SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
 }
 
+// F12 in the window: the view as it stands, into the data folder's screenshots/ (named by the
+// local time, so a tester's pictures sort in the order they were taken).
+constexpr engine::KeyCode kScreenshotKey = engine::KeyCode::F12;
+
+void SaveScreenshot(sdl::SdlWindow& window) {
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+  const std::filesystem::path dir = engine::Paths::DataDir() / "screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path file = dir / ("quince-" + std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(file, ec); ++n)
+    file = dir / ("quince-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  window.CaptureNextFrame(file);
+  window.DrawFrame();
+  if (window.captured())
+    std::cout << "Screenshot saved: " << file.string() << std::endl;
+  else
+    engine::Debug::LogError("The screenshot " + file.string() + " was not written: " + window.captureError());
+}
+
 void OpenSound() {
   std::string error;
   if (auto audio = sdl::SdlAudioOutput::Open(error))
@@ -177,7 +202,11 @@ void OpenSound() {
     engine::Debug::Log("No sound device (" + error + "); sounds are recorded, not heard.");
 }
 
-int RunWindow(const AppOptions& o) {
+// A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
+// scenario that replays it does (sim/Recorder.h).
+constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+
+int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   std::string why;
   if (!DisplayAvailable(why)) {
     NoDisplay(why);
@@ -194,6 +223,7 @@ int RunWindow(const AppOptions& o) {
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
   engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  if (recorder) window->input().SetMouseAsTouch(false);
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
   bool captureAsked = false;
@@ -207,19 +237,26 @@ int RunWindow(const AppOptions& o) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (engine::Time::frameCount() == 0) dt = 1.0f / 60.0f;
+    if (engine::Time::frameCount() == 0 || recorder) dt = recorder ? kRecordedFrameSeconds : 1.0f / 60.0f;
     const bool final = o.seconds && engine::Time::unscaledTime() + dt >= *o.seconds - 1e-9;
     if (final && !o.screenshot.empty()) {
       window->CaptureNextFrame(o.screenshot);
       captureAsked = true;
     }
+    if (recorder) recorder->BeforeFrame();
     engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
     // The sound device opens behind the first drawn frame: the scene loads at that frame's end, and
     // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
     if (engine::Time::frameCount() == 1) OpenSound();
     if (final) break;
-    WaitForNextFrame(*window, now, o.seconds);
+    if (engine::Input::GetKeyDown(kScreenshotKey)) SaveScreenshot(*window);
+    if (recorder)
+      SDL_Delay(static_cast<Uint32>(std::max(0.0, kRecordedFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count()) * 1000));
+    else
+      WaitForNextFrame(*window, now, o.seconds);
   }
+  std::string recordError;
+  const bool recorded = !recorder || recorder->Finish(recordError);
   if (!o.screenshot.empty() && !captureAsked) {
     // Closed before the planned end: picture the frame as it was left.
     window->CaptureNextFrame(o.screenshot);
@@ -230,8 +267,14 @@ int RunWindow(const AppOptions& o) {
                      std::to_string(engine::Time::unscaledTime()) + " s; textures " +
                      std::to_string(window->drawer().stats().textureBytes >> 20) + " MB, " +
                      std::to_string(window->drawer().stats().rasterised) + " pictures rasterised.");
-  const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
-                            window->captureError().empty() ? "nothing was drawn" : window->captureError());
+  int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
+                      window->captureError().empty() ? "nothing was drawn" : window->captureError());
+  if (!recorded) {
+    std::cerr << "quince: the recording was not written: " << recordError << "\n";
+    status = 1;
+  } else if (recorder) {
+    std::cout << "Recorded " << o.record << "\n";
+  }
   sound::Audio::SetOutput(nullptr);
   engine::Application::SetUrlOpener(nullptr);
   return status;
@@ -244,6 +287,11 @@ int Run(const AppOptions& o) {
   // Whatever the game and its libraries write (saves, the local databases, logs) is the player's
   // own: readable by the owner only, whatever the shell's umask.
   ::umask(077);
+  if (!o.record.empty() && (o.headless || (!o.level && !o.map))) {
+    // A session from the start screen and the menu cannot be replayed by a scenario yet.
+    std::cerr << "quince: --record records a window session started with --level N or --map\n";
+    return 2;
+  }
   if (!PrepareDataDir(o)) return 1;
   if (!o.font.empty()) {
     std::error_code ec;
@@ -253,9 +301,10 @@ int Run(const AppOptions& o) {
     }
     render::Fonts::SetPath(o.font);
   }
-  engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
+  const std::uint32_t seed = o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}());
+  engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
-  UseHouseAds(o);
+  if (o.record.empty()) UseHouseAds(o);
   RegisterScenes();
   InstallAccountServices();
   if (o.level) {
@@ -265,9 +314,12 @@ int Run(const AppOptions& o) {
       return 2;
     }
   }
-  RegisterGameScene(o.level);
+  RegisterGameScene(o.level, !o.record.empty());
+  std::unique_ptr<sim::Recorder> recorder;
+  if (!o.record.empty()) recorder = std::make_unique<sim::Recorder>(o.record, sim::RecordingStart{o.level, seed});
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
-  const int status = o.headless ? RunHeadless(o) : RunWindow(o);
+  const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());
+  recorder.reset();
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);
   return status;

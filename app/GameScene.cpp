@@ -15,12 +15,12 @@
 
 namespace quince::app {
 
-void RegisterGameScene(std::optional<int> startLevel) {
-  engine::SceneManager::RegisterScene(2, "game", [startLevel] {
-    EnsureAdObjects();
+void RegisterGameScene(std::optional<int> startLevel, bool recorded) {
+  engine::SceneManager::RegisterScene(2, "game", [startLevel, recorded] {
+    if (!recorded) EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
     AddSceneFlowObjects(*session);
-    AddSocialObjects(*session);
+    if (!recorded) AddSocialObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

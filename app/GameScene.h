@@ -10,7 +10,9 @@ struct BotOptions;
 namespace quince::app {
 
 // Registers the scene; with a level, its first frame goes straight into that level.
-void RegisterGameScene(std::optional<int> startLevel);
+// recorded: built as a scenario builds it (no ads, no friends' avatars), so that a recorded session
+// replays the same in `quince sim`.
+void RegisterGameScene(std::optional<int> startLevel, bool recorded = false);
 
 // Whether level n can be played: its text and goal list load. Otherwise the reason.
 bool CheckLevel(int n, std::string& why);

@@ -26,9 +26,11 @@ struct AppOptions {
   bool offline = false;           // start with the network unreachable (no ads load)
   double adLatency = 0.5;         // house ads: seconds from a request to its answer
   double adFill = 1.0;            // house ads: chance that a request is filled
+  std::string record;             // `--record FILE.json`: the window session as a scenario
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool simTutorial = false;       // `quince sim --tutorial`: level 1's lesson stays in that picture
   bool bot = false;               // `quince bot --level N | --levels A-B ...`
   bot::BotOptions botOptions;
   bool gallery = false;           // `quince gallery DIR`

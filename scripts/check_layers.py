@@ -21,6 +21,7 @@ LAYERS = [
     ["map"],
     ["ui"],
     ["sim", "gallery", "bot"],
+    ["editor"],
     ["app"],
 ]
 
