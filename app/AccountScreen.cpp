@@ -7,6 +7,7 @@
 #include "services/IdentityChooser.h"
 #include "services/PlayerAvatar.h"
 #include "services/ProfileLabels.h"
+#include "ui/PopupLook.h"
 
 namespace quince::app {
 
@@ -95,12 +96,13 @@ void BuildLogin(GameObject* window, FirebaseController* c) {
   Caption(p, "RememberLabel", "Remember me", 50, 26, {260, 44})->alignment = render::TextAnchor::MiddleLeft;
   p->transform().Find("RememberLabel")->gameObject()->GetComponent<render::RectTransform>()->SetAnchoredPosition({10, 50});
 
-  kit::Button(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &FirebaseController::LoginUser));
-  SmallButton(p, "Forgot", "Forgot password?", {0, -115}, {300, 62}, Call(c, &FirebaseController::OpenForgetPassPanel));
-  Caption(p, "Or", "or sign in with", -178, 24);
-  SmallButton(p, "Google", "Google", {-105, -235}, {190, 66}, Call(c, &FirebaseController::GoogleSignInClick));
-  SmallButton(p, "Facebook", "Facebook", {105, -235}, {190, 66}, Call(c, &FirebaseController::FacebookSignIn_Click));
-  SmallButton(p, "CreateAccount", "Create an account", {0, -315}, {300, 62}, Call(c, &FirebaseController::OpenSignUpPanel));
+  kit::Button(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -25}, {300, 84}, Call(c, &FirebaseController::LoginUser));
+  SmallButton(p, "Forgot", "Forgot password?", {0, -105}, {300, 62}, Call(c, &FirebaseController::OpenForgetPassPanel));
+  Caption(p, "Or", "or sign in with", -162, 24);
+  SmallButton(p, "Google", "Google", {-105, -212}, {190, 66}, Call(c, &FirebaseController::GoogleSignInClick));
+  SmallButton(p, "Facebook", "Facebook", {105, -212}, {190, 66}, Call(c, &FirebaseController::FacebookSignIn_Click));
+  // Inside the frame's border (the frame is 720 tall, this one's foot 40 above its edge).
+  SmallButton(p, "CreateAccount", "Create an account", {0, -289}, {300, 62}, Call(c, &FirebaseController::OpenSignUpPanel));
   c->loginPanel = p;
 }
 
@@ -197,9 +199,10 @@ AccountScreen BuildAccountScreen(GameObject* canvas) {
   BuildProfile(frame, c);
   BuildForgotPassword(frame, c);
   Ref<GameObject> windowRef(window);
-  kit::Button(frame, "Close", "X", {1, 1}, {-18, -18}, {64, 64}, [windowRef] {
+  // The round close button every popup has.
+  ui_look::IconButton(frame, "Close", "close", ui_look::Colour::Red, {1, 1}, {-8, -8}, 64)->onClick.AddListener([windowRef] {
     if (windowRef) windowRef->SetActive(false);
-  }, "Sprites/Menu/button_small");
+  });
   BuildNotification(window, c);
   BuildLoading(window, c);
   window->SetActive(false);
@@ -209,23 +212,27 @@ AccountScreen BuildAccountScreen(GameObject* canvas) {
   return screen;
 }
 
-void BuildIdentityChooser(const std::vector<sdk::IdentityAccount>& players,
+void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::IdentityAccount>& players,
                           std::function<void(std::optional<std::string>)> answer) {
   GameObject* canvas = kit::ScreenCanvas(account_names::kChooserCanvas, 60);
   auto* chooser = canvas->AddComponent<IdentityChooser>();
   chooser->answer = std::move(answer);
   GameObject* dim = Blocker(canvas, "Dim");
   const float rowHeight = 84;
-  const float height = 190 + rowHeight * static_cast<float>(players.size());
+  const float height = 230 + rowHeight * static_cast<float>(players.size());
   GameObject* plate = kit::Element("Box", dim, {0.5f, 0.5f}, {0, 0}, {460, height});
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
   render::Text* title =
       kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -28}, {400, 56}), "Choose an account", 36);
   title->fontStyle = render::FontStyle::Bold;
+  // Which sign-in the player is choosing for.
+  render::Text* via = kit::Label(kit::Element("Provider", plate, {0.5f, 1}, {0, -84}, {400, 34}),
+                                 "to sign in with " + std::string(provider), 24, kInk);
+  via->outline = false;
   Ref<IdentityChooser> ref(chooser);
   for (std::size_t i = 0; i < players.size(); ++i) {
     const sdk::IdentityAccount& player = players[i];
-    const float y = -100 - rowHeight * static_cast<float>(i);
+    const float y = -140 - rowHeight * static_cast<float>(i);
     GameObject* row = kit::Element("Player" + std::to_string(i + 1), plate, {0.5f, 1}, {0, y}, {400, 74});
     row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244);
     auto* button = row->AddComponent<render::Button>();

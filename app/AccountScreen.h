@@ -32,7 +32,7 @@ inline constexpr const char* kChooserCanvas = "IdentityChooser";
 
 // The small list over the game that the local sign-in shows: one button per player and Cancel.
 // Made on its own canvas in the current scene when a sign-in asks.
-void BuildIdentityChooser(const std::vector<sdk::IdentityAccount>& players,
+void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::IdentityAccount>& players,
                           std::function<void(std::optional<std::string>)> answer);
 
 // What every run of the game needs for the account and social features: the chooser above and

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -35,6 +37,15 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
 #include "sim/Recorder.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINCE_HAS_ASAN 1
+#endif
+#endif
+#ifndef QUINCE_HAS_ASAN
+#define QUINCE_HAS_ASAN 0
+#endif
 
 namespace quince::app {
 namespace {
@@ -280,6 +291,22 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   return status;
 }
 
+// A headless run has saved what it had to (the application quit was sent) and written its
+// picture: taking the scene, the fonts and the pictures down one by one would only cost time. The
+// background work (cloud saves) is finished first. Builds with AddressSanitizer tear down all the
+// same, so that leaks are still found.
+void ExitWithoutTearingDown(int status) {
+#if !defined(__SANITIZE_ADDRESS__) && !QUINCE_HAS_ASAN
+  engine::WaitForBackgroundWork();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#else
+  (void)status;
+#endif
+}
+
 }  // namespace
 
 int Run(const AppOptions& o) {
@@ -320,6 +347,7 @@ int Run(const AppOptions& o) {
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());
   recorder.reset();
+  if (o.headless) ExitWithoutTearingDown(status);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);
   return status;

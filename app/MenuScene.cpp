@@ -15,6 +15,7 @@
 #include "ui/MenuBackKey.h"
 #include "ui/PrivacyPolicy.h"
 #include "ui/SaveNotice.h"
+#include "ui/SignedInLabel.h"
 #include "ui/Popups.h"
 #include "ui/SceneFlowPopups.h"
 
@@ -57,8 +58,8 @@ void BuildMenuScene() {
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/menu_background");
   kit::Picture(kit::Element("Logo", canvas, {0.5f, 1}, {0, -150}, {230, 230}), "Sprites/Menu/title_fruit");
-  kit::Label(kit::Element("Title", canvas, {0.5f, 1}, {0, -325}, {480, 100}), "Quince", 96)->fontStyle =
-      render::FontStyle::Bold;
+  // In the display face of every title and button.
+  kit::Label(kit::Element("Title", canvas, {0.5f, 1}, {0, -325}, {480, 100}), "Quince", 96)->face = render::FontFace::Display;
 
   // Play: the game scene loads behind the bar that appears under the button.
   GameObject* playObj = kit::Element("PlayHolder", canvas, {0.5f, 0.5f}, {0, -40}, {300, 110});
@@ -76,6 +77,10 @@ void BuildMenuScene() {
   }
   menuAds->loadingImage = bar.fill;
   menuAds->loadingText = bar.percent;
+
+  // Who is signed in, between the title and Play.
+  render::Text* who = kit::Label(kit::Element("SignedIn", canvas, {0.5f, 1}, {0, -426}, {460, 36}), "", 26);
+  canvas->AddComponent<SignedInLabel>()->label = who;
 
   GameObject* row = kit::Element("Buttons", canvas, {0.5f, 0}, {0, 235}, {480, 100});
   kit::Button(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));

@@ -65,8 +65,10 @@ render::Button* Button(GameObject* parent, const std::string& name, const std::s
   go->AddComponent<render::Image>()->sprite = render::Sprites::Load(sprite);
   auto* b = go->AddComponent<render::Button>();
   if (!caption.empty()) {
-    GameObject* t = Element("Text", go, {0.5f, 0.5f}, {0, 2}, {size.x - 24, size.y - 18});
-    Label(t, caption, static_cast<int>(size.y * 0.42f))->fontStyle = render::FontStyle::Bold;
+    // Clear of the face's rounded ends, in the popups' display face.
+    GameObject* t = Element("Text", go, {0.5f, 0.5f}, {0, 2}, {size.x - 48, size.y - 22});
+    render::Text* label = Label(t, caption, static_cast<int>(size.y * 0.42f));
+    label->face = render::FontFace::Display;
   }
   if (onClick) b->onClick.AddListener(std::move(onClick));
   return b;

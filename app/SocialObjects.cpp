@@ -1,5 +1,7 @@
 #include "app/SocialObjects.h"
 
+#include <algorithm>
+
 #include "app/SceneKit.h"
 #include "map/LevelsMap.h"
 #include "platform/engine/GameObject.h"
@@ -9,11 +11,13 @@
 #include "platform/render/SpriteRenderer.h"
 #include "services/AvatarManager.h"
 #include "services/FacebookManager.h"
+#include "services/FirebaseDB.h"
 #include "services/FriendAvatar.h"
 #include "services/LeadboardManager.h"
 #include "services/Offlineleadboard.h"
 #include "services/PlayerAvatar.h"
 #include "session/LevelManager.h"
+#include "ui/DrawnOnTop.h"
 #include "ui/GUIEvents.h"
 
 namespace quince::app {
@@ -111,6 +115,7 @@ void BuildSocialBar(GameObject* map, FacebookManager* social) {
 GameObject* BuildLeaderboard(GameObject* global) {
   GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
   popup->GetComponent<render::RectTransform>()->FillParent();
+  popup->AddComponent<DrawnOnTop>();
   auto* dim = popup->AddComponent<render::Image>();
   dim->color = Color{0, 0, 0, 0.55f};
   GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 560});
@@ -131,9 +136,11 @@ GameObject* BuildLeaderboard(GameObject* global) {
   return popup;
 }
 
-// Under the level popup: the best score kept for the open level, and the way to the friends'.
+// Under the level popup's panel (so it opens and closes with it): the best score kept for the
+// open level, and the way to the friends'.
 void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
-  GameObject* board = kit::Element("Scores", levelPopup, {0.5f, 0}, {0, -62}, {460, 56});
+  engine::Transform* panel = levelPopup->transform().Find("Image");
+  GameObject* board = kit::Element("Scores", panel ? panel->gameObject() : levelPopup, {0.5f, 0}, {0, -70}, {460, 56});
   auto* best = board->AddComponent<Offlineleadboard>();
   GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
@@ -149,6 +156,13 @@ void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
 
 }  // namespace
 
+int TotalBestScore() {
+  int total = 0;
+  if (FirebaseDB::instance)
+    for (const UScores& entry : FirebaseDB::instance->data.Uscore) total += std::max(0, entry.score);
+  return total;
+}
+
 void RegisterSocialTemplates() {
   engine::Resources::RegisterTemplate("Prefabs/FriendAvatar", BuildFriendAvatar);
   engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", BuildLeaderboardRow);
@@ -159,7 +173,8 @@ void AddSocialObjects(LevelManager& session) {
   GameObject* holder = GameObject::Find("InitScript");
   if (!holder) holder = GameObject::Create("InitScript");
   auto* social = holder->AddComponent<FacebookManager>();
-  social->scoreToShare = [] { return LevelManager::Score; };
+  // Shared from the map, where no level is being played: the player's best scores added up.
+  social->scoreToShare = [] { return TotalBestScore(); };
 
   if (GameObject* map = session.LevelsMap.get()) {
     BuildSocialBar(map, social);

@@ -9,5 +9,7 @@ namespace quince::app {
 // "Prefabs/FriendAvatar" and "Prefabs/LeadboardRow".
 void RegisterSocialTemplates();
 void AddSocialObjects(LevelManager& session);
+// What Share tells: the player's best scores of every level added up.
+int TotalBestScore();
 
 }  // namespace quince::app

@@ -1,18 +1,22 @@
 #include "bot/Runner.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -78,17 +82,42 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// A worker: its own data folder, every jobs-th task from `index`, one line per result.
-[[noreturn]] void Work(const BotOptions& o, const std::vector<Task>& tasks, int index, int jobs, int fd) {
+// The next task to hand out, shared by the workers (memory mapped before they fork): each takes
+// the next one when it is free, so a worker given long playthroughs does not hold up the end.
+class TaskCounter {
+ public:
+  TaskCounter() {
+    void* p = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) next_ = new (p) std::atomic<std::size_t>(0);
+  }
+  ~TaskCounter() {
+    if (next_) ::munmap(next_, sizeof *next_);
+  }
+  TaskCounter(const TaskCounter&) = delete;
+  TaskCounter& operator=(const TaskCounter&) = delete;
+  bool ok() const { return next_ != nullptr; }
+  std::size_t Take() { return next_->fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::size_t>* next_ = nullptr;
+};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is shared between processes");
+
+// A worker: a fresh data folder of its own, the next free task until none is left, one line per result.
+[[noreturn]] void Work(const BotOptions& o, const std::vector<Task>& tasks, TaskCounter& counter, int fd) {
   engine::Debug::SetEcho(false);
   std::error_code ec;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("quince-bot-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir, ec);
+  std::string pattern = (std::filesystem::temp_directory_path() / "quince-bot-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "quince bot: no temporary folder for a worker (%s)\n", std::strerror(errno));
+    ::_exit(1);
+  }
+  const std::filesystem::path dir = pattern;
   engine::Paths::SetDataDir(dir);
+  engine::SetEveryWriteRebuildable(true);  // the folder goes with the worker
   std::unique_ptr<Policy> policy = MakePolicy(o.policy);
   int status = policy ? 0 : 1;
-  for (std::size_t i = static_cast<std::size_t>(index); policy && i < tasks.size(); i += static_cast<std::size_t>(jobs)) {
+  for (std::size_t i = counter.Take(); policy && i < tasks.size(); i = counter.Take()) {
     const Task& t = tasks[i];
     const LevelSource* source = o.levelFile.empty() ? nullptr : &o.source;
     if (!WriteAll(fd, Encode(PlayOnce(t.level, t.run, RunSeed(o.seed, t.level, t.run), *policy, source)))) {
@@ -204,6 +233,11 @@ bool PlayAll(const BotOptions& o, std::vector<RunResult>& results, std::string& 
     std::string pending;
   };
   std::vector<Worker> workers;
+  TaskCounter counter;
+  if (!counter.ok()) {
+    why = "cannot share the task counter with the workers";
+    return false;
+  }
   for (int w = 0; w < jobs; ++w) {
     int p[2];
     if (::pipe(p) != 0) {
@@ -214,7 +248,7 @@ bool PlayAll(const BotOptions& o, std::vector<RunResult>& results, std::string& 
     if (pid == 0) {
       ::close(p[0]);
       for (const Worker& other : workers) ::close(other.fd);
-      Work(o, tasks, w, jobs, p[1]);
+      Work(o, tasks, counter, p[1]);
     }
     ::close(p[1]);
     if (pid < 0) {

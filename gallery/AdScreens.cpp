@@ -30,8 +30,10 @@ void FullScreen(Stage& stage, sdk::HouseAdService& ads, sdk::FullScreenKind kind
   stage.Until([&] { return ads.Screen().fullScreen == kind; }, what);
 }
 
+// Won with two stars: a score between the second and the third star's.
 void WonLevel(Stage& stage) {
   LevelManager& lm = stage.PlayLevel(1);
+  LevelManager::Score = (lm.star2 + lm.star3) / 2;
   lm.stars = 2;
   lm.gameStatus(GameState::Win);
 }

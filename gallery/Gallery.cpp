@@ -19,6 +19,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
+#include "services/FacebookManager.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
 
@@ -77,6 +78,8 @@ class FreshWorld {
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Debug::Clear();
+    // The friends of an earlier screen's social login are not this player's.
+    FacebookManager::Friends.clear();
     // Fresh ads that cannot load: a screen shows the game without ads unless it turns them on.
     sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>());
     sdk::Network::SetReachable(false);

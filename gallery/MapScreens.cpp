@@ -33,7 +33,8 @@ void MapMiddle(Stage& stage) {
   lm.LevelsMap->SetActive(false);
   lm.LevelsMap->SetActive(true);
   stage.Until([] { return !Map().waypointsMover->isRunning(); }, "the avatar arriving at level 22");
-  ViewAt(stage, LevelsMap::GetLevel(20)->transform().position().y);
+  // Centred on level 21, so the avatar on 22 stands clear of the top bar.
+  ViewAt(stage, LevelsMap::GetLevel(21)->transform().position().y);
 }
 
 void MapTop(Stage& stage) {

@@ -109,7 +109,8 @@ const std::vector<Screen>& Screens() {
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},
       {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",
        LevelOneTutorial},
-      {"hud-moves", "A level with a moves limit being played: the full HUD", [](Stage& s) { s.PlayLevel(1); }},
+      // Level 2: level 1 plays its lesson over the HUD.
+      {"hud-moves", "A level with a moves limit being played: the full HUD", [](Stage& s) { s.PlayLevel(2); }},
       {"hud-time", "A timed level with 25 seconds left: the time in red", TimedLevelNearTheEnd},
       {"pause", "The pause popup", [](Stage& s) { s.PlayLevel(1); s.Open("MenuPause"); }},
       {"out-of-moves", "The out-of-moves offer waiting for the player's decision", OutOfMoves},
@@ -117,6 +118,8 @@ const std::vector<Screen>& Screens() {
       {"failed", "The failed popup: again or back to the map", Failed},
       {"boost-shop", "The boost shop selling the bomb", BoostShopScreen},
       {"gems-shop", "The gem shop", [](Stage& s) { s.Game(); s.Open("GemsShop"); }},
+      {"purchase-notice", "A gem pack bought: there is no payment in this build, and the player is told so over the shop",
+       [](Stage& s) { s.Game(); s.Open("GemsShop"); s.Open("PurchaseNotice"); }},
       {"live-shop", "The lives shop with two lives: the refill for gems, the time to the next life", LiveShopBelowTheCap},
       {"live-shop-full", "The lives shop with full lives: nothing to refill", [](Stage& s) { s.Game(); s.Open("LiveShop"); }},
       {"rate", "The rating popup", [](Stage& s) { s.Game(); s.Open("Rate"); }},

@@ -31,7 +31,8 @@ using engine::Vec3;
 namespace {
 
 // Drawing order, back to front.
-enum Order { kBackground = -20, kRoad = -10, kNode = 0, kNumber = 1, kLock = 2, kBadge = 3, kAvatar = 10 };
+// A locked node still shows its number, over the grey face with the padlock badge.
+enum Order { kBackground = -20, kRoad = -10, kNode = 0, kLock = 1, kNumber = 2, kBadge = 3, kAvatar = 10 };
 
 constexpr float kTile = 8.0f;          // a background tile is 8 × 8 world units
 constexpr float kDotSpacing = 0.34f;   // road dots, world units apart

@@ -104,6 +104,10 @@ void FacebookManager::CallFBLoginForPublish() {
 
 void FacebookManager::CallFBLogout() {
   sdk_->LogOut();
+  // The friends were the logged-in player's: their avatars leave the map with them.
+  for (const FriendPtr& f : Friends)
+    if (f && f->avatar) engine::Destroy(f->avatar.get());
+  Friends.clear();
   if (facebookButton) facebookButton->SetActive(true);
   if (logoutButton) logoutButton->SetActive(false);
   engine::SceneManager::LoadScene("game");
@@ -116,7 +120,9 @@ void FacebookManager::Share() {
     sdk::FeedPost post;
     post.link = std::string(account_settings::kSocialAppHost) + "/" + sdk_->AppId() + "/?challenge_brag=" + user;
     post.linkName = "Quince";
-    post.linkCaption = "I've got " + std::to_string(scoreToShare ? scoreToShare() : 0) + " scores! Try to beat me!";
+    // Nothing scored yet is no boast: the post asks to play along instead.
+    const int score = scoreToShare ? scoreToShare() : 0;
+    post.linkCaption = score > 0 ? "I've got " + std::to_string(score) + " scores! Try to beat me!" : kInvitation;
     Ref<FacebookManager> self(this);
     sdk_->FeedShare(post, [self](sdk::SocialResultPtr result) {
       FacebookManager* m = self.get();

@@ -21,6 +21,8 @@ class FacebookManager : public engine::Behaviour {
   static inline std::string userID;
   // Known friends; one list for the whole run.
   static inline std::vector<FriendPtr> Friends;
+  // The share post's caption while the player has no score to tell.
+  static constexpr const char* kInvitation = "Come and play Quince with me!";
 
   // Set to ask for a login; the next interface pass starts it and clears the flag.
   bool LoginEnable = false;

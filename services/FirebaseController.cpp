@@ -416,5 +416,8 @@ void FirebaseController::LogOut() {
   if (FirebaseDB::instance) FirebaseDB::instance->isLogout = false;
   PlayerPrefs::SetString("RememberMe", "false");
   if (FirebaseDB::instance) FirebaseDB::instance->ResetOnSignOut();
+  // The next player at this phone finds an empty form, not the last one's e-mail and password.
+  for (const auto* field : {&loginEmail, &loginPassword, &signupEmail, &signupPassword, &signupCPassword, &signupUserName})
+    if (*field) (*field)->SetText("");
   OpenLoginPanel();
 }

@@ -109,6 +109,7 @@ void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<sdk::Bann
   std::weak_ptr<sdk::BannerView> weak = view;
   Attach(view->OnLoaded, [weak, rectangle](GoogleAdMobController& c) {
     Debug::Log("Banner ad loaded.");
+    if (!rectangle) c.bannerLoaded = true;
     c.OnAdLoadedEvent.Invoke();
     const bool meantVisible = rectangle ? c.isRectBannervisible.load() : c.isbannervisible.load();
     if (!meantVisible)
@@ -135,6 +136,7 @@ void GoogleAdMobController::RequestBannerAd() {
   if (!NetworkReachable() || !ads_) return;
   Debug::Log("Requesting Banner ad.");
   if (bannerView) bannerView->Destroy();
+  bannerLoaded = false;
   bannerView = ads_->CreateBannerView(BannerAdID, sdk::AdSize::Banner, sdk::AdPosition::Top);
   AttachBannerHandlers(bannerView, false);
   bannerView->LoadAd(CreateAdRequest());

@@ -45,6 +45,8 @@ class GoogleAdMobController : public engine::Behaviour {
   // The banners are meant to be on screen (read by the SDK's handlers too).
   std::atomic<bool> isbannervisible{false};
   std::atomic<bool> isRectBannervisible{false};
+  // The current top banner has finished loading (a show before that is undone by its load).
+  std::atomic<bool> bannerLoaded{false};
   // The wait between the full-screen start-up requests, in game seconds.
   float adRequestDealy = 0.22f;
   engine::Ref<AppOpenAdManager> openAdReference;

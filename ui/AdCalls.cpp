@@ -22,6 +22,14 @@ void ShowAdmobRect() {
 void HideAdmobRect() {
   if (auto* ads = Ads()) ads->HideAdmobRect();
 }
+bool RectangleShown() {
+  auto* ads = Ads();
+  return ads && ads->isRectBannervisible;
+}
+bool BannerLoaded() {
+  auto* ads = Ads();
+  return ads && ads->bannerView && ads->bannerLoaded;
+}
 void ShowOpenAd() {
   if (auto* ads = Ads()) ads->ShowOpenAd();
 }

@@ -9,6 +9,10 @@ void HideAdmobBanner();
 void ShowAdmobRect();
 void HideAdmobRect();
 void ShowOpenAd();
+// The rectangle ad is meant to be on screen (popups keep out of its corner).
+bool RectangleShown();
+// The top banner has finished loading.
+bool BannerLoaded();
 void ShowAdmobInterstitial();
 // The rewarded holder has a video loaded and the ads are on.
 bool RewardedAdLoaded();

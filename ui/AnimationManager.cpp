@@ -6,7 +6,6 @@
 #include "audio/SoundBase.h"
 #include "map/LevelsMap.h"
 #include "platform/engine/Animation.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -22,6 +21,7 @@
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
+#include "ui/OpenLink.h"
 #include "ui/RestartLevel.h"
 #include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
@@ -48,6 +48,28 @@ void SetShown(GameObject* go, bool shown) {
 }
 
 render::Text* TextOf(GameObject* go) { return go ? go->GetComponent<render::Text>() : nullptr; }
+
+// The popups the rectangle ad comes with, in place of the banner, for as long as they are open.
+bool ShowsTheRectangle(const GameObject* go) {
+  return Is(go, ui_names::kSettings) || Is(go, ui_names::kMenuPause) || Is(go, ui_names::kQuitPanel) ||
+         Is(go, ui_names::kMenuFailed) || Is(go, ui_names::kMenuComplete);
+}
+
+// A popup open that the rectangle came with (under the one on top, say).
+bool RectangleOwnerShown(const GameObject* except) {
+  const engine::Transform* parent = except->transform().parent();
+  if (!parent) return false;
+  for (GameObject* sibling : parent->children())
+    if (sibling != except && sibling->activeSelf() && ShowsTheRectangle(sibling)) return true;
+  return false;
+}
+
+// The rectangle goes; the banner comes back where it belongs, outside a level (the menu, the map).
+void RectangleGone() {
+  ad_calls::HideAdmobRect();
+  const LevelManager* lm = Session();
+  if (!lm || lm->GameStatus == GameState::Map) ad_calls::ShowAdmobBanner();
+}
 
 // A label's number ("12", "x 5"): nullopt when it holds none.
 std::optional<int> NumberIn(std::string_view text) {
@@ -121,6 +143,12 @@ void AnimationManager::OnEnable() {
       if (auto* b = buy->GetComponent<render::Selectable>()) b->interactable = true;
     SetBannerSpeed(1);
   }
+  if (Is(go, ui_names::kSettings) || Is(go, ui_names::kMenuPause) || Is(go, ui_names::kQuitPanel)) {
+    ad_calls::ShowAdmobRect();
+    ad_calls::HideAdmobBanner();
+  }
+  // The boosts' page over settings is too tall to share the screen with the rectangle.
+  if (Is(go, ui_names::kBoostInfo)) RectangleGone();
   if (Is(go, ui_names::kSettings) || Is(go, ui_names::kMenuPause)) {
     const GameData* record = FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr;
     SetShown(Child("Image/Sound/SoundOff"), record && record->USound == "0");
@@ -173,11 +201,13 @@ void AnimationManager::Update() {
 void AnimationManager::OnDisable() {
   closing_ = false;
   SetShown(Child("Image/Video"), true);
-  // The rectangle ad belongs to the failed and win popups: it goes with them, however they close
-  // (to the map, again, next), and the banner comes back, so it covers neither the map nor a level.
-  if (Is(gameObject(), ui_names::kMenuFailed) || Is(gameObject(), ui_names::kMenuComplete)) {
-    ad_calls::HideAdmobRect();
-    ad_calls::ShowAdmobBanner();
+  // The rectangle ad goes with the popup it came with, however it closes (to the map, again,
+  // next, resume), so it covers neither the map nor a level.
+  if (ShowsTheRectangle(gameObject())) RectangleGone();
+  // Back on settings from the boosts' page: the rectangle returns with it.
+  if (Is(gameObject(), ui_names::kBoostInfo) && RectangleOwnerShown(gameObject())) {
+    ad_calls::ShowAdmobRect();
+    ad_calls::HideAdmobBanner();
   }
 }
 
@@ -377,7 +407,7 @@ void AnimationManager::ShowGameOver() {
 }
 
 void AnimationManager::GoRate() {
-  if (InitScript* player = Player()) engine::Application::OpenURL(player->RateURL);
+  if (InitScript* player = Player()) links::Open(player->RateURL);
   if (FirebaseDB::instance) FirebaseDB::instance->data.URated = "1";
   SaveRecordUnlessTest();
 }
@@ -454,11 +484,13 @@ void AnimationManager::BuyGems() {
 void AnimationManager::Buy(GameObject* pack) {
   session_audio::Play(&SoundBase::click);
   if (const auto gems = NumberOn(pack, "Count")) {
-      InitScript::waitedPurchaseGems = *gems;
-      engine::Debug::LogError("In-app purchases are not enabled: " + pack->name() + " (" + std::to_string(*gems) +
-                              " gems) was not bought.");
-    }
-  CloseMenu();
+    InitScript::waitedPurchaseGems = *gems;
+    engine::Debug::LogError("In-app purchases are not enabled: " + pack->name() + " (" + std::to_string(*gems) +
+                            " gems) was not bought.");
+  }
+  // No payment in this build: the player is told so over the shop, which stays open (its free
+  // gems may still be had).
+  ShowGlobal(ui_names::kPurchaseNotice);
 }
 
 void AnimationManager::BuyLifeShop() {

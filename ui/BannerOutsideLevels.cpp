@@ -4,8 +4,21 @@
 #include "ui/AdCalls.h"
 
 void BannerOutsideLevels::OnEnable() {
-  enterToken_ = LevelManager::OnEnterGame.Add([] { ad_calls::HideAdmobBanner(); });
-  mapToken_ = LevelManager::OnMapState.Add([] { ad_calls::ShowAdmobBanner(); });
+  enterToken_ = LevelManager::OnEnterGame.Add([this] {
+    waitingForTheBanner_ = false;
+    ad_calls::HideAdmobBanner();
+  });
+  mapToken_ = LevelManager::OnMapState.Add([this] {
+    waitingForTheBanner_ = !ad_calls::BannerLoaded();
+    ad_calls::ShowAdmobBanner();
+  });
+}
+
+void BannerOutsideLevels::Update() {
+  if (!waitingForTheBanner_ || !ad_calls::BannerLoaded()) return;
+  waitingForTheBanner_ = false;
+  // Not over a popup that has the rectangle in its place.
+  if (!ad_calls::RectangleShown()) ad_calls::ShowAdmobBanner();
 }
 
 void BannerOutsideLevels::OnDisable() {

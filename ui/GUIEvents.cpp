@@ -1,15 +1,14 @@
 #include "ui/GUIEvents.h"
 
 #include "audio/SoundBase.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/MenuAds.h"
 #include "session/LevelManager.h"
-#include "ui/AdCalls.h"
 #include "ui/Links.h"
+#include "ui/OpenLink.h"
 #include "ui/LoadingBar.h"
 #include "ui/SocialCalls.h"
 
@@ -41,9 +40,8 @@ void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
 
 void GUIEvents::Settings() {
   Click();
+  // The popup brings the rectangle ad and takes it away again (AnimationManager).
   ShowGlobal("Settings");
-  ad_calls::ShowAdmobRect();
-  ad_calls::HideAdmobBanner();
 }
 
 void GUIEvents::Play() {
@@ -81,12 +79,15 @@ void GUIEvents::Pause() {
   const LevelManager* lm = LevelManager::THIS.get();
   if (!lm || lm->gameStatus() != GameState::Playing) return;
   ShowGlobal("MenuPause");
-  ad_calls::ShowAdmobRect();
-  ad_calls::HideAdmobBanner();
 }
 
 void GUIEvents::FaceBookLogin() { social_calls::CallFBLogin(); }
 void GUIEvents::FaceBookLogout() { social_calls::CallFBLogout(); }
 void GUIEvents::Share() { social_calls::Share(); }
 
-void GUIEvents::RateUs() { engine::Application::OpenURL(links::storePage); }
+void GUIEvents::RateUs() { links::Open(links::storePage); }
+
+void GUIEvents::BackToMenu() {
+  Click();
+  engine::SceneManager::LoadScene("menu");
+}

@@ -18,6 +18,8 @@ class GUIEvents : public engine::Behaviour {
   void FaceBookLogout();
   void Share();
   void RateUs();
+  // From the map back to the main menu (its account screen, its settings).
+  void BackToMenu();
 
   engine::Routine LoadSceneAsync();
 

@@ -7,6 +7,7 @@
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/Counter_.h"
+#include "ui/GUIEvents.h"
 #include "ui/MovesLabel.h"
 #include "ui/PopupLook.h"
 #include "ui/Popups.h"
@@ -168,6 +169,12 @@ void BuildMapBar(GameObject* canvas, GameObject* map) {
   OnClick(settings, [] {
     session_audio::Play(&SoundBase::click);
     Open(ui_names::kSettings);
+  });
+  // Back to the main menu (the account screen is there).
+  auto* events = bar->AddComponent<GUIEvents>();
+  engine::Ref<GUIEvents> menu(events);
+  OnClick(IconButton(bar, "Menu", "home", Colour::Blue, {0, 1}, {16, 0}, 64), [menu] {
+    if (menu) menu->BackToMenu();
   });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
 #include "ui/AnimationManager.h"
+#include "ui/ClearOfTheRectangle.h"
 #include "ui/ButtonLook.h"
 #include "ui/Counter_.h"
 #include "ui/UiNames.h"
@@ -104,7 +105,8 @@ render::Button* TextButton(GameObject* parent, const std::string& name, const st
   render::Image* face = Sliced(go, picture, 34);
   auto* button = go->AddComponent<render::Button>();
   // The caption sits on the face, above the lip.
-  GameObject* text = Element(go, labelName, {0.5f, 0.5f}, {0, 4}, {size.x - 28, size.y - 26});
+  // Clear of the face's rounded ends.
+  GameObject* text = Element(go, labelName, {0.5f, 0.5f}, {0, 4}, {size.x - 44, size.y - 26});
   Label(text, caption, static_cast<int>(std::min(34.0f, size.y * 0.42f)));
   AddPressedLook(button, face, picture, text);
   return button;
@@ -176,6 +178,15 @@ PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const s
     }
   }
   return {root, panel, manager};
+}
+
+void KeepClearOfTheRectangle(PopupParts& popup) {
+  auto* keep = popup.root->AddComponent<ClearOfTheRectangle>();
+  keep->panel = engine::Ref<GameObject>(popup.panel);
+  keep->home = popup.panel->GetComponent<render::RectTransform>()->anchoredPosition();
+  if (engine::Transform* title = popup.panel->transform().Find("Title"))
+    if (auto* ribbon = title->gameObject()->GetComponent<render::RectTransform>())
+      keep->above = ribbon->anchoredPosition().y + ribbon->size().y * (1 - ribbon->pivot.y);
 }
 
 render::Button* CloseButton(PopupParts& popup) {

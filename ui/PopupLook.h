@@ -69,6 +69,9 @@ enum class Motion { Pop, Banner, None };
 // panel springs open and shrinks away on close. Banner: the out-of-moves offer's clip.
 PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title,
                  Motion motion = Motion::Pop, float showSeconds = 0.3f);
+// For a popup that shares the screen with the rectangle ad: its panel moves below the ad's corner
+// while the ad is meant to be on screen (ui/ClearOfTheRectangle.h).
+void KeepClearOfTheRectangle(PopupParts& popup);
 // The round close button at the panel's top-right corner.
 render::Button* CloseButton(PopupParts& popup);
 

@@ -7,6 +7,7 @@
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "ui/AnimationManager.h"
+#include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
 #include "ui/PopupLook.h"
 #include "ui/PreFailed.h"
@@ -88,10 +89,10 @@ class ReplacesTheCount : public engine::Behaviour {
 
 // The sound and music buttons ("Image/Sound", "Image/Music"), each with its off marker
 // ("SoundOff", "MusicOff") over its picture, `apart` canvas units either side of the middle.
-void SoundAndMusic(PopupParts& p, float apart, bool captions) {
+void SoundAndMusic(PopupParts& p, float apart, bool captions, float y = -96) {
   for (const char* what : {"Sound", "Music"}) {
     const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, -96}, 100);
+    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, y}, 100);
     if (captions) Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
     GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
     Picture(off, "off_slash");
@@ -177,6 +178,7 @@ void MenuPlay(GameObject* canvas) {
 
 void MenuPause(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
+  KeepClearOfTheRectangle(p);
   SoundAndMusic(p, 70, false);
   OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
           [](AnimationManager& m) { m.Play(); });
@@ -185,21 +187,22 @@ void MenuPause(GameObject* canvas) {
 }
 
 void MenuComplete(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 540}, "Well done!");
-  // Low on the screen: the rectangle ad that may follow a win takes the top left.
-  if (auto* rect = p.panel->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, -200});
+  // Short enough to fit below the rectangle ad that may follow a win.
+  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
+  KeepClearOfTheRectangle(p);
   StarRow(p.panel, -80, 84);
-  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -196}, {300, 32}, 24);
-  GameObject* score = Element(p.panel, "Score", kTop, {0, -232}, {360, 64});
+  Line(p.panel, "ScoreCaption", "Score", kTop, {0, -180}, {300, 32}, 24);
+  GameObject* score = Element(p.panel, "Score", kTop, {0, -214}, {360, 64});
   Label(score, "0", 56, render::FontFace::Display, kGold);
-  OnClick(TextButton(p.panel, "Again", "Play again", Colour::Blue, kBottom, {0, 150}, {250, 84}), p.manager,
+  OnClick(TextButton(p.panel, "Again", "Play again", Colour::Blue, kBottom, {0, 146}, {250, 84}), p.manager,
           [](AnimationManager& m) { m.Again(); });
-  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 50}, {250, 92}), p.manager,
+  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 46}, {250, 92}), p.manager,
           [](AnimationManager& m) { m.Next(); });
 }
 
 void MenuFailed(GameObject* canvas) {
   PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
+  KeepClearOfTheRectangle(p);
   Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {410, 60}, 22);
   Line(p.panel, "ScoreCaption", "Score", kTop, {0, -160}, {300, 30}, 22);
   CounterLabel(p.panel, "Score", kTop, {0, -194}, {360, 56}, 48);
@@ -239,8 +242,12 @@ void PreFailedOffer(GameObject* canvas) {
   // The video button: the rewarded video pays the same continue.
   render::Button* video = TextButton(p.root, "Video", "Watch a video", Colour::Purple, kMiddle, {0, -136}, {320, 84});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
-  OnClick(TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -226}, {240, 76}), p.manager,
-          [](AnimationManager& m) { m.GiveUp(); });
+  render::Button* giveUp = TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -226}, {240, 76});
+  OnClick(giveUp, p.manager, [](AnimationManager& m) { m.GiveUp(); });
+  // Without a video ready, Give up takes the video's place.
+  auto* closeUp = p.root->AddComponent<CloseUpWhenHidden>();
+  closeUp->panel = engine::Ref<GameObject>(p.panel);
+  closeUp->bands = {{engine::Ref<GameObject>(video->gameObject()), 90, {{engine::Ref<GameObject>(giveUp->gameObject()), 90}}}};
 }
 
 void MenuPreGameOver(GameObject* canvas) {
@@ -276,6 +283,9 @@ void GemsShop(GameObject* canvas) {
   render::Button* video = TextButton(p.panel, "Video", "Free gems", Colour::Purple, kBottom, {0, 46}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
+  auto* closeUp = p.root->AddComponent<CloseUpWhenHidden>();
+  closeUp->panel = engine::Ref<GameObject>(p.panel);
+  closeUp->bands = {{engine::Ref<GameObject>(video->gameObject()), 90, {}}};
 }
 
 void LiveShop(GameObject* canvas) {
@@ -285,7 +295,8 @@ void LiveShop(GameObject* canvas) {
   Line(p.panel, "Message", LifeShop::kRefillMessage, kTop, {0, -220}, {380, 36}, 24);
   // "Next life in 15:58": the caption, and the refill timer's label.
   Line(p.panel, "NextLife", "Next life in", kTop, {-50, -262}, {180, 30}, 22)->alignment = render::TextAnchor::MiddleRight;
-  Line(p.panel, "Timer", "", kTop, {96, -262}, {100, 30}, 22)->alignment = render::TextAnchor::MiddleLeft;
+  render::Text* timer = Line(p.panel, "Timer", "", kTop, {96, -262}, {100, 30}, 22);
+  timer->alignment = render::TextAnchor::MiddleLeft;
   GemsBalance(p, {0, -308});
   render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 130}, {300, 88}, "life");
   engine::Ref<GameObject> buyObject(buy->gameObject());
@@ -295,6 +306,15 @@ void LiveShop(GameObject* canvas) {
   render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
   OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
   CloseButton(p);
+  // With full lives the timer's line and the refill go, without a video its button: the panel
+  // closes up over each (the balance comes up under the message, the refill down to the foot).
+  engine::Ref<GameObject> balance(p.panel->transform().Find("GemsBalance")->gameObject());
+  engine::Ref<GameObject> refill(buy->gameObject());
+  auto* closeUp = p.root->AddComponent<CloseUpWhenHidden>();
+  closeUp->panel = engine::Ref<GameObject>(p.panel);
+  closeUp->bands = {{engine::Ref<GameObject>(timer->gameObject()), 46, {{balance, 46}}},
+                    {refill, 90, {}},
+                    {engine::Ref<GameObject>(video->gameObject()), 90, {{refill, -90}}}};
   // The refill price, the refill timer on "Image/Timer", and what shows with full lives.
   LifeShop::AttachTo(p.root);
 }
@@ -325,19 +345,22 @@ void BoostShopPopup(GameObject* canvas) {
 // ---- settings and notices ----
 
 void Settings(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 580}, "Settings");
-  SoundAndMusic(p, 80, true);
-  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 250}, {280, 80}), p.manager,
+  // Short enough to fit below the rectangle ad that comes with it.
+  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 510}, "Settings");
+  KeepClearOfTheRectangle(p);
+  SoundAndMusic(p, 80, true, -86);
+  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 212}, {280, 76}), p.manager,
           [](AnimationManager& m) { m.Info(); });
-  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 150}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 128}, {280, 76}), p.manager,
           [](AnimationManager& m) { m.ShowInfo(); });
-  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 50}, {280, 80}), p.manager,
+  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 44}, {280, 76}), p.manager,
           [](AnimationManager& m) { m.GoRate(); });
   CloseButton(p);
 }
 
 void BoostInfo(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kBoostInfo), {470, 720}, "Boosts");
+  // Short enough that its title stays clear of the banner along the top.
+  PopupParts p = Popup(canvas, std::string(ui_names::kBoostInfo), {470, 630}, "Boosts");
   const struct {
     BoostType type;
     const char* text;
@@ -351,13 +374,20 @@ void BoostInfo(GameObject* canvas) {
               {BoostType::Random_color, "New colours around the piece you tap"}};
   float y = -96;
   for (const auto& row : rows) {
-    GameObject* line = Element(p.panel, "Row" + std::to_string(static_cast<int>(row.type)), kTop, {0, y}, {420, 64});
+    GameObject* line = Element(p.panel, "Row" + std::to_string(static_cast<int>(row.type)), kTop, {0, y}, {420, 60});
     Picture(Element(line, "Icon", {0, 0.5f}, {4, 0}, {58, 58}), BoostPicture(row.type));
     render::Text* text = Line(line, "Text", row.text, {0, 0.5f}, {74, 0}, {340, 58}, 20);
     text->alignment = render::TextAnchor::MiddleLeft;
-    y -= 70;
+    y -= 64;
   }
   CloseButton(p);
+}
+
+void PurchaseNotice(GameObject* canvas) {
+  PopupParts p = Popup(canvas, std::string(ui_names::kPurchaseNotice), {420, 340}, "Sorry");
+  Line(p.panel, "Message", "Purchases are not available in this build.", kTop, {0, -90}, {360, 90}, 28)->wrap = true;
+  OnClick(TextButton(p.panel, "Ok", "OK", Colour::Green, kBottom, {0, 50}, {200, 84}), p.manager,
+          [](AnimationManager& m) { m.CloseMenu(); });
 }
 
 void Reward(GameObject* canvas) {
@@ -447,6 +477,7 @@ GameObject* BuildGlobalPopups(GameObject* canvasGlobal, LevelManager& lm) {
   BoostShopPopup(canvasGlobal);
   LiveShop(canvasGlobal);
   GemsShop(canvasGlobal);
+  PurchaseNotice(canvasGlobal);
   Settings(canvasGlobal);
   BoostInfo(canvasGlobal);
   Reward(canvasGlobal);

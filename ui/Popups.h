@@ -13,7 +13,7 @@ namespace ui_popups {
 // The banners the session shows during the completion ("CompleteLabel", "PreCompleteBanner").
 void BuildCompletionBanners(engine::GameObject* canvas);
 // Every popup of "CanvasGlobal": the level popup, pause, win, failed, the out-of-moves offer,
-// the pre-game-over offer, the three shops, settings, boost information, the reward notice and
+// the pre-game-over offer, the three shops and the purchase notice, settings, boost information, the reward notice and
 // the rating popup. Returns the rating popup (the player-state object shows it).
 engine::GameObject* BuildGlobalPopups(engine::GameObject* canvasGlobal, LevelManager& lm);
 // The pre-play banner and the game-over notice on the level's "Canvas".
@@ -27,6 +27,8 @@ void MenuFailed(engine::GameObject* canvas);
 void PreFailedOffer(engine::GameObject* canvas);
 void MenuPreGameOver(engine::GameObject* canvas);
 void GemsShop(engine::GameObject* canvas);
+// Over the gem shop when a pack is bought: there is no payment in this build.
+void PurchaseNotice(engine::GameObject* canvas);
 void LiveShop(engine::GameObject* canvas);
 void BoostShopPopup(engine::GameObject* canvas);
 void Settings(engine::GameObject* canvas);

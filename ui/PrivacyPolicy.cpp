@@ -1,6 +1,6 @@
 #include "ui/PrivacyPolicy.h"
 
-#include "platform/engine/Application.h"
 #include "ui/Links.h"
+#include "ui/OpenLink.h"
 
-void PrivacyPolicy::PolicyButton() { engine::Application::OpenURL(links::privacyPolicy); }
+void PrivacyPolicy::PolicyButton() { links::Open(links::privacyPolicy); }

@@ -26,9 +26,19 @@ void SaveNotice::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
 
+void SaveNotice::Tell(const std::string& message) {
+  SaveNotice* notice = Instance.get();
+  if (!notice) return;
+  engine::Debug::Log("Told the player: " + message);
+  if (notice->label) notice->label->text = message;
+  notice->shownFor_ = 0;
+  if (notice->panel) notice->panel->SetActive(true);
+}
+
 void SaveNotice::Update() {
   if (engine::SaveStatus::TakeNotice()) {
     engine::Debug::Log("Told the player: progress could not be saved (" + engine::SaveStatus::LastError() + ").");
+    if (label) label->text = kMessage;
     shownFor_ = 0;
     if (panel) panel->SetActive(true);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // "Progress could not be saved": a banner at the top of the screen, shown for a few seconds when
 // saving starts to fail (engine::SaveStatus), above every other canvas. Once per run of failures;
-// the failed store is written again at its next save. One persistent instance.
+// the failed store is written again at its next save. One persistent instance. Other short words
+// to the player that need no answer (a link no browser opened) use the same banner (Tell).
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -20,6 +21,9 @@ class SaveNotice : public engine::Behaviour {
   // The banner (hidden while there is nothing to tell).
   engine::GameObject* panel = nullptr;
   render::Text* label = nullptr;
+
+  // Shows `message` on the banner for its few seconds (nothing without the notice).
+  static void Tell(const std::string& message);
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,6 +5,7 @@
 #include "ui/AnimationManager.h"
 #include "ui/PopupLook.h"
 #include "ui/Tutorial.h"
+#include "ui/UiNames.h"
 
 namespace ui_popups {
 namespace {
@@ -27,7 +28,8 @@ constexpr Page kHowToPlay[] = {
 }  // namespace
 
 GameObject* QuitPanel(GameObject* canvas, std::function<void()> quit, std::function<void()> stay) {
-  PopupParts p = Popup(canvas, "QuitPanel", {440, 320}, "Leaving?");
+  PopupParts p = Popup(canvas, std::string(ui_names::kQuitPanel), {440, 320}, "Leaving?");
+  KeepClearOfTheRectangle(p);
   Label(Element(p.panel, "Label", {0.5f, 1}, {0, -95}, {380, 70}), "Quit the game?", 34, render::FontFace::Body);
   OnClick(TextButton(p.panel, "Yes", "Quit", Colour::Red, {0.5f, 0}, {-100, 60}, {170, 80}), std::move(quit));
   OnClick(TextButton(p.panel, "No", "Play on", Colour::Green, {0.5f, 0}, {100, 60}, {170, 80}), p.manager,

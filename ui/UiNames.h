@@ -25,14 +25,16 @@ inline constexpr std::string_view kSettings = "Settings";
 inline constexpr std::string_view kBoostInfo = "BoostInfo";
 inline constexpr std::string_view kReward = "Reward";
 inline constexpr std::string_view kRate = "Rate";
+inline constexpr std::string_view kPurchaseNotice = "PurchaseNotice";  // no payment in this build
 inline constexpr std::string_view kQuit = "Quit";
+inline constexpr std::string_view kQuitPanel = "QuitPanel";  // the question before the game quits
 // Popups under the level's "Canvas".
 inline constexpr std::string_view kPrePlay = "PrePlay";
 inline constexpr std::string_view kMenuGameOver = "MenuGameOver";
 
 // The popups the back key closes.
-inline constexpr std::array<std::string_view, 7> kClosedByBackKey = {kMenuPlay, kSettings, kBoostInfo, kGemsShop,
-                                                                     kLiveShop, kBoostShop, kReward};
+inline constexpr std::array<std::string_view, 8> kClosedByBackKey = {kMenuPlay, kSettings, kBoostInfo, kGemsShop,
+                                                                     kLiveShop, kBoostShop, kReward, kPurchaseNotice};
 
 // Animation clips of a popup.
 inline constexpr std::string_view kShowClip = "show";

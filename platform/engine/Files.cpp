@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/Paths.h"
 
@@ -21,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 std::atomic<long long> g_failAfter{-1};
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<bool> g_everyWriteRebuildable{false};
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -65,19 +64,41 @@ bool AlreadyHolds(const fs::path& path, std::string_view contents) {
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  // One sized read: a font or a picture is hundreds of kilobytes, and a stream copied through a
+  // string stream grows and copies it several times. Not blocking: a pipe is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
+  std::size_t got = 0;
+  char more[4096];  // past the size known (a file still growing, or one without a size)
+  for (;;) {
+    const bool inPlace = got < bytes.size();
+    const ssize_t n = inPlace ? ::read(fd, bytes.data() + got, bytes.size() - got) : ::read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (!inPlace) bytes.append(more, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
 }
 
 std::string AtomicTempPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+void SetEveryWriteRebuildable(bool rebuildable) { g_everyWriteRebuildable = rebuildable; }
+
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error, Durability durability) {
+  const bool flush = durability == Durability::Flushed && !g_everyWriteRebuildable.load();
   if (path.filename().empty()) {
     SetError(error, "cannot write \"" + path.string() + "\": not a file name");
     return false;
@@ -105,7 +126,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
 
   bool ok = WriteAll(fd, contents.data(), contents.size());
   std::string why = ok ? "" : "cannot write \"" + temp.string() + "\": " + Errno();
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && flush && ::fsync(fd) != 0) {
     ok = false;
     why = "cannot flush \"" + temp.string() + "\": " + Errno();
   }
@@ -122,7 +143,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     SetError(error, std::move(why));
     return false;
   }
-  SyncFolder(dir);
+  if (flush) SyncFolder(dir);
   return true;
 }
 

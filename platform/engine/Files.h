@@ -17,8 +17,15 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // the owner only. On failure the target is untouched, the temporary file is removed, and *error
 // says what went wrong. A target that already holds `contents` (and is the owner's only) is left
 // as it is.
+// A file the game can make again (a cache, a copy of shipped data) is still replaced whole but not
+// flushed: a power cut may lose it, never leave half of it.
+enum class Durability { Flushed, Rebuildable };
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, Durability durability = Durability::Flushed);
+
+// A process whose data folder is thrown away at its end (the bot's workers) writes every file as
+// Rebuildable.
+void SetEveryWriteRebuildable(bool rebuildable);
 
 // Temporary files of WriteFileAtomic for `path` carry this prefix in their name ("prefs.json.tmp-").
 std::string AtomicTempPrefix(const std::filesystem::path& path);

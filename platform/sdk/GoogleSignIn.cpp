@@ -34,7 +34,7 @@ ServiceTask<GoogleSignInUser> LocalGoogleSignIn::SignIn() {
     return ServiceTask<GoogleSignInUser>::FromError(static_cast<int>(GoogleSignInError::DeveloperError),
                                                     "No web client id is configured for the sign-in.");
   ServiceTaskSource<GoogleSignInUser> source;
-  LocalIdentity::Choose([source, config](IdentityChoice choice) {
+  LocalIdentity::Choose("Google", [source, config](IdentityChoice choice) {
     switch (choice.kind) {
       case IdentityChoice::Kind::Cancelled:
         source.SetCanceled();

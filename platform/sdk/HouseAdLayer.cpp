@@ -19,7 +19,7 @@ using engine::Vec2;
 
 // Sizes in canvas units of the 540 × 960 reference view (1.5 units per density-independent pixel).
 constexpr Vec2 kBannerSize{480, 75};
-constexpr Vec2 kRectangleSize{450, 375};
+constexpr Vec2 kRectangleSize{HouseAdLayer::kRectangleWidth, HouseAdLayer::kRectangleHeight};
 constexpr int kSortingOrder = 1000;
 
 struct Creative {

@@ -16,6 +16,9 @@ class HouseAdLayer : public engine::Behaviour {
  public:
   // Names of the layer's parts (tests and the gallery find them).
   static constexpr const char* kObjectName = "HouseAds";
+  // The rectangle's size in canvas units of the 540 × 960 reference view, at the top left.
+  static constexpr float kRectangleWidth = 450;
+  static constexpr float kRectangleHeight = 375;
 
   void OnApplicationPause(bool paused) override;
 

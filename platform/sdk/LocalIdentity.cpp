@@ -82,7 +82,7 @@ std::optional<std::vector<IdentityAccount>> LocalIdentity::Load(std::string* err
     Json players = Json::array();
     for (const IdentityAccount& a : samples) players.push_back(ToJson(a));
     std::string why;
-    if (!engine::WriteFileAtomic(file, Json{{"players", players}}.dump(2), &why))
+    if (!engine::WriteFileAtomic(file, Json{{"players", players}}.dump(2), &why, engine::Durability::Rebuildable))
       engine::Debug::LogError("The sample sign-in accounts were not saved: " + why);
     return samples;
   }
@@ -127,7 +127,7 @@ bool LocalIdentity::HasChooser() {
   return static_cast<bool>(g_chooser);
 }
 
-void LocalIdentity::Choose(std::function<void(IdentityChoice)> done) {
+void LocalIdentity::Choose(std::string provider, std::function<void(IdentityChoice)> done) {
   auto finish = [done](IdentityChoice c) { engine::MainThread::Post([done, c = std::move(c)] { done(c); }); };
   Chooser chooser;
   {
@@ -154,7 +154,7 @@ void LocalIdentity::Choose(std::function<void(IdentityChoice)> done) {
   }
   // The chooser may answer at once or frames later; only the first answer counts.
   auto answered = std::make_shared<std::atomic<bool>>(false);
-  chooser(*players, [players = *players, finish, answered](std::optional<std::string> id) {
+  chooser(provider, *players, [players = *players, finish, answered](std::optional<std::string> id) {
     if (answered->exchange(true)) return;
     {
       std::lock_guard lock(g_mutex);

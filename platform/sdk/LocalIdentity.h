@@ -41,8 +41,9 @@ struct IdentityChoice {
 
 class LocalIdentity {
  public:
-  // Shows the players and calls `answer` once with the id picked, or nullopt for cancel.
-  using Chooser = std::function<void(const std::vector<IdentityAccount>& players,
+  // Shows the players for a sign-in with `provider` ("Google", "Facebook") and calls `answer`
+  // once with the id picked, or nullopt for cancel.
+  using Chooser = std::function<void(std::string_view provider, const std::vector<IdentityAccount>& players,
                                      std::function<void(std::optional<std::string> id)> answer)>;
 
   // engine::Paths::DataDir() / "identities.json".
@@ -60,7 +61,7 @@ class LocalIdentity {
   static bool HasChooser();
   // Loads the players and asks the chooser; `done` runs on the main thread. Without a chooser, or
   // while another choice is open, it fails.
-  static void Choose(std::function<void(IdentityChoice)> done);
+  static void Choose(std::string provider, std::function<void(IdentityChoice)> done);
 
   // A token for `player`, for the provider `audience`, valid for `lifetime`.
   static std::string IssueToken(std::string_view audience, const IdentityAccount& player,

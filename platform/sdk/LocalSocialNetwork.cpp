@@ -187,7 +187,7 @@ void LocalSocialNetwork::LogInWithPublishPermissions(std::vector<std::string> pe
 }
 
 void LocalSocialNetwork::LogIn(std::vector<std::string> permissions, SocialCallback callback) {
-  LocalIdentity::Choose([this, permissions, callback](IdentityChoice choice) {
+  LocalIdentity::Choose("Facebook", [this, permissions, callback](IdentityChoice choice) {
     if (choice.kind == IdentityChoice::Kind::Failed) return Answer(callback, Failure(choice.error));
     if (choice.kind == IdentityChoice::Kind::Cancelled) {
       auto r = std::make_shared<SocialResult>();
@@ -231,7 +231,8 @@ void LocalSocialNetwork::PublishPictures() {
     std::error_code ec;
     if (fs::exists(to, ec) && fs::file_size(to, ec) == fs::file_size(from, ec)) continue;
     const auto bytes = engine::ReadFile(from);
-    if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why))
+    // A copy of the player's own picture: made again when it is missing.
+    if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why, engine::Durability::Rebuildable))
       engine::Debug::LogError("The picture of player " + p.id + " could not be published: " +
                               (bytes ? why : "\"" + from.string() + "\" cannot be read"));
   }

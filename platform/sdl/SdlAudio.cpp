@@ -24,6 +24,7 @@ struct Mixer {
   MIX_FUNCTION(PlayChannelTimed);
   MIX_FUNCTION(Volume);
   MIX_FUNCTION(Playing);
+  MIX_FUNCTION(HookMusic);
 };
 #undef MIX_FUNCTION
 
@@ -59,10 +60,13 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
   Mix().QuerySpec(&out->frequency_, &out->format_, &channels);
   out->channels_ = channels;
   out->channelVoice_.assign(static_cast<std::size_t>(Mix().AllocateChannels(32)), 0);
+  out->streaming_ = out->format_ == AUDIO_S16SYS && out->channels_ > 0;
+  if (out->streaming_) Mix().HookMusic(&SdlAudioOutput::MixStreams, out.get());
   return out;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+  if (streaming_) Mix().HookMusic(nullptr, nullptr);
   Mix().HaltChannel(-1);
   for (auto& [k, c] : chunks_) Mix().FreeChunk(c.chunk);
   Mix().CloseAudio();
@@ -93,6 +97,13 @@ Mix_Chunk* SdlAudioOutput::Chunk(const sound::AudioClipPtr& clip) {
   return chunk;
 }
 
+// SDL_mixer's music hook: called on the audio thread before the channels are mixed in.
+void SdlAudioOutput::MixStreams(void* self, Uint8* stream, int bytes) {
+  auto* out = static_cast<SdlAudioOutput*>(self);
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / out->channels_;
+  out->streams_.MixInto(reinterpret_cast<std::int16_t*>(stream), frames, out->channels_, out->frequency_);
+}
+
 int SdlAudioOutput::ChannelOf(sound::VoiceId voice) const {
   auto it = voiceChannel_.find(voice);
   if (it == voiceChannel_.end()) return -1;
@@ -104,6 +115,10 @@ int SdlAudioOutput::ChannelOf(sound::VoiceId voice) const {
 
 void SdlAudioOutput::Play(const sound::PlayRequest& r) {
   recorder_.Play(r);
+  if (streaming_ && r.loop && r.clip) {
+    streams_.Play(r.voice, r.clip, r.volume, true);
+    return;
+  }
   Mix_Chunk* chunk = Chunk(r.clip);
   if (!chunk) return;
   const int ch = Mix().PlayChannelTimed(-1, chunk, r.loop ? -1 : 0, -1);
@@ -118,12 +133,14 @@ void SdlAudioOutput::Play(const sound::PlayRequest& r) {
 
 void SdlAudioOutput::Stop(sound::VoiceId voice) {
   recorder_.Stop(voice);
+  streams_.Stop(voice);
   if (const int ch = ChannelOf(voice); ch >= 0) Mix().HaltChannel(ch);
   voiceChannel_.erase(voice);
 }
 
 void SdlAudioOutput::SetVolume(sound::VoiceId voice, float volume) {
   recorder_.SetVolume(voice, volume);
+  if (streams_.SetVolume(voice, volume)) return;
   if (const int ch = ChannelOf(voice); ch >= 0)
     Mix().Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Graphic.h"
@@ -70,7 +69,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [key, surface] : rasteredAhead_) SDL_FreeSurface(surface);
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  CloseFaces();
 }
 
 SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* surface,
@@ -149,10 +148,9 @@ std::shared_ptr<const std::string> SdlRenderer::VectorSource(const std::string& 
   static std::unordered_map<std::string, std::shared_ptr<const std::string>> sources;
   std::lock_guard lock(mutex);
   if (auto it = sources.find(file); it != sources.end()) return it->second;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto source = std::make_shared<const std::string>(render::PortableGradients(text));
+  const std::optional<std::string> text = engine::ReadFile(file);
+  if (!text) return nullptr;
+  auto source = std::make_shared<const std::string>(render::PortableGradients(*text));
   sources.emplace(file, source);
   return source;
 }
@@ -270,22 +268,28 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   return t;
 }
 
-// A font file's bytes, read once for all its sizes (each size opened from the file would read its
-// tables again, a few bytes at a time). Kept while the program runs: open fonts point into them.
+// A font file's bytes, read once (in one go) for all its sizes. Kept while the program runs:
+// open faces point into them.
 std::shared_ptr<const std::string> SdlRenderer::FontFile(const std::string& path) {
   static std::unordered_map<std::string, std::shared_ptr<const std::string>> files;
   if (auto it = files.find(path); it != files.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::optional<std::string> read = engine::ReadFile(path);
+  if (!read) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::move(*read));
   files.emplace(path, bytes);
   return bytes;
 }
 
+void SdlRenderer::CloseFaces() {
+  for (Face& face : faces_) {
+    if (face.font) TTF_CloseFont(face.font);
+    face = Face{};
+  }
+}
+
 TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
   if (fontGeneration_ != render::Fonts::generation()) {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+    CloseFaces();
     for (auto it = textures_.begin(); it != textures_.end();)
       if (it->second.text) {
         stats_.textureBytes -= it->second.bytes;
@@ -297,26 +301,34 @@ TTF_Font* SdlRenderer::Font(int px, int style, int outline) {
     fontGeneration_ = render::Fonts::generation();
     fontErrorLogged_ = false;
   }
-  const FontKey key{px, style, outline};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string path = style == 2   ? render::Fonts::displayPath()
-                           : style == 1 ? render::Fonts::boldPath()
-                                        : render::Fonts::path();
-  TTF_Font* f = nullptr;
-  if (const std::shared_ptr<const std::string> bytes = FontFile(path))
-    f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
-  else
-    SDL_SetError("the file cannot be read");
-  if (!f) {
-    if (!fontErrorLogged_)
-      engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
-    fontErrorLogged_ = true;
-    return nullptr;
+  Face& face = faces_[std::clamp(style, 0, 2)];
+  if (!face.font) {
+    const std::string path = style == 2   ? render::Fonts::displayPath()
+                             : style == 1 ? render::Fonts::boldPath()
+                                          : render::Fonts::path();
+    if (const std::shared_ptr<const std::string> bytes = FontFile(path))
+      face.font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+    else
+      SDL_SetError("the file cannot be read");
+    if (!face.font) {
+      if (!fontErrorLogged_)
+        engine::Debug::LogError("Font " + path + " cannot be opened (" + TTF_GetError() + "); labels are not drawn.");
+      fontErrorLogged_ = true;
+      return nullptr;
+    }
+    face.size = px;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
   }
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
+  // Each change empties the face's glyph cache: only made when the size or outline differs.
+  if (face.size != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    face.size = px;
+  }
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  return face.font;
 }
 
 SdlRenderer::Texture* SdlRenderer::MakeTextTexture(const std::string& key, const DrawCommand& c, int px,

@@ -78,16 +78,14 @@ class SdlRenderer {
     };
     std::vector<Turn> turns;
   };
-  // Style: 0 the body font, 1 its bold face, 2 the display font.
-  struct FontKey {
-    int size;
-    int style;
-    int outline;
-    bool operator==(const FontKey& o) const { return size == o.size && style == o.style && outline == o.outline; }
+  // One open face per style (0 the body font, 1 its bold face, 2 the display font), set to the
+  // size and outline wanted before each use: a face per size held megabytes of FreeType and
+  // HarfBuzz tables for labels that are drawn once and then kept as pictures.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0, outline = 0;
   };
-  struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const { return (std::size_t(k.size) * 3 + k.style) * 64 + k.outline; }
-  };
+
 
   Texture* PictureTexture(const render::Sprite& s, engine::Vec2 size);
   void RasterSize(const render::Sprite& s, engine::Vec2 size, int& w, int& h) const;
@@ -100,6 +98,7 @@ class SdlRenderer {
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
   TTF_Font* Font(int px, int style, int outline = 0);
+  void CloseFaces();
   void DrawPicture(const render::DrawCommand& c, const SDL_Rect& vp);
   void DrawText(const render::DrawCommand& c, const SDL_Rect& vp);
   // The texture stretched to dst's size, made once the same stretch is asked for two frames running.
@@ -156,7 +155,7 @@ class SdlRenderer {
   std::unordered_map<std::string, Texture> textures_;
   // Sizes cached per vector source, to find a stand-in when over the rasterising budget.
   std::unordered_map<std::string, std::vector<std::pair<int, int>>> vectorSizes_;
-  std::unordered_map<FontKey, TTF_Font*, FontKeyHash> fonts_;
+  Face faces_[3];
   std::unordered_map<std::string, SDL_Surface*> rasteredAhead_;  // made for this frame, not yet drawn
   std::unordered_map<std::string, bool> failed_;  // sources that could not be loaded (logged once)
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -189,15 +190,21 @@ bool SdlWindow::Capture() {
 }
 
 // With QUINCE_FRAME_TIMES set, the first presented frame and the first one with anything in it
-// are reported on stderr in steady-clock seconds, for bench/compare.py.
+// are reported on stderr in steady-clock seconds, for bench/compare.py; set to "exit", the program
+// ends right after that picture (its start-up counted in instructions).
 void SdlWindow::ReportFrameTime() {
-  static const bool wanted = std::getenv("QUINCE_FRAME_TIMES") != nullptr;
+  static const char* const setting = std::getenv("QUINCE_FRAME_TIMES");
+  static const bool wanted = setting != nullptr;
   const bool picture = !list_.commands.empty();
   if (picture) pictureReported_ = true;
   if (!wanted) return;
   const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   if (framesDrawn_ == 1) std::fprintf(stderr, "first-frame %.6f\n", now);
   if (picture) std::fprintf(stderr, "first-picture %.6f\n", now);
+  if (picture && std::strcmp(setting, "exit") == 0) {
+    std::fflush(stderr);
+    std::_Exit(0);
+  }
 }
 
 bool SdlWindow::DrawFrame() {

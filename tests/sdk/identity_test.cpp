@@ -20,7 +20,7 @@ class IdentityTest : public CloudTest {
  protected:
   IdentityTest() {
     // Answers with `pick` (nullopt: cancel) as soon as it is asked.
-    LocalIdentity::SetChooser([this](const std::vector<sdk::IdentityAccount>& players, auto answer) {
+    LocalIdentity::SetChooser([this](std::string_view, const std::vector<sdk::IdentityAccount>& players, auto answer) {
       shown = players.size();
       answer(pick);
     });

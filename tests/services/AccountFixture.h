@@ -33,8 +33,10 @@ class AccountTest : public CloudTest {
     render::SetPictureDecoder([](std::string_view, const std::string& name, std::string&) {
       return render::Sprites::FromPixels(name, 128, 128, std::vector<std::uint8_t>(128 * 128 * 4, 200));
     });
-    sdk::LocalIdentity::SetChooser([this](const std::vector<sdk::IdentityAccount>&, auto answer) {
+    sdk::LocalIdentity::SetChooser([this](std::string_view provider, const std::vector<sdk::IdentityAccount>&,
+                                          auto answer) {
       ++choosersShown;
+      chooserProvider = std::string(provider);
       pendingAnswer = answer;
       if (autoPick) answer(*autoPick);
     });
@@ -134,6 +136,7 @@ class AccountTest : public CloudTest {
   FirebaseDB* db = nullptr;
   FirebaseController* c = nullptr;
   int choosersShown = 0;
+  std::string chooserProvider;  // the provider the last chooser was for
   std::optional<std::string> autoPick = std::string("1001");
   std::function<void(std::optional<std::string>)> pendingAnswer;
 };

@@ -96,8 +96,11 @@ TEST_F(AccountTest, SignUpCreatesTheAccountAndItsRecordSignOutResetsTheRecord) {
   ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel); }));
   EXPECT_EQ(db->data.UID, uid);
 
-  // A second account made on the same screen lands on its profile too.
+  // A second account made on the same screen lands on its profile too; the next player finds
+  // the sign-in form empty.
   c->LogOut();
+  EXPECT_EQ(c->loginEmail->text(), "");
+  EXPECT_EQ(c->loginPassword->text(), "");
   c->OpenSignUpPanel();
   FillSignUp("bob@example.com", "bobs password", "bobs password", "Bob");
   c->SignUpUser();
@@ -142,6 +145,7 @@ TEST_F(AccountTest, GoogleSignInTakesThePlayersPictureAndASecondOneGoesThroughIt
   EXPECT_EQ(db->data.UName, "Juno Reyes");
   EXPECT_NE(db->data.UImageURL.find("juno.svg"), std::string::npos);
   EXPECT_EQ(PlayerPrefs::GetInt("GoogleLogOut"), 1);
+  EXPECT_EQ(chooserProvider, "Google") << "the chooser says which sign-in it is for";
 
   c->LogOut();
   autoPick = "1002";
@@ -164,6 +168,7 @@ TEST_F(AccountTest, SocialSignInUsesTheNetworksPictureAndAForgedTokenIsRefusedIn
   c->FacebookSignIn_Click();
   ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel) && FirebaseDB::IsSignedIn(db->data); }));
   EXPECT_EQ(db->data.UName, "Mira Stone");
+  EXPECT_EQ(chooserProvider, "Facebook");
   // The flow's picture is the network's address for the player; the screen's first hand-over of a
   // sign-in may write the service's own address of the same picture after it.
   const std::string& picture = db->data.UImageURL;

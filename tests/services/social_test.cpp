@@ -69,7 +69,7 @@ class SocialTest : public AccountTest {
   AvatarManager* avatars = nullptr;
 };
 
-TEST_F(SocialTest, ShareWhileLoggedOutLogsInAndPostsNothingThenPostsTheScore) {
+TEST_F(SocialTest, ShareWhileLoggedOutLogsInAndPostsNothingThenPostsTheScoreOrAnInvitation) {
   autoPick.reset();  // the chooser stays open
   social->Share();
   EXPECT_TRUE(social->LoginEnable);
@@ -83,6 +83,14 @@ TEST_F(SocialTest, ShareWhileLoggedOutLogsInAndPostsNothingThenPostsTheScore) {
   EXPECT_EQ(social->Status(), "Success - Check log for details");
   EXPECT_FALSE(social->facebookButton->activeSelf());
   EXPECT_EQ(db->data.UFBLogged, "1");
+  EXPECT_EQ(chooserProvider, "Facebook") << "the chooser says which sign-in it is for";
+
+  // No score yet: no "I've got 0 scores!".
+  LevelManager::Score = 0;
+  social->Share();
+  Drain();
+  EXPECT_NE(Feed().find(FacebookManager::kInvitation), std::string::npos) << Feed();
+  EXPECT_EQ(Feed().find("0 scores"), std::string::npos) << Feed();
 
   LevelManager::Score = 4321;
   social->Share();
@@ -131,6 +139,17 @@ TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
   Drain();
   EXPECT_EQ(lost->avatar->transform().position(), made);
   EXPECT_EQ(avatars->avatars.size(), 5u) << "an avatar once per friend";
+
+  // Logged out, the friends and their avatars leave the map (also when the scene stays).
+  std::vector<engine::Ref<GameObject>> before;
+  for (const FriendPtr& f : FacebookManager::Friends) before.push_back(f->avatar);
+  social->CallFBLogout();
+  StepFrames(1);
+  EXPECT_TRUE(FacebookManager::Friends.empty());
+  for (const auto& avatar : before) EXPECT_FALSE(avatar) << "an avatar is still on the map";
+  avatars->CheckFriendsList();
+  StepFrames(1);
+  for (const auto& avatar : avatars->avatars) EXPECT_FALSE(avatar);
 }
 
 TEST_F(SocialTest, APictureReplyForSomeoneNotAmongTheFriendsFetchesNothing) {

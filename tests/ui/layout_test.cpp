@@ -1,10 +1,15 @@
 // Every popup and the HUD at the reference size: each label's text fits its box at the size it is
-// drawn, and no label is covered by a picture drawn after it or overlaps another label.
+// drawn, and no label is covered by a picture drawn after it or overlaps another label. The popups
+// that come with the rectangle ad are checked with it on screen too.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/render/Graphic.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
+#include "services/AdObjects.h"
+#include "services/GoogleAdMobController.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
@@ -33,6 +38,7 @@ struct Screen {
   const char* variant = "";
   void (*prepare)() = nullptr;  // run before the popup opens
   int pages = 1;                // pages turned with its "Next" button
+  bool rectangle = false;       // with the house rectangle ad on screen
 };
 
 void LivesBelowTheCap() { InitScript::Lifes = 2; }
@@ -41,6 +47,23 @@ void HowToPlayPopup() { ui_popups::HowToPlay(engine::GameObject::Find("CanvasGlo
 
 class LayoutTest : public SessionTest, public ::testing::WithParamInterface<Screen> {
  protected:
+  ~LayoutTest() override {
+    engine::Engine::Reset();
+    sdk::AdService::SetDefault(nullptr);
+  }
+
+  // The house ads loaded and the rectangle shown, as after a win.
+  void RectangleOnScreen() {
+    sdk::Network::SetReachable(true);
+    sdk::HouseAdSettings settings;
+    settings.loadLatency = 0.1;
+    sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>(settings));
+    EnsureAdObjects();
+    StepSeconds(1.5);
+    ASSERT_TRUE(GoogleAdMobController::Instance);
+    GoogleAdMobController::Instance->ShowAdmobRect();
+  }
+
   // The problems of the labels under `root` in the frame drawn now.
   std::vector<std::string> Problems(const std::string& root) {
     sdl::OffscreenRenderer shot(540, 960);
@@ -89,6 +112,9 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
   InitScript::Gems = 1234;  // a long balance
   if (s.inLevel) StartLevel();
   if (s.prepare) s.prepare();
+  if (s.rectangle) {
+    ASSERT_NO_FATAL_FAILURE(RectangleOnScreen());
+  }
   if (std::string(s.name) != "Hud" && std::string(s.name) != "Map") {
     engine::GameObject* popup = LevelManager::GlobalPopup(s.name);
     if (!popup) popup = lm->LevelPopup(s.name);
@@ -96,6 +122,12 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
     popup->SetActive(true);
   }
   StepSeconds(std::string(s.name) == "PreFailed" ? 0.5 : 0.4);
+  // Entering the pause brings an interstitial: closed once it can be, as a player would.
+  if (auto ads = sdk::HouseAdService::Active(); ads && ads->Screen().fullScreen) {
+    ASSERT_TRUE(StepUntil([&] { return ads->Screen().closeShown; }, 5));
+    ads->CloseFullScreen();
+    StepFrames(2);
+  }
   // A popup with pages is checked on each of them.
   const std::string next = std::string(s.root) + "/Image/Next";
   for (int page = 1; page <= s.pages; ++page) {
@@ -128,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Tutorial", "CanvasGlobal/Tutorial", false, "0/20", "", HowToPlayPopup, 5},
                       Screen{"CompleteLabel", "Level/Canvas/CompleteLabel", true},
                       Screen{"PreCompleteBanner", "Level/Canvas/PreCompleteBanner", true},
-                      Screen{"Map", "LevelsMap/MapCanvas", false}),
+                      Screen{"Map", "LevelsMap/MapCanvas", false},
+                      Screen{"MenuComplete", "CanvasGlobal/MenuComplete", true, "0/20", "WithTheRectangle", nullptr, 1, true},
+                      Screen{"MenuFailed", "CanvasGlobal/MenuFailed", true, "0/20", "WithTheRectangle", nullptr, 1, true},
+                      Screen{"MenuPause", "CanvasGlobal/MenuPause", true, "0/20", "WithTheRectangle", nullptr, 1, true},
+                      Screen{"Settings", "CanvasGlobal/Settings", false, "0/20", "WithTheRectangle", nullptr, 1, true},
+                      Screen{"QuitPanel", "CanvasGlobal/QuitPanel", false, "0/20", "WithTheRectangle", nullptr, 1, true}),
     [](const ::testing::TestParamInfo<Screen>& p) { return std::string(p.param.name) + p.param.variant; });
 
 }  // namespace

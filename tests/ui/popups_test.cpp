@@ -224,12 +224,20 @@ TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   EXPECT_EQ(InitScript::Gems, 5);
   EXPECT_EQ(InitScript::Lifes, 1);
   EXPECT_TRUE(Shown("GemsShop"));
-  // The gem shop's packs take no money: nothing is added.
+  // The gem shop's packs take no money: nothing is added, and the player is told why, over the
+  // shop, which stays open.
   StepSeconds(0.5);
   EXPECT_EQ(LabelText("CanvasGlobal/GemsShop/Image/Pack1/Buy/Price"), "$0.99");
   Press("CanvasGlobal/GemsShop/Image/Pack1/Buy");
   EXPECT_EQ(InitScript::waitedPurchaseGems, 50);
   EXPECT_EQ(InitScript::Gems, 5);
+  StepSeconds(0.5);
+  EXPECT_TRUE(Shown("PurchaseNotice"));
+  EXPECT_EQ(LabelText("CanvasGlobal/PurchaseNotice/Image/Message"), "Purchases are not available in this build.");
+  Press("CanvasGlobal/PurchaseNotice/Image/Ok");
+  StepSeconds(0.5);
+  EXPECT_TRUE(Shown("GemsShop"));
+  Press("CanvasGlobal/GemsShop/Image/Close");
   StepSeconds(0.5);
 
   InitScript::Gems = 20;

@@ -9,7 +9,13 @@
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
 #include "services/MenuAds.h"
+#include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
+#include "ui/Links.h"
+#include "ui/OpenLink.h"
+#include "ui/PressElement.h"
+#include "ui/SaveNotice.h"
+#include "ui/SignedInLabel.h"
 #include "ui/LoadingBar.h"
 #include "ui/MenuBackKey.h"
 #include "ui/RestartLevel.h"
@@ -186,6 +192,42 @@ TEST_F(SceneFlowTest, PlayAgainAfterAWinReplaysTheSameLevel) {
   LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->Again();
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   EXPECT_EQ(lm->currentLevel, 1);
+}
+
+TEST_F(SceneFlowTest, TheMapsHomeButtonLeadsBackToTheMenu) {
+  RegisterBareScenes();
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  std::string why;
+  ASSERT_TRUE(ui::Press("MapBar/Bar/Menu", [this] { StepFrames(1); }, why)) << why;
+  StepFrames(1);
+  EXPECT_EQ(Active(), 1);
+}
+
+TEST_F(SceneFlowTest, TheMenuSaysWhoIsSignedIn) {
+  Build();
+  auto* label = GameObject::Create("SignedIn")->AddComponent<render::Text>();
+  GameObject::Create("Menu")->AddComponent<SignedInLabel>()->label = label;
+  StepFrames(1);
+  EXPECT_EQ(label->text, "") << "nobody signed in";
+  record().UID = "WSLbiMclvmw7p1O4ySew";
+  record().UName = "Ada";
+  StepFrames(1);
+  EXPECT_EQ(label->text, "Signed in as Ada");
+  record().UID = "none";
+  StepFrames(1);
+  EXPECT_EQ(label->text, "");
+}
+
+TEST_F(SceneFlowTest, ALinkNoBrowserOpensIsToldOnScreen) {
+  EnsureSaveNotice();
+  engine::Application::SetUrlOpener([](const std::string&) { return false; });
+  GameObject::Create("Links")->AddComponent<GUIEvents>()->RateUs();
+  engine::Application::SetUrlOpener(nullptr);
+  StepFrames(1);
+  ASSERT_TRUE(SaveNotice::Instance && SaveNotice::Instance->panel->activeSelf());
+  EXPECT_NE(SaveNotice::Instance->label->text.find(links::kNoBrowser), std::string::npos);
+  EXPECT_NE(SaveNotice::Instance->label->text.find(links::storePage), std::string::npos);
 }
 
 TEST_F(SceneFlowTest, TheCounterStopsAtOneHundred) {

@@ -1,0 +1,237 @@
+// Leaderboards per level, friends (a request until both have asked), the shared feed and the
+// players' pictures.
+#include <algorithm>
+
+#include "platform/sdk/Auth.h"
+#include "platform/sdk/Secrets.h"
+#include "server/Service.h"
+
+namespace server {
+using engine::Json;
+
+namespace {
+
+constexpr int kTop = 100;
+constexpr int kMaxFriends = 500;
+constexpr int kFeedLength = 50;
+constexpr std::size_t kMaxPostField = 1024;
+
+[[noreturn]] void Refuse(int status, std::string message) {
+  throw ApiError{status, static_cast<int>(sdk::AuthError::Failure), std::move(message)};
+}
+
+// Mutual requests are friends.
+constexpr const char* kFriendsOf =
+    "SELECT f.friend_uid FROM friends f JOIN friends b ON b.uid = f.friend_uid AND b.friend_uid = f.uid "
+    "WHERE f.uid = $1";
+
+std::string NameOf(const std::optional<std::string>& displayName) {
+  return displayName && !displayName->empty() ? *displayName : "Player";
+}
+
+// The map level a record has reached: the one after the highest level with stars.
+int ReachedLevel(const std::string& recordText) {
+  auto j = engine::ParseJson(recordText);
+  int reached = 1;
+  if (!j || !j->contains("ULevelStars") || !(*j)["ULevelStars"].is_array()) return reached;
+  for (const Json& e : (*j)["ULevelStars"])
+    if (e.is_object() && e.value("stars", 0) > 0) reached = std::max(reached, e.value("levelNo", 0) + 1);
+  return reached;
+}
+
+Json Entries(const Rows& r, std::int64_t firstPlace) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < r.rows.size(); ++i)
+    out.push_back({{"place", firstPlace + static_cast<std::int64_t>(i)},
+                   {"uid", r.Text(i, 0)},
+                   {"name", NameOf(r.rows[i][1])},
+                   {"score", r.Int(i, 2)}});
+  return out;
+}
+
+}  // namespace
+
+void Service::UpsertBest(Connection& c, int level, const std::string& uid, std::int64_t score) {
+  c.Run("INSERT INTO scores (level, uid, score, at) VALUES ($1, $2, $3, $4) ON CONFLICT (level, uid) DO UPDATE "
+        "SET score = excluded.score, at = excluded.at WHERE excluded.score > scores.score",
+        {static_cast<std::int64_t>(level), uid, score, Now()});
+}
+
+Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
+  if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
+  if (score < 0 || score > kMaxScore) Refuse(400, "The score is out of range.");
+  return db_->Transaction([&](Connection& c) {
+    Limit(c, "score:" + who.uid, settings_.maxScoreSubmits, 60, "Too many scores at once; try again in a minute.");
+    UpsertBest(c, level, who.uid, score);
+    Rows r = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2",
+                   {static_cast<std::int64_t>(level), who.uid});
+    return Json{{"level", level}, {"best", r.Int(0, 0)}};
+  });
+}
+
+Json Service::Scores(const Caller& who, int level) {
+  if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
+  const std::int64_t lv = level;
+  return db_->With([&](Connection& c) {
+    Json out{{"level", level}, {"me", nullptr}};
+    Rows mine = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid});
+    if (!mine.empty()) {
+      const std::int64_t score = mine.Int(0, 0);
+      const std::int64_t above =
+          c.Run("SELECT count(*) FROM scores WHERE level = $1 AND score > $2", {lv, score}).Int(0, 0);
+      out["me"] = {{"place", above + 1}, {"score", score}};
+    }
+    out["top"] = Entries(c.Run("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a ON a.uid = s.uid "
+                               "WHERE s.level = $1 ORDER BY s.score DESC, s.at ASC, s.uid ASC LIMIT $2",
+                               {lv, static_cast<std::int64_t>(kTop)}),
+                         1);
+    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a "
+                                               "ON a.uid = s.uid WHERE s.level = $2 AND (s.uid = $1 OR s.uid IN (") +
+                                       kFriendsOf + ")) ORDER BY s.score DESC, s.at ASC, s.uid ASC",
+                                   {who.uid, lv}),
+                             1);
+    return out;
+  });
+}
+
+std::vector<std::string> Service::FriendIds(Connection& c, const std::string& uid) {
+  std::vector<std::string> ids;
+  Rows r = c.Run(kFriendsOf, {uid});
+  for (std::size_t i = 0; i < r.rows.size(); ++i) ids.push_back(r.Text(i, 0));
+  return ids;
+}
+
+Json Service::AddFriend(const Caller& who, const std::string& friendUid) {
+  if (friendUid == who.uid) Refuse(400, "A player cannot be their own friend.");
+  return db_->Transaction([&](Connection& c) {
+    if (c.Run("SELECT uid FROM accounts WHERE uid = $1", {friendUid}).empty()) Refuse(404, "No such player.");
+    if (c.Run("SELECT count(*) FROM friends WHERE uid = $1", {who.uid}).Int(0, 0) >= kMaxFriends)
+      Refuse(400, "The friends list is full.");
+    c.Run("INSERT INTO friends (uid, friend_uid) VALUES ($1, $2) ON CONFLICT (uid, friend_uid) DO NOTHING",
+          {who.uid, friendUid});
+    const bool mutual =
+        !c.Run("SELECT uid FROM friends WHERE uid = $1 AND friend_uid = $2", {friendUid, who.uid}).empty();
+    return Json{{"uid", friendUid}, {"friends", mutual}};
+  });
+}
+
+Json Service::AddFriendByEmail(const Caller& who, const std::string& email) {
+  std::string key = email;
+  for (char& ch : key)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  Rows r = db_->With([&](Connection& c) { return c.Run("SELECT uid FROM accounts WHERE email_key = $1", {key}); });
+  if (r.empty()) Refuse(404, "No such player.");
+  return AddFriend(who, r.Text(0, 0));
+}
+
+void Service::RemoveFriend(const Caller& who, const std::string& friendUid) {
+  db_->With([&](Connection& c) {
+    c.Run("DELETE FROM friends WHERE (uid = $1 AND friend_uid = $2) OR (uid = $2 AND friend_uid = $1)",
+          {who.uid, friendUid});
+  });
+}
+
+Json Service::Friends(const Caller& who) {
+  return db_->With([&](Connection& c) {
+    Json data = Json::array();
+    Rows r = c.Run(std::string("SELECT a.uid, a.display_name, a.photo_url, r.json FROM accounts a LEFT JOIN records r "
+                               "ON r.uid = a.uid WHERE a.uid IN (") +
+                       kFriendsOf + ") ORDER BY a.uid",
+                   {who.uid});
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+      Json scores = Json::array();
+      Rows s = c.Run("SELECT level, score FROM scores WHERE uid = $1 ORDER BY level", {r.Text(i, 0)});
+      for (std::size_t k = 0; k < s.rows.size(); ++k) scores.push_back({{"level", s.Int(k, 0)}, {"score", s.Int(k, 1)}});
+      data.push_back({{"id", r.Text(i, 0)},
+                      {"name", NameOf(r.rows[i][1])},
+                      {"picture", r.Text(i, 2)},
+                      {"level", r.rows[i][3] ? ReachedLevel(*r.rows[i][3]) : 1},
+                      {"scores", scores}});
+    }
+    Json pending = Json::array();
+    Rows p = c.Run("SELECT a.uid, a.display_name FROM friends f JOIN accounts a ON a.uid = f.uid WHERE f.friend_uid = $1 "
+                   "AND NOT EXISTS (SELECT 1 FROM friends b WHERE b.uid = $1 AND b.friend_uid = f.uid) ORDER BY a.uid",
+                   {who.uid});
+    for (std::size_t i = 0; i < p.rows.size(); ++i) pending.push_back({{"id", p.Text(i, 0)}, {"name", NameOf(p.rows[i][1])}});
+    return Json{{"data", data}, {"requests", pending}};
+  });
+}
+
+Json Service::Share(const Caller& who, const Json& post) {
+  if (!post.is_object()) Refuse(400, "The post is not a JSON object.");
+  Json kept = Json::object();
+  for (const char* field : {"toId", "link", "linkName", "linkCaption", "linkDescription", "picture", "mediaSource"}) {
+    auto it = post.find(field);
+    if (it == post.end()) continue;
+    if (!it->is_string()) Refuse(400, std::string("\"") + field + "\" is not a text.");
+    if (it->get<std::string>().size() > kMaxPostField) Refuse(413, std::string("\"") + field + "\" is too long.");
+    kept[field] = *it;
+  }
+  return db_->Transaction([&](Connection& c) {
+    Limit(c, "post:" + who.uid, 30, 3600, "Too many posts; try again later.");
+    c.Run("INSERT INTO posts (uid, json, at) VALUES ($1, $2, $3)", {who.uid, engine::DumpCompact(kept), Now()});
+    return Json{{"posted", true}};
+  });
+}
+
+Json Service::Feed(const Caller& who) {
+  return db_->With([&](Connection& c) {
+    Rows r = c.Run(std::string("SELECT p.uid, a.display_name, p.json, p.at FROM posts p JOIN accounts a ON a.uid = p.uid "
+                               "WHERE p.uid = $1 OR p.uid IN (") +
+                       kFriendsOf + ") ORDER BY p.id DESC LIMIT $2",
+                   {who.uid, static_cast<std::int64_t>(kFeedLength)});
+    Json data = Json::array();
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+      auto post = engine::ParseJson(r.Text(i, 2));
+      data.push_back({{"from", r.Text(i, 0)},
+                      {"name", NameOf(r.rows[i][1])},
+                      {"post", post ? *post : Json::object()},
+                      {"at", r.Int(i, 3)}});
+    }
+    return Json{{"data", data}};
+  });
+}
+
+namespace {
+// PNG and JPEG only, recognised by their bytes; a PNG's declared size is checked before anyone
+// decodes it.
+std::optional<std::string> PictureType(const std::string& b) {
+  const auto u = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+    const auto be = [&](std::size_t i) {
+      return (std::uint32_t(u(i)) << 24) | (std::uint32_t(u(i + 1)) << 16) | (std::uint32_t(u(i + 2)) << 8) | u(i + 3);
+    };
+    const std::uint32_t w = be(16), h = be(20);
+    if (w == 0 || h == 0 || w > Service::kMaxPictureSide || h > Service::kMaxPictureSide) return std::nullopt;
+    return "image/png";
+  }
+  if (b.size() >= 4 && u(0) == 0xFF && u(1) == 0xD8 && u(2) == 0xFF) return "image/jpeg";
+  return std::nullopt;
+}
+}  // namespace
+
+Json Service::PutPicture(const Caller& who, const std::string& contentType, const std::string& bytes) {
+  if (bytes.size() > kMaxPictureBytes)
+    Refuse(413, "The picture is larger than " + std::to_string(kMaxPictureBytes / 1024) + " KB.");
+  const auto type = PictureType(bytes);
+  if (!type) Refuse(415, "The picture is not a PNG (at most 2048 pixels a side) or a JPEG.");
+  if (!contentType.empty() && contentType != *type) Refuse(415, "The picture is not the type it says it is.");
+  const std::string url = settings_.publicUrl + "/v1/pictures/" + who.uid + "?v=" + std::to_string(Now());
+  db_->Transaction([&](Connection& c) {
+    c.Run("INSERT INTO pictures (uid, type, data, updated) VALUES ($1, $2, $3, $4) ON CONFLICT (uid) DO UPDATE "
+          "SET type = excluded.type, data = excluded.data, updated = excluded.updated",
+          {who.uid, *type, sdk::Base64Url(bytes), Now()});
+    c.Run("UPDATE accounts SET photo_url = $2 WHERE uid = $1", {who.uid, url});
+  });
+  return Json{{"photoUrl", url}};
+}
+
+std::optional<std::pair<std::string, std::string>> Service::Picture(const std::string& uid) {
+  Rows r = db_->With([&](Connection& c) { return c.Run("SELECT type, data FROM pictures WHERE uid = $1", {uid}); });
+  if (r.empty()) return std::nullopt;
+  auto bytes = sdk::FromBase64Url(r.Text(0, 1));
+  if (!bytes) throw std::runtime_error("a stored picture is damaged");
+  return std::make_pair(r.Text(0, 0), std::move(*bytes));
+}
+
+}  // namespace server

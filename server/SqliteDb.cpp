@@ -1,0 +1,106 @@
+// The embedded store: one SQLite file in write-ahead mode, a connection per request thread.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "server/Db.h"
+#include "server/Schema.h"
+
+namespace server {
+namespace {
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(const std::string& file) {
+    // Made owner-only before SQLite opens it; its journal files take the same mode.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw DbError("The database \"" + file + "\" cannot be opened.");
+    ::close(fd);
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close_v2(db_);
+      throw DbError("The database \"" + file + "\" cannot be opened: " + why);
+    }
+    sqlite3_busy_timeout(db_, 10000);
+    // A commit is in the log before it is answered; a killed process loses none (the OS has the
+    // pages). NORMAL syncs at checkpoints only, so a power cut may lose the last commits.
+    Run("PRAGMA journal_mode=WAL", {});
+    Run("PRAGMA synchronous=NORMAL", {});
+    Run("PRAGMA foreign_keys=ON", {});
+  }
+  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  Rows Run(const std::string& sql, const std::vector<Value>& params) override {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+      Fail("prepare");
+    struct Finalize {
+      sqlite3_stmt* s;
+      ~Finalize() { sqlite3_finalize(s); }
+    } finalize{st};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      const std::string name = "$" + std::to_string(i + 1);
+      const int at = sqlite3_bind_parameter_index(st, name.c_str());
+      if (at == 0) continue;  // a value the statement does not use
+      int rc = SQLITE_OK;
+      if (std::holds_alternative<std::nullptr_t>(params[i]))
+        rc = sqlite3_bind_null(st, at);
+      else if (auto* n = std::get_if<std::int64_t>(&params[i]))
+        rc = sqlite3_bind_int64(st, at, *n);
+      else {
+        const std::string& s = std::get<std::string>(params[i]);
+        rc = sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      }
+      if (rc != SQLITE_OK) Fail("bind");
+    }
+    Rows out;
+    const int columns = sqlite3_column_count(st);
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) Fail("step", rc);
+      auto& row = out.rows.emplace_back();
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_NULL) {
+          row.emplace_back(std::nullopt);
+        } else {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          row.emplace_back(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
+        }
+      }
+    }
+    out.affected = sqlite3_changes(db_);
+    return out;
+  }
+  void Begin() override { Run("BEGIN IMMEDIATE", {}); }
+  void Commit() override { Run("COMMIT", {}); }
+  void Rollback() override { Run("ROLLBACK", {}); }
+
+ private:
+  [[noreturn]] void Fail(const char* action, int rc = 0) {
+    const bool conflict = (rc & 0xff) == SQLITE_CONSTRAINT;
+    throw DbError(std::string("SQLite ") + action + ": " + sqlite3_errmsg(db_), conflict);
+  }
+  sqlite3* db_ = nullptr;
+};
+
+class SqliteDatabase final : public Database {
+ public:
+  explicit SqliteDatabase(std::string file) : file_(std::move(file)) {}
+  std::string Kind() const override { return "sqlite"; }
+
+ protected:
+  std::unique_ptr<Connection> Open() override { return std::make_unique<SqliteConnection>(file_); }
+  std::vector<std::string> Migrations() const override {
+    return SchemaSteps("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT");
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> OpenSqlite(const std::string& file) { return std::make_unique<SqliteDatabase>(file); }
+
+}  // namespace server

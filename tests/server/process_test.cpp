@@ -1,0 +1,138 @@
+// quince-server as the players meet it: separate processes on one database, a kill in the middle
+// of a burst of writes, and what its log holds.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/server/ServerFixture.h"
+#include "tests/server/ServerProcess.h"
+
+namespace {
+using engine::Json;
+using quince::test::ApiClient;
+using quince::test::Reply;
+using quince::test::ServerProcess;
+using quince::test::Store;
+
+struct Folder {
+  Folder() {
+    char tmpl[] = "/tmp/quince-server-proc-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+std::vector<std::string> StoreArgs(Store store, const Folder& f, const std::string& pgUrl) {
+  std::vector<std::string> a{"--data", (f.path / "data").string()};
+  if (store == Store::Postgres) a.insert(a.end(), {"--postgres", pgUrl});
+  return a;
+}
+
+TEST(ServerProcesses, OneProcessWritesAnotherReadsTheSamePostgreSql) {
+  Folder f;
+  const std::string url = quince::test::PgCluster::Shared().NewDatabase();
+  ServerProcess a(StoreArgs(Store::Postgres, f, url), (f.path / "a.log").string());
+  ServerProcess b(StoreArgs(Store::Postgres, f, url), (f.path / "b.log").string());
+  ApiClient viaA(a.port()), viaB(b.port());
+  const auto p = quince::test::SignUp(viaA, "ada@example.com");
+  ASSERT_EQ(viaA.Call("PUT", "/v1/records/" + p.uid, {{"record", {{"UGems", "42"}}}}, p.access).status, 200);
+  // B takes A's tokens (one signing key in the database) and A's password.
+  EXPECT_EQ(viaB.Call("GET", "/v1/records/" + p.uid, nullptr, p.access).body["record"]["UGems"], "42");
+  const Reply again = viaB.Call("POST", "/v1/sessions", {{"email", "ada@example.com"}, {"password", "secret-pass"}});
+  ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(viaB.Call("POST", "/v1/levels/5/scores", {{"score", 1234}}, again.body["access"]).status, 200);
+  EXPECT_EQ(viaA.Call("GET", "/v1/levels/5/scores", nullptr, p.access).body["me"]["score"], 1234);
+}
+
+class Kill : public ::testing::TestWithParam<Store> {};
+
+TEST_P(Kill, EveryAnsweredWriteSurvivesAKillNine) {
+  Folder f;
+  const std::string url = GetParam() == Store::Postgres ? quince::test::PgCluster::Shared().NewDatabase() : "";
+  auto server = std::make_unique<ServerProcess>(StoreArgs(GetParam(), f, url), (f.path / "server.log").string());
+  constexpr int kPlayers = 6;
+  std::vector<quince::test::Player> players;
+  {
+    ApiClient c(server->port());
+    for (int i = 0; i < kPlayers; ++i) players.push_back(quince::test::SignUp(c, "p" + std::to_string(i) + "@example.com"));
+  }
+  struct Answered {
+    std::int64_t version = 0, gems = 0, score = 0;
+  };
+  std::vector<Answered> answered(kPlayers);
+  std::vector<std::thread> writers;
+  const int port = server->port();
+  for (int i = 0; i < kPlayers; ++i)
+    writers.emplace_back([&, i] {
+      ApiClient c(port);
+      c.raw().set_read_timeout(2, 0);
+      for (std::int64_t n = 1;; ++n) {
+        const Reply put = c.Call("PUT", "/v1/records/" + players[i].uid,
+                                 {{"record", {{"UGems", std::to_string(n)}}}, {"baseVersion", answered[i].version}},
+                                 players[i].access);
+        if (put.status != 200) return;
+        answered[i].version = put.body["version"];
+        answered[i].gems = n;
+        if (c.Call("POST", "/v1/levels/7/scores", {{"score", n}}, players[i].access).status == 429) continue;
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  server->Kill();
+  for (auto& t : writers) t.join();
+
+  server = std::make_unique<ServerProcess>(StoreArgs(GetParam(), f, url), (f.path / "server.log").string());
+  ApiClient c(server->port());
+  for (int i = 0; i < kPlayers; ++i) {
+    ASSERT_GT(answered[i].version, 0) << "player " << i << " wrote nothing before the kill";
+    const Reply r = c.Call("GET", "/v1/records/" + players[i].uid, nullptr, players[i].access);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_GE(r.body["version"].get<std::int64_t>(), answered[i].version) << i;
+    EXPECT_GE(std::stoll(r.body["record"]["UGems"].get<std::string>()), answered[i].gems) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, Kill, ::testing::Values(Store::Sqlite, Store::Postgres), quince::test::StoreName);
+
+TEST(ServerProcesses, TheLogHoldsNoPasswordCodeOrToken) {
+  Folder f;
+  const std::string log = (f.path / "server.log").string();
+  std::string secrets[4];
+  {
+    ServerProcess s({"--data", (f.path / "data").string(), "--access-log"}, log);
+    ApiClient c(s.port());
+    const auto p = quince::test::SignUp(c, "ada@example.com", "hunter2-hunter2");
+    c.Call("POST", "/v1/sessions", {{"email", "ada@example.com"}, {"password", "wrong-hunter3"}});
+    c.Call("POST", "/v1/password-resets", {{"email", "ada@example.com"}});
+    std::string code;
+    for (const auto& e : std::filesystem::directory_iterator(f.path / "data" / "outbox")) {
+      std::ifstream in(e.path());
+      std::stringstream t;
+      t << in.rdbuf();
+      const std::string mail = t.str();
+      const auto at = mail.find("code=") + 5;
+      code = mail.substr(at, mail.find('\r', at) - at);
+    }
+    ASSERT_FALSE(code.empty());
+    c.raw().Get(("/reset?code=" + code).c_str());
+    c.raw().Post("/reset", httplib::Params{{"code", code}, {"password", "newpass-777"}, {"confirm", "newpass-777"}});
+    c.Call("POST", "/v1/sessions/refresh", {{"refresh", p.refresh}});
+    secrets[0] = "hunter2";
+    secrets[1] = code;
+    secrets[2] = p.access.substr(0, 20);
+    secrets[3] = p.refresh.substr(0, 20);
+  }
+  std::ifstream in(log);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  EXPECT_NE(text.find("POST /reset 200"), std::string::npos) << text;
+  for (const std::string& s : secrets) EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
+  EXPECT_EQ(text.find("newpass"), std::string::npos);
+  EXPECT_EQ(text.find("wrong-hunter"), std::string::npos);
+}
+
+}  // namespace
