@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
@@ -36,6 +37,9 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
+#include "app/GameSceneFlow.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorSession.h"
 #include "sim/Recorder.h"
 
 #if defined(__has_feature)
@@ -51,6 +55,8 @@ namespace quince::app {
 namespace {
 
 constexpr double kHeadlessDefaultSeconds = 10.0;
+// Playthroughs behind the editor's win rate: a few seconds on half the cores.
+constexpr int kEditorRuns = 300;
 
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
@@ -309,6 +315,21 @@ void ExitWithoutTearingDown(int status) {
 
 }  // namespace
 
+// `quince edit`: the level opened, the editor's scenes registered, the win rate measured on
+// worker processes of this program.
+bool OpenEditor(const AppOptions& o) {
+  std::string why;
+  if (!editor::EditorSession::Get().Open(o.editTarget, why)) {
+    std::cerr << "quince edit: " << why << "\n";
+    return false;
+  }
+  editor::RegisterScenes([](LevelManager& session) { AddSceneFlowObjects(session, false); });
+  const int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+  std::error_code ec;
+  editor::EditorSession::Get().StartWinRate(std::filesystem::read_symlink("/proc/self/exe", ec), kEditorRuns, jobs);
+  return true;
+}
+
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
   // Whatever the game and its libraries write (saves, the local databases, logs) is the player's
@@ -341,6 +362,7 @@ int Run(const AppOptions& o) {
       return 2;
     }
   }
+  if (o.edit && !OpenEditor(o)) return 2;
   RegisterGameScene(o.level, !o.record.empty());
   std::unique_ptr<sim::Recorder> recorder;
   if (!o.record.empty()) recorder = std::make_unique<sim::Recorder>(o.record, sim::RecordingStart{o.level, seed});

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     // A scenario may start in the main menu: the program's scenes and sign-in services are there.
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
-    SetScenarioSceneExtras(quince::app::AddSceneFlowObjects);
+    SetScenarioSceneExtras([](LevelManager& session) { quince::app::AddSceneFlowObjects(session); });
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
                                   options.simTutorial);
   }

@@ -102,6 +102,8 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
   sim->add_flag("--tutorial", o.simTutorial, "Keep level 1's lesson overlay in the --screenshot picture");
+  auto* edit = app.add_subcommand("edit", "Edit level N (saved into Resources/) or FILE.txt (goals in FILE.goals.json) in the window (docs/editor.md)");
+  edit->add_option("level", o.editTarget, "The level's number or its level text")->required()->type_name("N|FILE.txt");
   auto* gallery = app.add_subcommand("gallery", "Write a PNG of every screen into DIR, listed in DIR/index.md (the screens, and adding one: docs/gallery.md)");
   gallery->add_option("dir", o.galleryDir, "The folder for the pictures")->required()->type_name("DIR");
   gallery->add_option("--only", o.galleryOnly, "Only these screens (names as in the index)")
@@ -136,6 +138,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
   o.gallery = gallery->parsed();
+  o.edit = edit->parsed();
   o.bot = botCommand->parsed();
   if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
     err << "quince bot: " << why << "\n\n" << botCommand->help();

@@ -14,7 +14,7 @@ class ProgramScenes : public ::testing::Environment {
   void SetUp() override {
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
-    SetScenarioSceneExtras(quince::app::AddSceneFlowObjects);
+    SetScenarioSceneExtras([](LevelManager& session) { quince::app::AddSceneFlowObjects(session); });
   }
 };
 
