@@ -16,9 +16,11 @@
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
+#include "app/OpenInBrowser.h"
 #include "audio/SoundBank.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -103,6 +105,7 @@ void NoDisplay(const std::string& why) {
 // The ads of this machine, with the command line's network and fill settings.
 void UseHouseAds(const AppOptions& o) {
   sdk::Network::SetReachable(!o.offline);
+  sdk::GameServer::SetUrl(o.server);
   sdk::HouseAdSettings ads;
   ads.loadLatency = o.adLatency;
   ads.fillRate = o.adFill;
@@ -239,7 +242,7 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   }
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
-  engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  engine::Application::SetUrlOpener(OpenInBrowser);
   if (recorder) window->input().SetMouseAsTouch(false);
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();

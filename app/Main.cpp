@@ -8,6 +8,7 @@
 #include "app/GameSceneFlow.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
+#include "platform/sdk/GameServer.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/SimCommand.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;
+  // The game and its scenarios alike talk to this server (a scenario's own "server" comes first).
+  sdk::GameServer::SetUrl(options.server);
   if (options.sim) {
     // A scenario may start in the main menu: the program's scenes and sign-in services are there.
     quince::app::RegisterScenes();

@@ -8,6 +8,8 @@
 
 #include "app/Suggest.h"
 
+#include "platform/sdk/GameServer.h"
+
 namespace quince::app {
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -89,6 +91,12 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_flag("--demo", o.demo, "Open the drawing, text, button and sound check scene instead of the game");
   app.add_flag("--splash", o.splash, "Start on the splash screen instead of the loading bar");
   app.add_flag("--map", o.map, "Start on the level map (no start screen or menu)");
+  app.add_option("--server", o.server,
+                 "A quince-server for the accounts and the cloud record (default: the local services in the data folder)")
+      ->type_name("URL")
+      ->check([](const std::string& s) {
+        return sdk::GameServer::IsValidUrl(s) ? std::string() : std::string("expected an http:// or https:// address");
+      });
   app.add_flag("--offline", o.offline, "Start with the network unreachable: no ad loads");
   app.add_option("--ad-latency", o.adLatency, "Seconds from an ad request to its answer (default 0.5)")
       ->check(CLI::Range(0.0, 60.0))

@@ -23,6 +23,7 @@ struct AppOptions {
   bool demo = false;              // the drawing, text, button and sound check scene instead of the game
   bool splash = false;            // the splash start screen instead of the loading bar
   bool map = false;               // straight onto the level map
+  std::string server;              // a quince-server for accounts and the cloud record ("": local)
   bool offline = false;           // start with the network unreachable (no ads load)
   double adLatency = 0.5;         // house ads: seconds from a request to its answer
   double adFill = 1.0;            // house ads: chance that a request is filled

@@ -290,7 +290,8 @@ void LevelsMap::OnDisable() {
 }
 
 MapLevel* LevelsMap::NodeAt(engine::Vec2 screen) const {
-  engine::Camera* cam = engine::Camera::main();
+  // The map's own camera: the one the player drags is the one the nodes are seen through.
+  engine::Camera* cam = mapCamera && mapCamera->Camera ? mapCamera->Camera.get() : engine::Camera::main();
   if (!cam) return nullptr;
   const engine::Vec2 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
   MapLevel* best = nullptr;

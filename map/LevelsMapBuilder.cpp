@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
+#include "progress/LifeRefillClock.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -198,6 +199,7 @@ void StatusBar(GameObject* map) {
   lifes->AddComponent<render::Image>()->sprite = render::Sprites::Load("Sprites/item_0");
   status->lifes = UiLabel(UiBox("Count", lifes, {0.5f, 0.5f}, {0, 2}, {60, 50}), "5", 28, render::TextAnchor::MiddleCenter);
   GameObject* timer = UiBox("Timer", bar, {0, 0.5f}, {88, 0}, {150, 60});
+  timer->AddComponent<LifeRefillClock>();
   auto* counter = timer->AddComponent<LIFESAddCounter>();
   counter->text = UiLabel(timer, "   Full", 30, render::TextAnchor::MiddleLeft);
   // The interface puts a shop button after the timer and one at the right end (44 wide each).

@@ -17,7 +17,10 @@ void MapCamera::Awake() {
   if (!Camera) Camera = GetComponent<engine::Camera>();
 }
 
-Vec2 MapCamera::position() const { return transform().localPosition().xy(); }
+// The camera this control holds moves, wherever the control itself sits.
+engine::Transform& MapCamera::view() const { return Camera ? Camera->transform() : transform(); }
+
+Vec2 MapCamera::position() const { return view().localPosition().xy(); }
 
 bool MapCamera::ReadFinger(TouchPhase& phase, Vec2& at) {
   if (Input::touchCount() > 0) {
@@ -72,8 +75,8 @@ void MapCamera::Update() {
   } else if (!touched) {
     // Gliding on after a flick.
     deltaV = deltaV * (1 - 10 * engine::Time::deltaTime());
-    const Vec3 p = transform().localPosition();
-    transform().SetLocalPosition({p.x + deltaV.x / 30, p.y + deltaV.y / 30, p.z});
+    const Vec3 p = view().localPosition();
+    view().SetLocalPosition({p.x + deltaV.x / 30, p.y + deltaV.y / 30, p.z});
   }
   const Vec2 wheel = Input::mouseScrollDelta();
   if (wheel.y != 0 && !render::EventSystem::IsPointerOverGameObject()) {
@@ -103,7 +106,7 @@ void MapCamera::SetPosition(Vec2 p) {
 
 void MapCamera::Clamp(Vec2 p) {
   const Vec2 q = ApplyBounds(p);
-  transform().SetLocalPosition({q.x, q.y, transform().localPosition().z});
+  view().SetLocalPosition({q.x, q.y, view().localPosition().z});
   if (Camera) clampedAtSize_ = Camera->orthographicSize;
 }
 

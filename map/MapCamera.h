@@ -8,6 +8,8 @@
 
 class MapCamera : public engine::Behaviour {
  public:
+  // The camera it moves: given by the map's builder, never looked up, so a second camera in the
+  // world (one a scene load left behind) cannot take the drags.
   engine::Ref<engine::Camera> Camera;
   // The part of the world the view must stay inside (world units).
   engine::Rect Bounds;
@@ -35,6 +37,7 @@ class MapCamera : public engine::Behaviour {
   // The finger this frame, or the mouse standing in for it: true while one is down (or lifting).
   bool ReadFinger(engine::TouchPhase& phase, engine::Vec2& at);
   void Clamp(engine::Vec2 p);
+  engine::Transform& view() const;
   bool mouseDown_ = false;
   engine::Vec2 wanted_;
   float clampedAtSize_ = 0;

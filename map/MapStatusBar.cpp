@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "progress/InitScript.h"
-
-void MapStatusBar::Update() {
-  if (lifes) lifes->text = std::to_string(InitScript::Lifes);
-  if (gems) gems->text = std::to_string(InitScript::Gems);
+void MapStatusBar::Draw() {
+  if (lifes) lifes->text = std::to_string(progress().lives());
+  if (gems) gems->text = std::to_string(progress().gems());
 }

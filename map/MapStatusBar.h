@@ -1,10 +1,13 @@
 #pragma once
-// The map's top bar: the player's lives and gems, read from the player object every frame.
-#include "platform/engine/Component.h"
+// The map's top bar: the player's lives and gems, drawn after the bar is shown and after each
+// change.
 #include "platform/render/Graphic.h"
+#include "progress/ProgressView.h"
 
-class MapStatusBar : public engine::Behaviour {
+class MapStatusBar : public ProgressView {
  public:
   engine::Ref<render::Text> lifes, gems;
-  void Update() override;
+
+ protected:
+  void Draw() override;
 };

@@ -1,9 +1,7 @@
 #include "progress/InitScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 #include "audio/MusicBase.h"
 #include "audio/SoundBase.h"
@@ -26,46 +24,10 @@ using engine::GameObject;
 
 namespace {
 
-// A damaged number in the record must not stop the game: it reads as `fallback`, with a word.
-int ParseIntField(const std::string& text, const char* field, int fallback) {
-  int v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  auto r = std::from_chars(b, e, v);
-  if (r.ec != std::errc() || r.ptr != e) {
-    Debug::LogError(std::string("The record's ") + field + " \"" + text + "\" is not a whole number; using " +
-                    std::to_string(fallback) + ".");
-    return fallback;
-  }
-  return v;
-}
-
-float ParseFloatField(const std::string& text, const char* field) {
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !(v == v)) {
-    Debug::LogError(std::string("The record's ") + field + " \"" + text + "\" is not a number; using 0.");
-    return 0;
-  }
-  return v;
-}
-
-// Real-number text as the record keeps it: no trailing zeros ("960", "125.7").
-std::string FloatText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
-
 GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
 
 void SaveRecord() {
   if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
-}
-
-void WriteLifes() {
-  if (GameData* rec = Record()) rec->ULifes = std::to_string(InitScript::Lifes);
 }
 
 bool PopupShown(std::string_view name) {
@@ -79,30 +41,18 @@ void InitScript::Awake() {
   engine::Time::SetTargetFrameRate(60);
   Instance = this;
   GameData* rec = Record();
-  if (!rec) {
-    Debug::LogError("No player record holder: lives, gems and boosts start empty and are not saved.");
-  } else {
-    RestLifeTimer = ParseFloatField(rec->URestLifeTimer, "URestLifeTimer");
-    DateOfExit = rec->UDateOfExit;
-    Debug::Log("DateOfExit " + DateOfExit);
-    Gems = std::max(0, ParseIntField(rec->UGems, "UGems", 0));
-    Lifes = std::max(0, ParseIntField(rec->ULifes, "ULifes", CapOfLife));
-  }
+  progress_->Load(rec, [](bool withPreferences) {
+    if (!FirebaseDB::instance || FirebaseDB::instance->isTest) return;
+    FirebaseDB::instance->SaveUserData();
+    if (withPreferences) engine::PlayerPrefs::Save();
+  });
   for (std::size_t t = 0; t < dailyRewardedShown.size(); ++t) {
     dailyRewardedShown[t] = engine::PlayerPrefs::GetInt(kRewardedAdsTypeNames[t], 0);
     dailyRewardedShownDate[t] = DateTimeManager::GetLastDateTime(kRewardedAdsTypeNames[t]);
   }
   if (rec) {
     if (usernameTxt) usernameTxt->text = rec->UName;
-    if (rec->ULauched == "0") {
-      Lifes = CapOfLife;
-      rec->ULifes = std::to_string(Lifes);
-      Gems = FirstGems;
-      rec->UGems = std::to_string(Gems);
-      rec->UMusic = "1";
-      rec->USound = "1";
-      rec->ULauched = "1";
-    }
+    progress_->SeedFirstLaunch();
   }
   GameObject* canvas = GameObject::Find("CanvasGlobal");
   if (!rate)
@@ -143,7 +93,9 @@ void InitScript::OnEnable() {
 void InitScript::OnDisable() {
   MapCalls::LevelSelected.Remove(levelSelectedToken_);
   levelSelectedToken_ = 0;
-  SaveProgress(true);
+  // The scene goes (a reload for Try again or Play again too): while no view runs the refill, the
+  // exit date stays the moment it stopped, so the time spent in a level counts at the next catch-up.
+  SaveProgress(true, progress_->ExitDateToKeep());
 }
 
 void InitScript::OnDestroy() {
@@ -151,18 +103,13 @@ void InitScript::OnDestroy() {
 }
 
 void InitScript::OnApplicationPause(bool paused) {
-  if (paused) SaveProgress(false);
+  if (paused) SaveProgress(false, date_text::Now());
 }
 
-void InitScript::OnApplicationQuit() { SaveProgress(false); }
+void InitScript::OnApplicationQuit() { SaveProgress(false, date_text::Now()); }
 
-void InitScript::SaveProgress(bool timerAlways) {
-  GameData* rec = Record();
-  if (!rec) return;
-  if (timerAlways || RestLifeTimer > 0) rec->URestLifeTimer = FloatText(RestLifeTimer);
-  rec->ULifes = std::to_string(Lifes);
-  rec->UDateOfExit = date_text::Now();
-  SaveRecord();
+void InitScript::SaveProgress(bool timerAlways, const std::string& exitDate) {
+  progress_->SaveTo(timerAlways, exitDate);
 }
 
 void InitScript::Update() {
@@ -176,78 +123,14 @@ void InitScript::Update() {
   }
 }
 
-int InitScript::GetLife() {
-  if (Lifes > CapOfLife) {
-    Lifes = CapOfLife;
-    WriteLifes();
-    SaveRecord();
-  }
-  return Lifes;
-}
-
-void InitScript::AddLife(int count) {
-  Lifes = std::clamp(Lifes + count, 0, CapOfLife);
-  WriteLifes();
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) {
-    FirebaseDB::instance->SaveUserData();
-    engine::PlayerPrefs::Save();
-  }
-}
-
-void InitScript::SpendLife(int count) {
-  if (Lifes < 1) return;
-  Lifes = std::max(0, Lifes - count);
-  WriteLifes();
-  SaveRecord();
-}
-
-void InitScript::RestoreLifes() {
-  Lifes = CapOfLife;
-  WriteLifes();
-  SaveRecord();
-}
-
-void InitScript::SetGems(int count) {
-  Gems = count;
-  if (GameData* rec = Record()) rec->UGems = std::to_string(Gems);
-  SaveRecord();
-}
-
-void InitScript::AddGems(int count) { SetGems(Gems + count); }
-
 void InitScript::SpendGems(int count) {
-  if (count > Gems) {
-    Debug::LogError("Not spending " + std::to_string(count) + " gems: only " + std::to_string(Gems) + " are held.");
-    return;
-  }
-  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->cash);
-  SetGems(Gems - count);
+  if (count <= progress_->gems() && SoundBase::Instance) SoundBase::Play(SoundBase::Instance->cash);
+  progress_->SpendGems(count);
 }
 
 void InitScript::PurchaseSucceded() {
   AddGems(waitedPurchaseGems);
   waitedPurchaseGems = 0;
-}
-
-void InitScript::BuyBoost(BoostType boostType, int /*price*/, int count) {
-  if (GameData* rec = Record())
-    for (BoostTypes& b : rec->UBoosters)
-      if (b.type == boostType) b.quantity += count;
-  SaveRecord();
-}
-
-void InitScript::SpendBoost(BoostType boostType) {
-  if (GameData* rec = Record())
-    for (BoostTypes& b : rec->UBoosters)
-      if (b.type == boostType && b.quantity >= 1) b.quantity -= 1;
-  SaveRecord();
-}
-
-int InitScript::BoostStock(BoostType boostType) {
-  if (GameData* rec = Record())
-    for (const BoostTypes& b : rec->UBoosters)
-      if (b.type == boostType) return b.quantity;
-  return 0;
 }
 
 std::string InitScript::GetLevelKey(int number) {
@@ -259,7 +142,7 @@ std::string InitScript::GetLevelKey(int number) {
 void InitScript::SaveLevelStarsCount(int level, int starsCount) {
   Debug::Log("Stars count " + std::to_string(starsCount) + " of level " + std::to_string(level) + " saved.");
   engine::PlayerPrefs::SetInt(GetLevelKey(level), starsCount);
-  if (GameData* rec = Record())
+  if (GameData* rec = progress_->record())
     for (ULevelsStars& s : rec->ULevelStars)
       if (s.levelNo == level) s.stars = starsCount;
   SaveRecord();

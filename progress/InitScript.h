@@ -1,7 +1,7 @@
 #pragma once
-// The player-state object of the game scene: lives, gems and the boost stock, kept in the player's
-// record (FirebaseDB::instance->data), which is saved after every change unless the holder is in
-// test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
+// The player-state object of the game scene: it loads the player's progress (lives, gems, boost
+// stock: PlayerProgress) from the record (FirebaseDB::instance->data), which is saved after every
+// change unless the holder is in test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
 // and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
 #include <array>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/sdk/Ads.h"
 #include "progress/DateTimeText.h"
 #include "progress/LevelReachedEventArgs.h"
+#include "progress/PlayerProgress.h"
 #include "progress/RewardedAdsTypes.h"
 #include "services/AdEvents.h"
 #include "services/GameData.h"
@@ -25,17 +26,6 @@ class InitScript : public engine::Behaviour {
  public:
   static inline engine::Ref<InitScript> Instance;
 
-  // Shared values.
-  static inline int Lifes = 0;
-  static inline int Gems = 0;
-  // Seconds to the next life; 0 or less: the timer is not running.
-  static inline float RestLifeTimer = 0;
-  // When the refill timer last stopped ticking (paused, quit, the map left for a level).
-  static inline std::string DateOfExit;
-  // Set to now by the refill label each time it looks for time to catch up.
-  static inline date_text::TimePoint DateOfRestLife{};
-  // The last refill text shown ("mm:ss" or "hh:mm:ss").
-  static inline std::string timeForReps;
   // The level last chosen on the map.
   static inline int openLevel = 0;
   // Gems of a shop purchase that is waiting for its payment.
@@ -45,12 +35,11 @@ class InitScript : public engine::Behaviour {
   // The player's picture from the social network, once downloaded.
   static inline render::SpritePtr& profilePic = PlayerAvatar::profilePic;
 
-  // Editor settings (constructor defaults).
-  int CapOfLife = 5;
-  float TotalTimeForRestLifeHours = 0;
-  float TotalTimeForRestLifeMin = 15;
-  float TotalTimeForRestLifeSec = 60;
-  int FirstGems = 20;
+  // The player's progress, owned by the scene's root; given before this object wakes.
+  void SetProgress(PlayerProgress& progress) { progress_ = &progress; }
+  PlayerProgress& progress() const { return *progress_; }
+
+  // Editor settings (constructor defaults); the lives' own are the progress's `settings`.
   int rewardedGems = 5;
   // When false, winning a level gives back the life spent to start it.
   bool losingLifeEveryGame = false;
@@ -77,26 +66,20 @@ class InitScript : public engine::Behaviour {
   std::string lastResponse;
   std::string status = "Ready";
 
-  int lifes() const { return Lifes; }
-  void lifes(int value) { Lifes = value; }
-
-  int GetLife();
-  void AddLife(int count);
-  // Only while a life is left; never below 0.
-  void SpendLife(int count);
-  void RestoreLifes();
-  void SetGems(int count);
-  void AddGems(int count);
-  // Does not check the balance: callers compare Gems with the price first. A spend larger than the
-  // balance is refused (logged) rather than leaving a debt.
+  // The operations other parts call on the player object; the rules are PlayerProgress's.
+  int GetLife() { return progress_->GetLife(); }
+  void AddLife(int count) { progress_->AddLife(count); }
+  void SpendLife(int count) { progress_->SpendLife(count); }
+  void RestoreLifes() { progress_->RestoreLifes(); }
+  void SetGems(int count) { progress_->SetGems(count); }
+  void AddGems(int count) { progress_->AddGems(count); }
+  // Callers compare the gems with the price first; a spend above the balance is refused. A spend
+  // plays the cash sound.
   void SpendGems(int count);
   void PurchaseSucceded();
   // Adds `count` to the stock of that boost; `price` is paid by the caller.
-  void BuyBoost(BoostType boostType, int price, int count);
-  // One unit less, never below 0.
-  void SpendBoost(BoostType boostType);
-  // The stock of a boost in the record (0 when the record lists no such boost).
-  static int BoostStock(BoostType boostType);
+  void BuyBoost(BoostType boostType, int /*price*/, int count) { progress_->BuyBoost(boostType, count); }
+  void SpendBoost(BoostType boostType) { progress_->SpendBoost(boostType); }
   void SaveLevelStarsCount(int level, int starsCount);
   static std::string GetLevelKey(int number);
   void ShowRate();
@@ -133,9 +116,6 @@ class InitScript : public engine::Behaviour {
   // another popup open, it leaves that popup to close. Without a panel the game quits.
   void OnBackOnMap();
 
-  // The local date-time text used for DateOfExit and the record's dates ("2026-12-22 19:45:23").
-  static std::string NowText() { return date_text::Now(); }
-
   // Start-up: reads lives, gems, the refill timer and the exit date from the record, the rewarded
   // counters from the preference store, seeds a first launch, restores the volumes and closes every
   // popup under "CanvasGlobal".
@@ -149,8 +129,9 @@ class InitScript : public engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
-  // Writes the timer (only a running one unless `always`), the lives and the exit date, and saves.
-  void SaveProgress(bool timerAlways);
+  // Writes the timer (only a running one unless `timerAlways`), the lives and `exitDate`, and
+  // saves.
+  void SaveProgress(bool timerAlways, const std::string& exitDate);
   // The ads controller's banner and rectangle.
   void ShowBannerAd();
   void HideBannerAd();
@@ -159,4 +140,5 @@ class InitScript : public engine::Behaviour {
   // A rewarded video of currentReward ended without paying.
   void RewardedEndedUnpaid(RewardedAdsType reward);
   int levelSelectedToken_ = 0;
+  PlayerProgress* progress_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
 #include "progress/LIFESAddCounter.h"
-#include "progress/InitScript.h"
+#include "progress/LifeRefillClock.h"
 
 namespace {
 void Show(engine::Transform& root, std::string_view path, bool shown) {
@@ -17,15 +17,14 @@ void Show(engine::Transform& root, std::string_view path, bool shown) {
 void LifeShop::OnEnable() {
   if (engine::Transform* price = transform().Find("Image/BuyLife/Price"))
     if (auto* label = price->gameObject()->GetComponent<render::Text>()) label->text = std::to_string(CostIfRefill);
-  Refresh();
+  ProgressView::OnEnable();
+  // At once, as the shop opens.
+  Update();
 }
 
-// A life may come back while the shop is open.
-void LifeShop::Update() { Refresh(); }
-
-void LifeShop::Refresh() {
-  const int cap = InitScript::Instance ? InitScript::Instance->CapOfLife : 5;
-  const bool full = InitScript::Lifes >= cap;
+void LifeShop::Draw() {
+  const PlayerProgress& p = progress();
+  const bool full = p.lives() >= p.settings.capOfLife;
   Show(transform(), "Image/BuyLife", !full);
   Show(transform(), "Image/Timer", !full);
   Show(transform(), "Image/NextLife", !full);
@@ -55,6 +54,7 @@ void LifeShop::AttachTimer(engine::GameObject* popup) {
       label->outlineColor = engine::Color::FromRGBA8(30, 20, 60);
       label->raycastTarget = false;
     }
+    if (!go->GetComponent<LifeRefillClock>()) go->AddComponent<LifeRefillClock>();
     if (!go->GetComponent<LIFESAddCounter>()) go->AddComponent<LIFESAddCounter>()->text = label;
   }
 }

@@ -3,17 +3,16 @@
 // the cap the refill is on sale ("Image/BuyLife") and the time to the next life shows ("Image/Timer"
 // with its caption "Image/NextLife"); with full lives both go and "Image/Message" says so. The
 // refill is paid in gems, so it stays on sale when real-money purchases are off.
-#include "platform/engine/Component.h"
+#include "progress/ProgressView.h"
 
 namespace engine {
 class GameObject;
 }
 
-class LifeShop : public engine::Behaviour {
+class LifeShop : public ProgressView {
  public:
   int CostIfRefill = 12;
   void OnEnable() override;
-  void Update() override;
 
   // Wires a lives shop popup: this behaviour on it, and the refill timer on its "Image/Timer"
   // element (AttachTimer). Returns the behaviour.
@@ -24,6 +23,7 @@ class LifeShop : public engine::Behaviour {
   static constexpr const char* kRefillMessage = "Refill all your lives";
   static constexpr const char* kFullMessage = "Your lives are full";
 
- private:
-  void Refresh();
+ protected:
+  // Lives may come back while the shop is open.
+  void Draw() override;
 };

@@ -79,6 +79,12 @@ HttpServer::HttpServer(Service& service, Listen listen) : service_(service), lis
     http_ = std::make_unique<httplib::Server>();
   const int threads = listen_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  // Without the library's SO_REUSEPORT: a second server on a taken port fails instead of sharing
+  // its connections.
+  http_->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+  });
   http_->set_payload_max_length(kMaxBody);
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);

@@ -126,6 +126,7 @@ void BoostIcon::OnEnable() {
 }
 
 void BoostIcon::Update() {
-  if (boostCount) boostCount->text = std::to_string(InitScript::BoostStock(type));
+  if (boostCount && InitScript::Instance)
+    boostCount->text = std::to_string(InitScript::Instance->progress().BoostStock(type));
   if (!check) ShowPlus(BoostCount() < 1);
 }

@@ -62,7 +62,7 @@ void BoostShop::BuyBoost(engine::GameObject* pack) {
 void BoostShop::BuyBoost(BoostType type, int price, int count) {
   session_audio::Play(&SoundBase::click);
   InitScript* player = InitScript::Instance.get();
-  if (player && InitScript::Gems >= price) {
+  if (player && player->progress().gems() >= price) {
     player->SpendGems(price);
     player->BuyBoost(type, price, count);
     gameObject()->SetActive(false);

@@ -206,7 +206,7 @@ void LevelManager::EnableMap(bool enable) {
     if (cam) cam->orthographicSize = 7.111111f;
   } else {
     myenable = false;
-    InitScript::DateOfExit = InitScript::NowText();
+    if (InitScript* player = InitScript::Instance.get()) player->progress().MarkStopped();
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});

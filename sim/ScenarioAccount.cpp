@@ -10,6 +10,7 @@
 #include "platform/render/Selectable.h"
 #include "platform/sdk/Download.h"
 #include "platform/sdk/LocalAuth.h"
+#include "platform/sdk/RemoteAuth.h"
 #include "services/FirebaseController.h"
 #include "services/FirebaseDB.h"
 #include "services/IdentityChooser.h"
@@ -63,6 +64,7 @@ void Settle(const FrameRunner& frames) {
   // fetch, a picture download.
   for (int round = 0; round < 6; ++round) {
     if (auto local = std::dynamic_pointer_cast<sdk::LocalAuth>(sdk::Auth::DefaultInstance())) local->WaitIdle();
+    if (auto remote = std::dynamic_pointer_cast<sdk::RemoteAuth>(sdk::Auth::DefaultInstance())) remote->WaitIdle();
     sdk::WaitForDownloads();
     engine::WaitForBackgroundWork();
     frames(2);

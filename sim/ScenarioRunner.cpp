@@ -24,6 +24,8 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/GameServer.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
@@ -268,7 +270,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
     OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving", "expect",
-                           "clock", "prefs", "record", "ads"});
+                           "clock", "prefs", "record", "ads", "server"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
     const bool onMenu = j.contains("start") && j["start"] == Json("menu");
@@ -338,6 +340,11 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     if (j.contains("expect")) {
       if (!j["expect"].is_object()) throw Bad{"expect must be an object of result fields, found " + j["expect"].dump()};
       s.expect = j["expect"];
+    }
+    if (j.contains("server")) {
+      if (!j["server"].is_string() || !sdk::GameServer::IsValidUrl(j["server"].get<std::string>()))
+        throw Bad{"server must be a quince-server address (http:// or https://), found " + j["server"].dump()};
+      s.server = j["server"].get<std::string>();
     }
     if (j.contains("saving")) {
       if (!j["saving"].is_boolean()) throw Bad{"saving must be true or false, found " + j["saving"].dump()};
@@ -919,8 +926,9 @@ ScenarioOutcome Runner::Run() {
     StartAds();
     Build();
     GameData& record = FirebaseDB::instance->data;
-    if (s_.lives) InitScript::Lifes = *s_.lives, record.ULifes = std::to_string(*s_.lives);
-    if (s_.gems) InitScript::Gems = *s_.gems, record.UGems = std::to_string(*s_.gems);
+    PlayerProgress& progress = InitScript::Instance->progress();
+    if (s_.lives) progress.SetLivesUnsaved(*s_.lives), record.ULifes = std::to_string(*s_.lives);
+    if (s_.gems) progress.SetGemsUnsaved(*s_.gems), record.UGems = std::to_string(*s_.gems);
     for (const auto& [type, count] : s_.stock)
       for (auto& b : record.UBoosters)
         if (b.type == type) b.quantity = count;
@@ -956,6 +964,8 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
   engine::Paths::SetDataDir(dir);
   engine::PlayerPrefs::Reload();
+  const std::string programServer = sdk::GameServer::Url();
+  if (!scenario.server.empty()) sdk::GameServer::SetUrl(scenario.server);
   sdk::ResetDefaultServices();
   engine::Engine::Reset();
   engine::Debug::Clear();
@@ -965,6 +975,10 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
 
   ScenarioOutcome out = Runner(scenario).Run();
   if (atEnd) atEnd();
+  // What the run saved reaches the server before its data folder (and the queue in it) goes.
+  if (!sdk::GameServer::Url().empty())
+    if (auto remote = std::dynamic_pointer_cast<sdk::RemoteCloudDatabase>(sdk::CloudDatabase::DefaultInstance()))
+      remote->Flush();
 
   engine::Engine::Reset();
   sdk::AdService::SetDefault(nullptr);
@@ -972,6 +986,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::WaitForBackgroundWork();
   sdk::ResetDefaultServices();
   engine::WaitForBackgroundWork();
+  sdk::GameServer::SetUrl(programServer);
   engine::Screen::SetResolution(width, height);
   engine::WallClock::UseSystem();
   sdk::SetReplaySeed(std::nullopt);

@@ -74,6 +74,9 @@ struct Scenario {
   // The wall clock, preference values and record fields the game starts from.
   scenario_map::Start start;
   std::optional<ScenarioAds> ads;  // none: the game runs without ads
+  // A quince-server for the accounts and the cloud record; empty: the local services (or the
+  // program's --server).
+  std::string server;
 };
 
 // Whether the level's Play is pressed before an action of this kind (when not yet playing).

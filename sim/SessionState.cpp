@@ -52,9 +52,11 @@ Json SessionState() {
     pieces.push_back(p);
   }
   r["board"] = {{"cells", cells}, {"pieces", pieces}};
+  if (!InitScript::Instance) return r;
   Json boosts = Json::object();
-  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = InitScript::BoostStock(static_cast<BoostType>(i));
-  r["player"] = {{"lives", InitScript::Lifes}, {"gems", InitScript::Gems}, {"boosts", boosts}};
+  const PlayerProgress& progress = InitScript::Instance->progress();
+  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = progress.BoostStock(static_cast<BoostType>(i));
+  r["player"] = {{"lives", progress.lives()}, {"gems", progress.gems()}, {"boosts", boosts}};
   return r;
 }
 

@@ -55,12 +55,15 @@ bool ShowsTheRectangle(const GameObject* go) {
          Is(go, ui_names::kMenuFailed) || Is(go, ui_names::kMenuComplete);
 }
 
-// A popup open that the rectangle came with (under the one on top, say).
+// Another popup open (not closing) that the rectangle comes with: settings under the boosts'
+// page, the failed popup opened as the pause closes.
 bool RectangleOwnerShown(const GameObject* except) {
   const engine::Transform* parent = except->transform().parent();
   if (!parent) return false;
-  for (GameObject* sibling : parent->children())
-    if (sibling != except && sibling->activeSelf() && ShowsTheRectangle(sibling)) return true;
+  for (GameObject* sibling : parent->children()) {
+    if (sibling == except || !sibling->activeSelf() || !ShowsTheRectangle(sibling)) continue;
+    if (auto* other = sibling->GetComponent<AnimationManager>(); other && !other->closing()) return true;
+  }
   return false;
 }
 
@@ -203,7 +206,7 @@ void AnimationManager::OnDisable() {
   SetShown(Child("Image/Video"), true);
   // The rectangle ad goes with the popup it came with, however it closes (to the map, again,
   // next, resume), so it covers neither the map nor a level.
-  if (ShowsTheRectangle(gameObject())) RectangleGone();
+  if (ShowsTheRectangle(gameObject()) && !RectangleOwnerShown(gameObject())) RectangleGone();
   // Back on settings from the boosts' page: the rectangle returns with it.
   if (Is(gameObject(), ui_names::kBoostInfo) && RectangleOwnerShown(gameObject())) {
     ad_calls::ShowAdmobRect();
@@ -282,7 +285,7 @@ void AnimationManager::Play() {
   InitScript* player = Player();
   const std::string& name = gameObject()->name();
   if (name == ui_names::kMenuPreGameOver) {
-    if (player && InitScript::Gems >= 12) {
+    if (player && player->progress().gems() >= 12) {
       player->SpendGems(12);
       if (lm) lm->gameStatus(GameState::WaitAfterClose);
       gameObject()->SetActive(false);
@@ -296,7 +299,7 @@ void AnimationManager::Play() {
     engine::Debug::Log("play1........");
     // Every other press of Play shows an interstitial, the first one included.
     if (count % 2 == 1) ad_calls::ShowAdmobInterstitial();
-    if (player && InitScript::Lifes >= 1) {
+    if (player && player->progress().lives() >= 1) {
       engine::Debug::Log("play2........");
       player->SpendLife(1);
       if (lm) lm->gameStatus(GameState::PrepareGame);
@@ -458,7 +461,7 @@ void AnimationManager::BuyFailed(GameObject* button) {
     engine::Debug::LogError("The offer's buy button shows no price; nothing is sold.");
     return;
   }
-  if (player && InitScript::Gems >= *price) {
+  if (player && player->progress().gems() >= *price) {
     player->SpendGems(*price);
     if (auto* b = button->GetComponent<render::Selectable>()) b->interactable = false;
     GoOnFailed();
@@ -496,7 +499,7 @@ void AnimationManager::Buy(GameObject* pack) {
 void AnimationManager::BuyLifeShop() {
   session_audio::Play(&SoundBase::click);
   InitScript* player = Player();
-  if (player && InitScript::Lifes < player->CapOfLife) ShowGlobal(ui_names::kLiveShop);
+  if (player && player->progress().lives() < player->progress().settings.capOfLife) ShowGlobal(ui_names::kLiveShop);
 }
 
 void AnimationManager::BuyLife(GameObject* button) {
@@ -507,7 +510,7 @@ void AnimationManager::BuyLife(GameObject* button) {
     return;
   }
   InitScript* player = Player();
-  if (player && InitScript::Gems >= *price) {
+  if (player && player->progress().gems() >= *price) {
     player->SpendGems(*price);
     player->RestoreLifes();
     CloseMenu();
@@ -519,7 +522,7 @@ void AnimationManager::BuyLife(GameObject* button) {
 void AnimationManager::BuyBoost(BoostType boostType, int price, int boostCount) {
   session_audio::Play(&SoundBase::click);
   InitScript* player = Player();
-  if (player && InitScript::Gems >= price) {
+  if (player && player->progress().gems() >= price) {
     player->SpendGems(price);
     player->BuyBoost(boostType, price, boostCount);
     CloseMenu();

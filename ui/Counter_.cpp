@@ -46,7 +46,7 @@ void Counter_::Update() {
   if (lm && name == "TargetIngr1") text = std::to_string(lm->ingrCountTarget[0]);
   if (lm && name == "TargetIngr2") text = std::to_string(lm->ingrCountTarget[1]);
   if (name == "Lifes" && InitScript::Instance) text = std::to_string(InitScript::Instance->GetLife());
-  if (name == "Gems") text = std::to_string(InitScript::Gems);
+  if (name == "Gems" && InitScript::Instance) text = std::to_string(InitScript::Instance->progress().gems());
   if (lm && name == "TargetScore") text = std::to_string(ScoreGoal(*lm));
   if (name == "Level") text = std::to_string(levelNum);
   if (name == "LevelSuccess") text = std::to_string(levelNum - 1);

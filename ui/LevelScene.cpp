@@ -19,6 +19,8 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
+#include "progress/PlayerProgressOwner.h"
+#include "progress/ProgressView.h"
 #include "services/AdSettings.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
@@ -94,6 +96,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     db->isTest = options.testRecord;
   }
   EnsureSaveNotice();
+  // The player's progress: made first, so it outlives everything in the scene that is handed it.
+  PlayerProgress& progress = GameObject::Create("PlayerProgress")->AddComponent<PlayerProgressOwner>()->progress;
 
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -151,7 +155,14 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
       global, [] { if (InitScript::Instance) InitScript::Instance->QUIT(); },
       [] { if (InitScript::Instance) InitScript::Instance->NOQUIT(); });
 
-  auto* player = GameObject::Create("InitScript")->AddComponent<InitScript>();
+  InitScript* player = nullptr;
+  {
+    engine::Engine::ConstructionScope wakeWithTheProgress;
+    player = GameObject::Create("InitScript")->AddComponent<InitScript>();
+    player->SetProgress(progress);
+  }
+  // The views of the progress, once the player object has closed the popups.
+  for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;
   player->QUITPANNEL = quitPanel;
   player->dailyRewardedFrequency = ad_settings::dailyRewardedFrequency;

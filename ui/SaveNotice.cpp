@@ -56,7 +56,8 @@ void EnsureSaveNotice() {
   canvas->referenceResolution = {540, 960};
 
   GameObject* panel = GameObject::Create("Banner", &root->transform());
-  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -12}, {500, 100});  // above the map's lives bar
+  // Below the banner ad along the top edge (the ad layer is drawn over every canvas).
+  panel->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, -84}, {500, 100});
   auto* back = panel->AddComponent<render::Image>();
   back->color = Color::FromRGBA8(150, 30, 40, 235);
   back->raycastTarget = false;  // it tells, it does not block play

@@ -462,6 +462,16 @@ void Engine::Compact(bool now) {
 }
 
 void Engine::DestroyNonPersistent() {
+  // Kept objects below a root that goes become roots themselves, where they stand.
+  std::vector<GameObject*> lifted;
+  for (const auto& o : objects_)
+    if (o && o->persistent_ && o->transform_.parent_) {
+      bool underKept = false;
+      for (const GameObject* up = o->transform_.parent_; up && !underKept; up = up->transform_.parent_)
+        underKept = up->persistent_;
+      if (!underKept) lifted.push_back(o.get());
+    }
+  for (GameObject* o : lifted) o->transform_.SetParent(nullptr, true);
   for (std::size_t i = objects_.size(); i-- > 0;) {
     if (i >= objects_.size()) continue;
     GameObject* o = objects_[i].get();

@@ -251,8 +251,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
-  // Only a root object can be kept; a child is kept by keeping its root.
-  while (obj->transform().parent()) obj = obj->transform().parent()->gameObject();
+  // Only this object (and what hangs below it) is kept: keeping its parent too would carry the old
+  // scene's camera or canvas into the next scene beside that scene's own. A kept child is lifted out
+  // of its scene when the scene goes.
   obj->persistent_ = true;
 }
 

@@ -176,6 +176,8 @@ void Destroy(const Ref<T>& ref, float delay = 0.0f) {
   Destroy(ref.get(), delay);
 }
 void DestroyImmediate(Object* obj);
+// Keeps the object and its children across scene loads; a kept child leaves its parent (which
+// goes with its scene) and stays where it stood.
 void DontDestroyOnLoad(GameObject* obj);
 
 inline bool Behaviour::isActiveAndEnabled() const {

@@ -4,7 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -57,6 +59,12 @@ void DoLoad(int buildIndex) {
     Engine::ConstructionScope scope;
     build();
   }
+  // Everything that finds "the" camera (drawing, input, the map) must find the scene's own.
+  int mains = 0;
+  for (const Camera* c : Camera::all())
+    if (c->gameObject() && !c->destroyPending() && c->gameObject()->CompareTag("MainCamera")) ++mains;
+  if (mains > 1)
+    Debug::LogError("Scene '" + name + "' has " + std::to_string(mains) + " main cameras; the first one made draws.");
   std::vector<Handler> handlers = s.handlers;  // a handler may subscribe or unsubscribe others
   for (const Handler& h : handlers) {
     const bool stillSubscribed = std::any_of(S().handlers.begin(), S().handlers.end(),

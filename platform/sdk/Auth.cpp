@@ -1,6 +1,8 @@
 #include "platform/sdk/Auth.h"
 
+#include "platform/sdk/GameServer.h"
 #include "platform/sdk/LocalAuth.h"
+#include "platform/sdk/RemoteAuth.h"
 
 namespace sdk {
 
@@ -39,7 +41,12 @@ std::shared_ptr<Auth> g_default;
 
 std::shared_ptr<Auth> Auth::DefaultInstance() {
   std::lock_guard lock(g_defaultMutex);
-  if (!g_default) g_default = LocalAuth::Create();
+  if (!g_default) {
+    if (auto server = GameServer::Connection())
+      g_default = RemoteAuth::Create(std::move(server));
+    else
+      g_default = LocalAuth::Create();
+  }
   return g_default;
 }
 

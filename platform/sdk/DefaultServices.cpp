@@ -2,6 +2,7 @@
 
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/CloudDatabase.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/sdk/GoogleSignIn.h"
 #include "platform/sdk/SocialNetwork.h"
 
@@ -13,6 +14,7 @@ void ResetDefaultServices() {
   GoogleSignIn::SetDefaultInstance(nullptr);
   GoogleSignIn::Configuration = {};
   SocialNetwork::SetDefaultInstance(nullptr);
+  GameServer::Reset();
 }
 
 }  // namespace sdk

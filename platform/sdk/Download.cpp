@@ -1,38 +1,21 @@
 #include "platform/sdk/Download.h"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 
 #include "platform/engine/Paths.h"
-#include "platform/engine/SharedLibrary.h"
 #include "platform/engine/WorkerThread.h"
+#include "platform/sdk/Curl.h"
 
 namespace sdk {
-namespace {
 
-// libcurl and the fifty-odd libraries it needs are loaded with the first download, not at start-up.
-#define CURL_FUNCTION(name) decltype(&curl_##name) name = library.Function<decltype(curl_##name)>("curl_" #name)
-struct Curl {
-  engine::SharedLibrary library{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
-  CURL_FUNCTION(global_init);
-  CURL_FUNCTION(easy_init);
-  CURL_FUNCTION(easy_setopt);
-  CURL_FUNCTION(easy_perform);
-  CURL_FUNCTION(easy_getinfo);
-  CURL_FUNCTION(easy_cleanup);
-  CURL_FUNCTION(easy_strerror);
-  bool started = library.ok() && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-};
-#undef CURL_FUNCTION
-
-// Null with the reason when libcurl is not installed (or too old).
 const Curl* LoadCurl(std::string& why) {
   static const Curl curl;
   if (curl.started) return &curl;
   why = curl.library.ok() ? "libcurl could not start" : "libcurl is not installed (" + curl.library.error() + ")";
   return nullptr;
 }
+
+namespace {
 
 engine::WorkerThread& Downloads() {
   static engine::WorkerThread worker;

@@ -11,6 +11,8 @@
 
 #include "platform/engine/Json.h"
 #include "platform/engine/Paths.h"
+#include "platform/sdk/GameServer.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
 
 namespace sdk {
 namespace fs = std::filesystem;
@@ -354,7 +356,12 @@ std::shared_ptr<CloudDatabase> g_default;
 
 std::shared_ptr<CloudDatabase> CloudDatabase::DefaultInstance() {
   std::lock_guard lock(g_defaultMutex);
-  if (!g_default) g_default = std::make_shared<LocalCloudDatabase>(LocalCloudDatabase::DefaultFile());
+  if (!g_default) {
+    if (auto server = GameServer::Connection())
+      g_default = std::make_shared<RemoteCloudDatabase>(std::move(server), engine::Paths::DataDir() / "cloud-queue");
+    else
+      g_default = std::make_shared<LocalCloudDatabase>(LocalCloudDatabase::DefaultFile());
+  }
   return g_default;
 }
 

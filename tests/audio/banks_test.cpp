@@ -70,10 +70,16 @@ TYPED_TEST(BankRegistration, RidesOnTheMainCameraAndIsKeptAcrossLoads) {
   EXPECT_EQ(bank->transform().parent(), &cam->transform());
   EXPECT_EQ(bank->transform().localPosition(), Vec3(0, 0, 0));
   EXPECT_EQ(bank->transform().position(), cam->transform().position());
-  // A child is kept by keeping its root.
-  EXPECT_TRUE(cam->gameObject()->persistent());
   ASSERT_NE(bank->source(), nullptr);
   EXPECT_FALSE(bank->source()->playOnAwake);
+
+  // The bank is kept, its camera is not: the next scene has its own.
+  engine::SceneManager::RegisterScene(1, "next", [] {});
+  engine::SceneManager::LoadScene(1);
+  this->StepFrames(1);
+  EXPECT_EQ(TypeParam::Instance, bank);
+  EXPECT_EQ(bank->transform().parent(), nullptr);
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
 TYPED_TEST(BankRegistration, AnObjectWithAParentOrWithoutACameraStaysWhereItIs) {

@@ -76,6 +76,27 @@ TEST_F(Scenes, LoadingReplacesEverythingButKeptObjectsAtTheEndOfTheFrame) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 3u);  // kept pair + new root
 }
 
+// A kept object on a scene's camera must not keep the camera: the next scene brings its own, and
+// two would leave drawing and dragging to different ones.
+TEST_F(Scenes, AKeptChildLeavesItsParentBehindAndStandsWhereItStood) {
+  auto* camera = GameObject::Create("Main Camera");
+  camera->transform().SetPosition({1, 2, -15});
+  auto* bank = GameObject::Create("SoundBase", &camera->transform());
+  GameObject::Create("clip", &bank->transform());
+  DontDestroyOnLoad(bank);
+  Ref<GameObject> oldCamera(camera);
+
+  SceneManager::LoadScene(0);
+  StepFrames(1);
+  EXPECT_FALSE(oldCamera);
+  ASSERT_NE(GameObject::Find("SoundBase/clip"), nullptr);
+  EXPECT_EQ(bank->transform().parent(), nullptr);
+  EXPECT_EQ(bank->transform().position(), Vec3(1, 2, -15));
+  SceneManager::LoadScene(1);
+  StepFrames(1);
+  EXPECT_NE(GameObject::Find("SoundBase"), nullptr);
+}
+
 TEST_F(Scenes, UnknownScenesChangeNothingAndTheLastRequestOfAFrameWins) {
   SceneManager::LoadScene(0);
   StepFrames(1);

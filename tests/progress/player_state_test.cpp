@@ -14,16 +14,16 @@ using std::chrono::seconds;
 
 TEST_F(ProgressTest, FirstLaunchSeedsTheRecordAndASecondLaunchKeepsIt) {
   Build(false);
-  EXPECT_EQ(InitScript::Lifes, 5);
-  EXPECT_EQ(InitScript::Gems, 20);
+  EXPECT_EQ(Progress().lives(), 5);
+  EXPECT_EQ(Progress().gems(), 20);
   EXPECT_EQ(record().ULauched, "1");
   EXPECT_EQ(record().UMusic, "1");
   EXPECT_EQ(record().USound, "1");
   InitScript::Instance->SpendLife(2);
   InitScript::Instance->SpendGems(5);
   Restart();
-  EXPECT_EQ(InitScript::Lifes, 3);
-  EXPECT_EQ(InitScript::Gems, 15);
+  EXPECT_EQ(Progress().lives(), 3);
+  EXPECT_EQ(Progress().gems(), 15);
   EXPECT_EQ(record().ULauched, "1");
 }
 
@@ -43,11 +43,11 @@ TEST_F(ProgressTest, TimeAwayRefillsLives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lives) + " lives, " + std::to_string(c.awaySeconds) + " s away");
     Build(false);
-    InitScript::Lifes = c.lives;
-    InitScript::RestLifeTimer = 0;
+    Progress().SetLivesUnsaved(c.lives);
+    Progress().SetRestLifeTimer(0);
     Restart(seconds(c.awaySeconds));
-    EXPECT_EQ(InitScript::Lifes, c.livesAfter);
-    EXPECT_NEAR(InitScript::RestLifeTimer, c.timerAfter, 0.1f);
+    EXPECT_EQ(Progress().lives(), c.livesAfter);
+    EXPECT_NEAR(Progress().restLifeTimer(), c.timerAfter, 0.1f);
     Forget();
   }
 }
@@ -61,7 +61,7 @@ TEST_F(ProgressTest, LabelFormats) {
   StepFrames(2);
   EXPECT_EQ(refillText(), "   Full");
   EXPECT_EQ(InitScript::Instance->GetLife(), 5);
-  EXPECT_FALSE(refillLabel().startTimer);
+  EXPECT_FALSE(Progress().ticking());
 }
 
 // Five lost levels leave no life; 16 minutes on the map bring one back and the label counts the next.
@@ -69,17 +69,17 @@ TEST_F(ProgressTest, LostLivesComeBackOnTheMapAndAfterARestart) {
   Build(false);
   for (int i = 0; i < 5; ++i) InitScript::Instance->SpendLife(1);
   InitScript::Instance->SpendLife(1);
-  EXPECT_EQ(InitScript::Lifes, 0);
+  EXPECT_EQ(Progress().lives(), 0);
   ShowMapAgain();
   StepFrames(1);
   EXPECT_EQ(refillText(), "15:59");
   StepSeconds(16 * 60);
-  EXPECT_EQ(InitScript::Lifes, 1);
+  EXPECT_EQ(Progress().lives(), 1);
   EXPECT_EQ(record().ULifes, "1");
   EXPECT_EQ(refillText().substr(0, 2), "15");
   // Closed with 1 life and about 16 minutes left; 17 minutes later the game starts with 2.
   Restart(seconds(17 * 60));
-  EXPECT_EQ(InitScript::Lifes, 2);
+  EXPECT_EQ(Progress().lives(), 2);
   EXPECT_EQ(refillText().substr(0, 2), "15");
 }
 
@@ -87,8 +87,8 @@ TEST_F(ProgressTest, ARecordWithDamagedNumbersIsKeptAsideBeforeItIsRepaired) {
   const std::string damaged = R"({"ULauched":"1","ULifes":"lots","UGems":"7","URestLifeTimer":"1e"})";
   engine::WriteFileAtomic(dataDir / "myFile.txt", damaged);
   Build(false);
-  EXPECT_EQ(InitScript::Lifes, 5);
-  EXPECT_EQ(InitScript::Gems, 7);
+  EXPECT_EQ(Progress().lives(), 5);
+  EXPECT_EQ(Progress().gems(), 7);
   EXPECT_EQ(engine::ReadFile(dataDir / "myFile.txt.corrupt").value_or(""), damaged);
   InitScript::Instance->SpendLife(1);
   EXPECT_NE(engine::ReadFile(dataDir / "myFile.txt").value_or("").find(R"("ULifes":"4")"), std::string::npos);
@@ -107,8 +107,9 @@ TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   auto* message = engine::GameObject::Create("Message", &image->transform())->AddComponent<render::Text>();
   engine::GameObject::Create("Timer", &image->transform());
   LifeShop::AttachTo(shop)->CostIfRefill = 15;
+  BindProgressViews(shop, Progress());
   lm->enableInApps = false;
-  InitScript::Lifes = 2;
+  Progress().SetLivesUnsaved(2);
   ShowMapAgain();
   shop->SetActive(true);
   StepSeconds(2);
@@ -116,7 +117,7 @@ TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   EXPECT_TRUE(buy->activeSelf());
   auto* timer = image->transform().Find("Timer")->gameObject()->GetComponent<render::Text>();
   EXPECT_EQ(timer->text, refillText());
-  EXPECT_NEAR(InitScript::RestLifeTimer, 960 - 2, 0.1f) << "one timer, not two";
+  EXPECT_NEAR(Progress().restLifeTimer(), 960 - 2, 0.1f) << "one timer, not two";
   EXPECT_EQ(message->text, LifeShop::kRefillMessage);
   // Lives refilled while the shop is open: the refill and the timer go, the message says why.
   InitScript::Instance->RestoreLifes();
@@ -132,21 +133,21 @@ TEST_F(ProgressTest, DamagedExitDateCountsAsNowWithAnError) {
   Build(false);
   StepFrames(2);
   EXPECT_TRUE(LogContains("UDateOfExit \"yesterday\" is not a date"));
-  EXPECT_EQ(InitScript::Lifes, 2);
-  EXPECT_NEAR(InitScript::RestLifeTimer, 500, 0.2f);
+  EXPECT_EQ(Progress().lives(), 2);
+  EXPECT_NEAR(Progress().restLifeTimer(), 500, 0.2f);
 }
 
 TEST_F(ProgressTest, GemsAndLivesNeverGoBelowZero) {
   Build();
   InitScript& p = *InitScript::Instance;
   p.SpendGems(25);
-  EXPECT_EQ(InitScript::Gems, 20) << "a spend above the balance is refused";
+  EXPECT_EQ(Progress().gems(), 20) << "a spend above the balance is refused";
   p.SpendLife(9);
-  EXPECT_EQ(InitScript::Lifes, 0);
+  EXPECT_EQ(Progress().lives(), 0);
   p.AddLife(3);
-  EXPECT_EQ(InitScript::Lifes, 3);
+  EXPECT_EQ(Progress().lives(), 3);
   p.AddLife(3);
-  EXPECT_EQ(InitScript::Lifes, 5);
+  EXPECT_EQ(Progress().lives(), 5);
 }
 
 TEST_F(ProgressTest, ClickingALevelOpensItsPopupUnlessAShopIsOpen) {
@@ -189,13 +190,13 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
 
 TEST_F(ProgressTest, PauseAndHideSaveTimerLivesAndExitDate) {
   Build(false);
-  InitScript::Lifes = 3;
-  InitScript::RestLifeTimer = 123.5f;
+  Progress().SetLivesUnsaved(3);
+  Progress().SetRestLifeTimer(123.5f);
   engine::Engine::Get().SendApplicationPause(true);
   EXPECT_EQ(record().ULifes, "3");
   EXPECT_EQ(record().URestLifeTimer, "123.5");
   EXPECT_EQ(record().UDateOfExit, "2026-01-14 12:00:00");
-  InitScript::RestLifeTimer = 0;
+  Progress().SetRestLifeTimer(0);
   engine::Engine::Get().SendApplicationPause(true);
   EXPECT_EQ(record().URestLifeTimer, "123.5") << "a stopped timer is not written on pause";
   InitScript::Instance->gameObject()->SetActive(false);

@@ -101,20 +101,20 @@ TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   ASSERT_TRUE(icon && icon->icon);
   InitScript& player = *InitScript::Instance;
 
-  const int gems = InitScript::Gems;
+  const int gems = Progress().gems();
   player.currentReward = RewardedAdsType::GetGems;
   player.CheckRewardedAds();
-  EXPECT_EQ(InitScript::Gems, gems + 5);
+  EXPECT_EQ(Progress().gems(), gems + 5);
   EXPECT_EQ(record().UGems, std::to_string(gems + 5));
   EXPECT_TRUE(notice->activeSelf());
   EXPECT_EQ(icon->icon->sprite, icon->sprites[0]) << "the gems picture";
 
   notice->SetActive(false);
-  InitScript::Lifes = 0;
+  Progress().SetLivesUnsaved(0);
   player.currentReward = RewardedAdsType::GetLifes;
   player.CheckRewardedAds();
-  EXPECT_EQ(InitScript::Lifes, player.CapOfLife);
-  EXPECT_EQ(record().ULifes, std::to_string(player.CapOfLife));
+  EXPECT_EQ(Progress().lives(), player.progress().settings.capOfLife);
+  EXPECT_EQ(record().ULifes, std::to_string(player.progress().settings.capOfLife));
   EXPECT_TRUE(notice->activeSelf());
   EXPECT_EQ(icon->icon->sprite, icon->sprites[1]) << "the lives picture";
 }
@@ -189,7 +189,7 @@ TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
   for (bool watch : {false, true}) {
     SCOPED_TRACE(watch ? "watched" : "closed early");
     InitScript::Instance->SpendLife(2);
-    const int lives = InitScript::Lifes;
+    const int lives = Progress().lives();
     engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop");
     shop->SetActive(true);
     StepSeconds(0.5);
@@ -205,7 +205,7 @@ TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
     }
     StepSeconds(watch ? 4.5 : 0.5);
     EXPECT_FALSE(service->Screen().fullScreen);
-    EXPECT_EQ(InitScript::Lifes, watch ? InitScript::Instance->CapOfLife : lives);
+    EXPECT_EQ(Progress().lives(), watch ? Progress().settings.capOfLife : lives);
     StepSeconds(1);  // the next video loads
   }
 }

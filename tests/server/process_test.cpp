@@ -136,3 +136,21 @@ TEST(ServerProcesses, TheLogHoldsNoPasswordCodeOrToken) {
 }
 
 }  // namespace
+
+TEST(ServerProcesses, ASecondServerOnATakenPortFailsRatherThanShareIt) {
+  Folder f;
+  ServerProcess first({"--data", (f.path / "a").string()}, (f.path / "a.log").string());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    const std::string port = std::to_string(first.port());
+    execl(QUINCE_SERVER_BIN, QUINCE_SERVER_BIN, "--data", (f.path / "b").c_str(), "--port", port.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}

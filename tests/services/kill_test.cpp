@@ -54,8 +54,8 @@ void Tell(const std::string& line) {
 Json StartState(const fs::path& dir) {
   Json j = Json::object();
   GameData& d = FirebaseDB::instance->data;
-  j["gems"] = InitScript::Gems;
-  j["bomb"] = InitScript::BoostStock(BoostType::Bomb);
+  j["gems"] = Progress().gems();
+  j["bomb"] = Progress().BoostStock(BoostType::Bomb);
   j["unlock"] = PlayerPrefs::GetInt("UnlockLevel", 0);
   int temps = 0;
   for (const auto& e : fs::directory_iterator(dir))
@@ -95,8 +95,8 @@ TEST_F(KillChild, Saves) {
     lm->gameStatus(GameState::Win);  // the win's bookkeeping and saves
     InitScript::Instance->AddGems(1);
     InitScript::Instance->BuyBoost(BoostType::Bomb, 0, 1);
-    Tell("done " + std::to_string(s) + " " + std::to_string(InitScript::Gems) + " " +
-         std::to_string(InitScript::BoostStock(BoostType::Bomb)));
+    Tell("done " + std::to_string(s) + " " + std::to_string(Progress().gems()) + " " +
+         std::to_string(Progress().BoostStock(BoostType::Bomb)));
   }
 }
 

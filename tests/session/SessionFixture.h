@@ -29,6 +29,9 @@ inline std::string SmallLevel(const std::string& limit = "0/20", const std::stri
 
 inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100}]})";
 
+// The live scene's player progress.
+inline PlayerProgress& Progress() { return InitScript::Instance->progress(); }
+
 class SessionTest : public CloudTest {
  protected:
   SessionTest() { engine::PlayerPrefs::Reload(); }

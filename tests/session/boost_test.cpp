@@ -50,7 +50,7 @@ TEST_P(InstantBoostTest, AddsToTheLimitAndIsSpent) {
   lm->Limit = c.left;
   InPlayButton(c.type)->ActivateBoost();
   EXPECT_EQ(lm->Limit, c.after);
-  EXPECT_EQ(InitScript::BoostStock(c.type), 1);
+  EXPECT_EQ(Progress().BoostStock(c.type), 1);
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   for (const auto& b : lm->InGameBoosts) EXPECT_FALSE(b->IsLocked());
 }
@@ -78,7 +78,7 @@ TEST_F(BoostTest, PressingTheActiveBoostAgainPutsItBackUnspent) {
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::Bomb);
   bomb->ActivateBoost();
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 1);
   EXPECT_FALSE(InPlayButton(BoostType::Hand)->IsLocked());
 }
 
@@ -91,7 +91,7 @@ TEST_F(BoostTest, BombTapStartsTheEffectAndSpendsTheBoost) {
   PointerUp(ScreenOf(2, 2));
   EXPECT_TRUE(lm->DragBlocked());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
   EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(2, 2)->item.get());
   bool effect = false;
   for (const auto& obj : engine::Engine::Get().objects()) effect |= obj && obj->name() == "bomb";
@@ -142,20 +142,20 @@ TEST_F(BoostTest, BuyingAPackPaysGemsOrOpensTheGemShop) {
   GameObject* pack = shop->transform().Find("Image/BuyBoost2")->gameObject();
   const int price = shop->boostProducts[static_cast<int>(BoostType::Hand)].GemPrices[1];
   const int count = shop->boostProducts[static_cast<int>(BoostType::Hand)].count[1];
-  InitScript::Gems = price - 1;
+  Progress().SetGemsUnsaved(price - 1);
   shop->BuyBoost(pack);
   EXPECT_TRUE(Shown("GemsShop"));
-  EXPECT_EQ(InitScript::Gems, price - 1);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), 0);
-  InitScript::Gems = price + 4;
+  EXPECT_EQ(Progress().gems(), price - 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Hand), 0);
+  Progress().SetGemsUnsaved(price + 4);
   shop->BuyBoost(pack);
-  EXPECT_EQ(InitScript::Gems, 4);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), count);
+  EXPECT_EQ(Progress().gems(), 4);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Hand), count);
   EXPECT_FALSE(Shown("BoostShop"));
   // A pack whose labels are damaged sells nothing.
   pack->transform().Find("Price")->gameObject()->GetComponent<render::Text>()->text = "free";
   shop->BuyBoost(pack);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), count);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Hand), count);
   EXPECT_TRUE(LogContains("nothing is sold"));
 }
 
@@ -173,13 +173,13 @@ TEST_F(BoostTest, BeforeLevelBoostsAreSelectedAndPlacedOnDistinctPieces) {
   lm->SetPreBoosts();
   EXPECT_EQ(CountKind(ItemsTypes::PACKAGE), 5);
   EXPECT_EQ(CountKind(ItemsTypes::VERTICAL_STRIPPED) + CountKind(ItemsTypes::HORIZONTAL_STRIPPED), 5);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Packages), 0);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Stripes), 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Packages), 0);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Stripes), 1);
   EXPECT_EQ(lm->BoostPackage, 0);
   EXPECT_EQ(lm->BoostStriped, 0);
   // Placed once: a second call has nothing to do.
   lm->SetPreBoosts();
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Stripes), 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Stripes), 1);
 }
 
 TEST_F(BoostTest, DeselectingABeforeLevelBoostSpendsNothing) {
@@ -196,7 +196,7 @@ TEST_F(BoostTest, DeselectingABeforeLevelBoostSpendsNothing) {
   StartLevel();
   lm->SetPreBoosts();
   EXPECT_EQ(CountKind(ItemsTypes::BOMB), 0);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Colorful_bomb), 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Colorful_bomb), 1);
 }
 
 TEST_F(BoostTest, FewerPlainPiecesThanAskedConvertsAllOfThem) {
@@ -247,7 +247,7 @@ TEST_F(BoostPlayTest, BombDestroysTheTappedPieceAndTheBoardRefills) {
   ASSERT_TRUE(Settled());
   EXPECT_FALSE(target) << "the tapped piece is gone";
   EXPECT_NE(lm->GetSquare(2, 2)->item.get(), nullptr) << "refilled";
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
 }
 
@@ -271,7 +271,7 @@ TEST_F(BoostPlayTest, ColourChangeRecoloursAroundTheTappedPiece) {
   for (std::size_t i = 0; i < around.size(); ++i) changed += around[i] && around[i]->COLOR != before[i];
   EXPECT_GT(changed, 0);
   ASSERT_TRUE(Settled());
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Random_color), 0);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Random_color), 0);
 }
 
 TEST_F(BoostPlayTest, HandMakesTheNextSwapFreeAndIsSpent) {
@@ -298,7 +298,7 @@ TEST_F(BoostPlayTest, HandMakesTheNextSwapFreeAndIsSpent) {
   EXPECT_EQ(lm->Limit, moves);
   EXPECT_EQ(lm->moveID, 0);
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), 0);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Hand), 0);
 }
 
 }  // namespace

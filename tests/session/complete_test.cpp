@@ -142,9 +142,9 @@ TEST_F(SessionTest, WinUpdatesTheRecordAndSavesIt) {
   LevelManager::Score = 5000;
   record().ULevelStars[6].stars = 1;
   record().Uscore[6].score = 6000;  // a better score stays
-  InitScript::Lifes = 3;
+  Progress().SetLivesUnsaved(3);
   lm->gameStatus(GameState::Win);
-  EXPECT_EQ(InitScript::Lifes, 4) << "the life spent to start is given back";
+  EXPECT_EQ(Progress().lives(), 4) << "the life spent to start is given back";
   EXPECT_EQ(record().ULevelStars[6].stars, 2);
   EXPECT_EQ(record().Uscore[6].score, 6000);
   auto saved = engine::ReadFile(dataDir / "myFile.txt");
@@ -156,11 +156,11 @@ TEST_F(SessionTest, WinUpdatesTheRecordAndSavesIt) {
 TEST_F(SessionTest, WinInTestModeSavesNoRecordAndMayKeepTheLife) {
   Build(true);
   InitScript::Instance->losingLifeEveryGame = true;
-  InitScript::Lifes = 3;
+  Progress().SetLivesUnsaved(3);
   lm->currentLevel = 2;
   lm->stars = 3;
   lm->gameStatus(GameState::Win);
-  EXPECT_EQ(InitScript::Lifes, 3);
+  EXPECT_EQ(Progress().lives(), 3);
   EXPECT_EQ(record().ULevelStars[1].stars, 3) << "in memory";
   EXPECT_FALSE(engine::ReadFile(dataDir / "myFile.txt"));
 }
@@ -183,9 +183,9 @@ class OfferTest : public SessionTest {
 
 TEST_F(OfferTest, PayingContinuesWithMoreMoves) {
   AnimationManager& offer = RunOutOfMoves();
-  InitScript::Gems = 20;
+  Progress().SetGemsUnsaved(20);
   offer.BuyFailed(BuyButton());
-  EXPECT_EQ(InitScript::Gems, 20 - lm->FailedCost);
+  EXPECT_EQ(Progress().gems(), 20 - lm->FailedCost);
   EXPECT_EQ(lm->Limit, lm->ExtraFailedMoves);
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
   StepSeconds(1.5);
@@ -201,9 +201,9 @@ TEST_F(OfferTest, ContinuingATimedLevelGivesThirtySeconds) {
 
 TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
   AnimationManager& offer = RunOutOfMoves();
-  InitScript::Gems = 10;
+  Progress().SetGemsUnsaved(10);
   offer.BuyFailed(BuyButton());
-  EXPECT_EQ(InitScript::Gems, 10);
+  EXPECT_EQ(Progress().gems(), 10);
   EXPECT_TRUE(Shown("GemsShop"));
   EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
   EXPECT_TRUE(offer.waitingForDecision());
@@ -211,7 +211,7 @@ TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
 
 TEST_F(OfferTest, GivingUpEndsInGameOverWithoutTheLifeBack) {
   AnimationManager& offer = RunOutOfMoves();
-  InitScript::Lifes = 2;
+  Progress().SetLivesUnsaved(2);
   int lost = 0;
   LevelManager::OnLose.Add([&] { ++lost; });
   offer.GiveUp();
@@ -220,7 +220,7 @@ TEST_F(OfferTest, GivingUpEndsInGameOverWithoutTheLifeBack) {
   EXPECT_TRUE(Shown("MenuFailed"));
   EXPECT_FALSE(Shown("PreFailed"));
   EXPECT_EQ(lost, 1);
-  EXPECT_EQ(InitScript::Lifes, 2);
+  EXPECT_EQ(Progress().lives(), 2);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 TEST_F(SessionTest, FirstLaunchSeedsTheRecord) {
   Build();
-  EXPECT_EQ(InitScript::Lifes, 5);
-  EXPECT_EQ(InitScript::Gems, 20);
+  EXPECT_EQ(Progress().lives(), 5);
+  EXPECT_EQ(Progress().gems(), 20);
   EXPECT_EQ(record().ULauched, "1");
   EXPECT_EQ(record().ULifes, "5");
   EXPECT_EQ(record().UGems, "20");
@@ -25,7 +25,7 @@ TEST_F(SessionTest, EveryChangeIsWrittenToTheRecordAndSaved) {
   player.SpendLife(1);
   EXPECT_NE(saved().find(R"("ULifes":"4")"), std::string::npos);
   player.AddLife(3);  // capped
-  EXPECT_EQ(InitScript::Lifes, 5);
+  EXPECT_EQ(Progress().lives(), 5);
   EXPECT_NE(saved().find(R"("ULifes":"5")"), std::string::npos);
   player.AddGems(15);
   EXPECT_NE(saved().find(R"("UGems":"35")"), std::string::npos);
@@ -37,10 +37,10 @@ TEST_F(SessionTest, EveryChangeIsWrittenToTheRecordAndSaved) {
   EXPECT_NE(saved().find(R"({"type":4,"quantity":2})"), std::string::npos);
   // Never below 0; with no life left nothing is spent.
   player.SpendBoost(BoostType::Hand);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Hand), 0);
-  InitScript::Lifes = 0;
+  EXPECT_EQ(Progress().BoostStock(BoostType::Hand), 0);
+  Progress().SetLivesUnsaved(0);
   player.SpendLife(1);
-  EXPECT_EQ(InitScript::Lifes, 0);
+  EXPECT_EQ(Progress().lives(), 0);
 }
 
 TEST_F(SessionTest, TestModeKeepsChangesInMemory) {
@@ -48,7 +48,7 @@ TEST_F(SessionTest, TestModeKeepsChangesInMemory) {
   InitScript::Instance->AddGems(7);
   InitScript::Instance->BuyBoost(BoostType::Stripes, 0, 1);
   EXPECT_EQ(record().UGems, "27");
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Stripes), 1);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Stripes), 1);
   EXPECT_FALSE(engine::ReadFile(dataDir / "myFile.txt"));
 }
 
@@ -56,9 +56,9 @@ TEST_F(SessionTest, DamagedNumbersInTheRecordReadAsDefaultsWithAWord) {
   engine::WriteFileAtomic(dataDir / "myFile.txt",
                           R"({"ULauched":"1","ULifes":"lots","UGems":"12x","URestLifeTimer":"soon"})");
   Build();
-  EXPECT_EQ(InitScript::Lifes, 5);
-  EXPECT_EQ(InitScript::Gems, 0);
-  EXPECT_EQ(InitScript::RestLifeTimer, 0);
+  EXPECT_EQ(Progress().lives(), 5);
+  EXPECT_EQ(Progress().gems(), 0);
+  EXPECT_EQ(Progress().restLifeTimer(), 0);
   EXPECT_TRUE(LogContains("ULifes \"lots\" is not a whole number"));
 }
 

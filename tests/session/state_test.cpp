@@ -99,7 +99,7 @@ TEST_F(SessionTest, PreparationResetsAndOpensThePrePlayBanner) {
   EXPECT_EQ(lm->moveID, 0);
   EXPECT_FALSE(lm->star1Anim->activeSelf());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 2) << "cleared, not spent";
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 2) << "cleared, not spent";
   EXPECT_EQ(lm->TargetBlocks(), 4);  // two single jellies and one double
   EXPECT_EQ(lm->passLevelCounter, 2);
   EXPECT_FALSE(lm->myenable);

@@ -38,6 +38,7 @@ class AdPlacementTest : public SessionTest {
     EnsureAdObjects();
     StepSeconds(1.5);
     StepSeconds(0.5);
+    // Reached before the banner had loaded (as with --map), the map shows it once it has.
     ASSERT_TRUE(service->Screen().banner);
   }
 
@@ -110,11 +111,14 @@ TEST_F(AdPlacementTest, PauseInALevelBringsTheRectangleAndResumeLeavesTheLevelCl
   EXPECT_FALSE(Banner());
 }
 
-TEST_F(AdPlacementTest, TheFailedPopupStandsBelowTheRectangle) {
+TEST_F(AdPlacementTest, GivenUpFromThePauseTheFailedPopupKeepsTheRectangleAndStandsBelowIt) {
   ASSERT_NO_FATAL_FAILURE(OnTheMapWithAds());
   UseLevel(SmallLevel());
   StartLevel();
-  lm->gameStatus(GameState::GameOver);
+  ASSERT_NO_FATAL_FAILURE(Press("Level/Canvas/Pause"));
+  ASSERT_NO_FATAL_FAILURE(CloseTheInterstitial());
+  // The pause goes as the failed popup comes: the rectangle stays for the failed popup.
+  ASSERT_NO_FATAL_FAILURE(Press("CanvasGlobal/MenuPause/Image/Quit"));
   StepSeconds(1);
   ASSERT_TRUE(Shown("MenuFailed"));
   ASSERT_TRUE(Rectangle());

@@ -41,7 +41,7 @@ struct Screen {
   bool rectangle = false;       // with the house rectangle ad on screen
 };
 
-void LivesBelowTheCap() { InitScript::Lifes = 2; }
+void LivesBelowTheCap() { Progress().SetLivesUnsaved(2); }
 // The settings' pictures of how to play, as the game scene adds them.
 void HowToPlayPopup() { ui_popups::HowToPlay(engine::GameObject::Find("CanvasGlobal")); }
 
@@ -109,7 +109,7 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
   const Screen& s = GetParam();
   Build();
   UseLevel(SmallLevel(s.limit));
-  InitScript::Gems = 1234;  // a long balance
+  Progress().SetGemsUnsaved(1234);  // a long balance
   if (s.inLevel) StartLevel();
   if (s.prepare) s.prepare();
   if (s.rectangle) {

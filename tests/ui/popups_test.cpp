@@ -91,7 +91,7 @@ TEST_F(PopupTest, PlayWithoutLivesOpensTheLivesShopAndNeverWithFullLives) {
   Build();
   UseLevel(SmallLevel());
   lm->LoadLevel();
-  InitScript::Lifes = 0;
+  Progress().SetLivesUnsaved(0);
   Open("MenuPlay");
   Press("CanvasGlobal/MenuPlay/Image/Play");
   EXPECT_EQ(lm->GameStatus, GameState::Map);
@@ -102,7 +102,7 @@ TEST_F(PopupTest, PlayWithoutLivesOpensTheLivesShopAndNeverWithFullLives) {
   EXPECT_NE(why.find("covered by \"CanvasGlobal/LiveShop"), std::string::npos) << why;
 
   Global("LiveShop")->SetActive(false);
-  InitScript::Lifes = InitScript::Instance->CapOfLife;
+  Progress().SetLivesUnsaved(Progress().settings.capOfLife);
   Popup("MenuPlay")->BuyLifeShop();
   EXPECT_FALSE(Shown("LiveShop"));
 }
@@ -217,12 +217,12 @@ TEST_F(PopupTest, SoundAndMusicOffSurviveARestartOnTheSettingsMarkers) {
 
 TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   Build();
-  InitScript::Lifes = 1;
-  InitScript::Gems = 5;
+  Progress().SetLivesUnsaved(1);
+  Progress().SetGemsUnsaved(5);
   Open("LiveShop");
   Press("CanvasGlobal/LiveShop/Image/BuyLife");
-  EXPECT_EQ(InitScript::Gems, 5);
-  EXPECT_EQ(InitScript::Lifes, 1);
+  EXPECT_EQ(Progress().gems(), 5);
+  EXPECT_EQ(Progress().lives(), 1);
   EXPECT_TRUE(Shown("GemsShop"));
   // The gem shop's packs take no money: nothing is added, and the player is told why, over the
   // shop, which stays open.
@@ -230,7 +230,7 @@ TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   EXPECT_EQ(LabelText("CanvasGlobal/GemsShop/Image/Pack1/Buy/Price"), "$0.99");
   Press("CanvasGlobal/GemsShop/Image/Pack1/Buy");
   EXPECT_EQ(InitScript::waitedPurchaseGems, 50);
-  EXPECT_EQ(InitScript::Gems, 5);
+  EXPECT_EQ(Progress().gems(), 5);
   StepSeconds(0.5);
   EXPECT_TRUE(Shown("PurchaseNotice"));
   EXPECT_EQ(LabelText("CanvasGlobal/PurchaseNotice/Image/Message"), "Purchases are not available in this build.");
@@ -240,21 +240,21 @@ TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   Press("CanvasGlobal/GemsShop/Image/Close");
   StepSeconds(0.5);
 
-  InitScript::Gems = 20;
+  Progress().SetGemsUnsaved(20);
   Press("CanvasGlobal/LiveShop/Image/BuyLife");
-  EXPECT_EQ(InitScript::Gems, 8);
-  EXPECT_EQ(InitScript::Lifes, InitScript::Instance->CapOfLife);
+  EXPECT_EQ(Progress().gems(), 8);
+  EXPECT_EQ(Progress().lives(), Progress().settings.capOfLife);
   EXPECT_FALSE(Shown("LiveShop"));
 
   AnimationManager* pause = Popup("MenuPause");
-  InitScript::Gems = 3;
+  Progress().SetGemsUnsaved(3);
   pause->BuyBoost(BoostType::Bomb, 10, 3);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 0);
-  EXPECT_EQ(InitScript::Gems, 3);
-  InitScript::Gems = 30;
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
+  EXPECT_EQ(Progress().gems(), 3);
+  Progress().SetGemsUnsaved(30);
   pause->BuyBoost(BoostType::Bomb, 10, 3);
-  EXPECT_EQ(InitScript::BoostStock(BoostType::Bomb), 3);
-  EXPECT_EQ(InitScript::Gems, 20);
+  EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 3);
+  EXPECT_EQ(Progress().gems(), 20);
 }
 
 // On the map the bar of lives and gems leads to their shops; the lives shop with full lives says
@@ -268,7 +268,7 @@ TEST_F(PopupTest, TheMapsBarOpensTheShops) {
   EXPECT_FALSE(ChildShown("LiveShop", "Image/BuyLife"));
   Press("CanvasGlobal/LiveShop/Image/Close");
   StepSeconds(0.5);
-  InitScript::Lifes = 1;
+  Progress().SetLivesUnsaved(1);
   Press("LevelsMap/MapCanvas/TopBar/AddLifes");
   StepSeconds(0.5);
   EXPECT_EQ(LabelText("CanvasGlobal/LiveShop/Image/Message"), LifeShop::kRefillMessage);
@@ -292,7 +292,7 @@ TEST_F(PopupTest, TheOfferIgnoresBuyingWhileItsBannerMoves) {
   Build();
   UseLevel(SmallLevel());
   StartLevel();
-  InitScript::Gems = 50;
+  Progress().SetGemsUnsaved(50);
   lm->Limit = 0;
   lm->CheckWinLose();
   StepFrames(2);
@@ -300,12 +300,12 @@ TEST_F(PopupTest, TheOfferIgnoresBuyingWhileItsBannerMoves) {
   GameObject* buy = Global("PreFailed")->transform().Find("Buy")->gameObject();
   EXPECT_FALSE(offer->waitingForDecision());
   offer->BuyFailed(buy);
-  EXPECT_EQ(InitScript::Gems, 50);
+  EXPECT_EQ(Progress().gems(), 50);
   EXPECT_EQ(LabelText("CanvasGlobal/PreFailed/Buy/Price"), "12");
   EXPECT_EQ(LabelText("CanvasGlobal/PreFailed/Buy/Text"), "+5 moves");
   ASSERT_TRUE(StepUntil([&] { return offer->waitingForDecision(); }, 3));
   Press("CanvasGlobal/PreFailed/Buy");
-  EXPECT_EQ(InitScript::Gems, 38);
+  EXPECT_EQ(Progress().gems(), 38);
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
 }
 
@@ -315,7 +315,7 @@ TEST_F(PopupTest, TheOfferShowsTheGemsAndKeepsWaitingBehindTheGemShop) {
   Build();
   UseLevel(SmallLevel());
   StartLevel();
-  InitScript::Gems = 10;
+  Progress().SetGemsUnsaved(10);
   lm->Limit = 0;
   lm->CheckWinLose();
   AnimationManager* offer = Popup("PreFailed");
@@ -325,7 +325,7 @@ TEST_F(PopupTest, TheOfferShowsTheGemsAndKeepsWaitingBehindTheGemShop) {
     Press(button);
     StepSeconds(0.5);
     EXPECT_TRUE(Shown("GemsShop")) << button;
-    EXPECT_EQ(InitScript::Gems, 10);
+    EXPECT_EQ(Progress().gems(), 10);
     EXPECT_TRUE(offer->waitingForDecision());
     Press("CanvasGlobal/GemsShop/Image/Close");
     StepSeconds(0.5);

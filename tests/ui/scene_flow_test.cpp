@@ -5,6 +5,7 @@
 #include "app/Scenes.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/WallClock.h"
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
@@ -142,22 +143,45 @@ TEST_F(SceneFlowTest, AgainSpendsALifeAndStartsTheSameLevelAfterTheReload) {
   SceneManager::LoadScene(2);
   StepFrames(2);
   UseLevel(SmallLevel(), kScoreGoal, 1);
-  const int lives = InitScript::Lifes;
+  const int lives = Progress().lives();
   ASSERT_GT(lives, 0);
   RestartLevel::AgainFromPopup();
   // The reload makes a new session; the restart object outlives it, then goes.
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
-  EXPECT_EQ(InitScript::Lifes, lives - 1);
+  EXPECT_EQ(Progress().lives(), lives - 1);
   EXPECT_EQ(lm->currentLevel, 1);
   EXPECT_TRUE(LogContains("restart"));
   EXPECT_EQ(GameObject::Find("RestartLevel"), nullptr);
+}
+
+// Time spent in a level counts toward the next life, also when the level is left through Try
+// again (the scene reloads) rather than through the map.
+TEST_F(SceneFlowTest, AgainKeepsTheTimeSpentInTheLevelForTheLivesTimer) {
+  engine::WallClock::SetFixed(std::chrono::sys_days{std::chrono::year{2026} / 1 / 14} + std::chrono::hours(12));
+  RegisterBareScenes();
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  Progress().SetLivesUnsaved(3);
+  StepFrames(2);
+  ASSERT_TRUE(Progress().ticking());
+  UseLevel(SmallLevel(), kScoreGoal, 1);
+  StartLevel();
+  const float timerInLevel = Progress().restLifeTimer();
+  engine::WallClock::Advance(std::chrono::seconds(190));
+  RestartLevel::AgainFromPopup();
+  lm = nullptr;  // the reload builds the next session
+  ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
+  lm->gameStatus(GameState::Map);
+  StepFrames(2);
+  EXPECT_NEAR(Progress().restLifeTimer(), timerInLevel - 190, 2);
+  engine::WallClock::UseSystem();
 }
 
 TEST_F(SceneFlowTest, AgainWithoutLivesOpensTheLivesShopOnlyBelowTheCap) {
   Build();
   GameObject* go = GameObject::Create("RestartLevel");
   auto* restart = go->AddComponent<RestartLevel>();
-  InitScript::Lifes = 0;
+  Progress().SetLivesUnsaved(0);
   restart->StartGame();
   EXPECT_TRUE(Shown("LiveShop"));
   EXPECT_EQ(lm->GameStatus, GameState::Map);

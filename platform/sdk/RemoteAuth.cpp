@@ -1,0 +1,167 @@
+#include "platform/sdk/RemoteAuth.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+
+namespace sdk {
+using engine::Json;
+
+namespace {
+
+UserPtr UserFrom(const Json& profile) {
+  return std::make_shared<User>(profile.value("uid", ""), profile.value("email", ""), profile.value("displayName", ""),
+                                profile.value("photoUrl", ""), profile.value("provider", "password"));
+}
+
+template <class T>
+void Fail(const ServiceTaskSource<T>& source, const ServerReply& r) {
+  source.SetError(r.ErrorCode(), r.ErrorMessage());
+}
+
+}  // namespace
+
+std::shared_ptr<RemoteAuth> RemoteAuth::Create(std::shared_ptr<ServerConnection> server) {
+  std::shared_ptr<RemoteAuth> auth(new RemoteAuth(std::move(server)));
+  std::weak_ptr<RemoteAuth> weak = auth;
+  auth->worker_.Post([weak] {
+    auto self = weak.lock();
+    if (!self || !self->server_->RefreshToken()) return;
+    ServerReply r = self->server_->Call("GET", "/v1/me", nullptr, true);
+    if (r.ok())
+      self->SetCurrent(UserFrom(r.body));
+    else
+      engine::Debug::Log("Accounts: the kept sign-in is not restored: " + r.ErrorMessage());
+  });
+  return auth;
+}
+
+RemoteAuth::~RemoteAuth() { worker_.WaitIdle(); }
+
+UserPtr RemoteAuth::CurrentUser() const {
+  std::lock_guard lock(mutex_);
+  return current_;
+}
+
+void RemoteAuth::SetCurrent(UserPtr user) {
+  if (user) user->SetService(weak_from_this());
+  {
+    std::lock_guard lock(mutex_);
+    current_ = std::move(user);
+  }
+  Tell();
+}
+
+void RemoteAuth::Tell() {
+  std::weak_ptr<Auth> weak = weak_from_this();
+  engine::MainThread::Post([weak] {
+    auto self = std::static_pointer_cast<RemoteAuth>(weak.lock());
+    if (!self) return;
+    std::vector<std::function<void()>> handlers;
+    {
+      std::lock_guard lock(self->mutex_);
+      for (auto& [id, fn] : self->listeners_) handlers.push_back(fn);
+    }
+    for (auto& fn : handlers) fn();
+  });
+}
+
+int RemoteAuth::AddStateChangedListener(std::function<void()> handler) {
+  int id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    id = nextListener_++;
+    listeners_[id] = std::move(handler);
+  }
+  std::weak_ptr<Auth> weak = weak_from_this();
+  engine::MainThread::Post([weak, id] {
+    auto self = std::static_pointer_cast<RemoteAuth>(weak.lock());
+    if (!self) return;
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(self->mutex_);
+      auto it = self->listeners_.find(id);
+      if (it == self->listeners_.end()) return;
+      fn = it->second;
+    }
+    fn();
+  });
+  return id;
+}
+
+void RemoteAuth::RemoveStateChangedListener(int id) {
+  std::lock_guard lock(mutex_);
+  listeners_.erase(id);
+}
+
+ServiceTask<UserPtr> RemoteAuth::SignInCall(std::string path, Json body) {
+  ServiceTaskSource<UserPtr> source;
+  worker_.Post([this, source, path = std::move(path), body = std::move(body)] {
+    ServerReply r = server_->Call("POST", path, body);
+    if (!r.ok()) return Fail(source, r);
+    server_->Adopt(r.body);
+    UserPtr user = UserFrom(r.body);
+    SetCurrent(user);
+    source.SetResult(user);
+  });
+  return source.task();
+}
+
+ServiceTask<UserPtr> RemoteAuth::SignInWithEmailAndPasswordAsync(std::string email, std::string password) {
+  return SignInCall("/v1/sessions", {{"email", email}, {"password", password}});
+}
+
+ServiceTask<UserPtr> RemoteAuth::CreateUserWithEmailAndPasswordAsync(std::string email, std::string password) {
+  return SignInCall("/v1/accounts", {{"email", email}, {"password", password}});
+}
+
+ServiceTask<UserPtr> RemoteAuth::SignInWithCredentialAsync(Credential credential) {
+  return SignInCall("/v1/sessions/identity", {{"provider", credential.provider}, {"token", credential.token}});
+}
+
+ServiceTask<void> RemoteAuth::SendPasswordResetEmailAsync(std::string email) {
+  ServiceTaskSource<void> source;
+  worker_.Post([this, source, email] {
+    ServerReply r = server_->Call("POST", "/v1/password-resets", {{"email", email}});
+    if (!r.ok()) return Fail(source, r);
+    source.SetResult();
+  });
+  return source.task();
+}
+
+ServiceTask<void> RemoteAuth::ConfirmPasswordResetAsync(std::string code, std::string newPassword) {
+  ServiceTaskSource<void> source;
+  worker_.Post([this, source, code, newPassword] {
+    ServerReply r = server_->Call("POST", "/v1/password-resets/confirm", {{"code", code}, {"password", newPassword}});
+    if (!r.ok()) return Fail(source, r);
+    source.SetResult();
+  });
+  return source.task();
+}
+
+ServiceTask<void> RemoteAuth::UpdateUserProfileAsync(const UserPtr& user, UserProfile profile) {
+  if (!user || user != CurrentUser())
+    return ServiceTask<void>::FromError(static_cast<int>(AuthError::NoSignedInUser), "Nobody is signed in.");
+  ServiceTaskSource<void> source;
+  worker_.Post([this, source, user, profile] {
+    Json changes = Json::object();
+    if (profile.DisplayName) changes["displayName"] = *profile.DisplayName;
+    if (profile.PhotoUrl) changes["photoUrl"] = *profile.PhotoUrl;
+    ServerReply r = server_->Call("PATCH", "/v1/me", changes, true);
+    if (!r.ok()) return Fail(source, r);
+    user->Apply(profile);
+    source.SetResult();
+  });
+  return source.task();
+}
+
+void RemoteAuth::SignOut() {
+  if (!CurrentUser()) return;
+  SetCurrent(nullptr);
+  // The file goes now, so that a sign-out just before the game closes still holds at the next start.
+  const auto refresh = server_->RefreshToken();
+  server_->Forget();
+  if (!refresh) return;
+  worker_.Post([server = server_, refresh] { server->Call("POST", "/v1/sessions/end", {{"refresh", *refresh}}); });
+}
+
+}  // namespace sdk

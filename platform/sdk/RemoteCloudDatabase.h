@@ -1,0 +1,49 @@
+#pragma once
+// The cloud database on quince-server. The game keeps one record per player ("Users" → uid); a
+// write goes first to a queue on disk (owner-only files in the data folder) and its task completes
+// then, so the player never waits on the network; a thread of its own sends what is queued, again
+// after a growing delay while the server cannot be reached, and at the next start what an earlier
+// run left. Each write carries the record this device sent before, so the server adds this device's
+// changes to what other devices wrote in between; a read gives the server's (merged) record.
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/sdk/CloudDatabase.h"
+#include "platform/sdk/ServerConnection.h"
+
+namespace sdk {
+
+class RemoteCloudDatabase final : public CloudDatabase {
+ public:
+  // `queueDir`: the folder of the queued and the last synced records.
+  RemoteCloudDatabase(std::shared_ptr<ServerConnection> server, std::filesystem::path queueDir);
+  ~RemoteCloudDatabase() override;
+
+  engine::Task<void> SetRawJsonValueAsync(const NodePath& path, std::string json) override;
+  engine::Task<DataSnapshot> GetValueAsync(const NodePath& path) override;
+
+  // Tries to send every queued record now; true when none is left (tests).
+  bool Flush();
+  bool HasQueued() const;
+
+ private:
+  struct Files;
+  // Sends the queued record of one player; false when it must wait (no answer, not signed in).
+  bool Send(const std::string& uid);
+  void SyncLoop();
+
+  std::shared_ptr<ServerConnection> server_;
+  std::filesystem::path dir_;
+  std::mutex sendMutex_;  // one send at a time, so a version is never used twice
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool poke_ = false;
+  std::atomic<bool> stopping_{false};
+  std::thread syncer_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,136 @@
+// The game's network services (platform/sdk) against a real quince-server: two devices of one
+// player, each with its own data folder, one of them offline for a while.
+#include <chrono>
+#include <thread>
+
+#include "platform/sdk/Network.h"
+#include "platform/sdk/RemoteAuth.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
+#include "tests/server/ServerFixture.h"
+
+namespace {
+using engine::Json;
+using quince::test::Store;
+using quince::test::TestServer;
+
+template <class T>
+bool Wait(const T& task) {
+  for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return task.IsCompleted();
+}
+
+struct Device {
+  explicit Device(const TestServer& server, const std::string& name) : dir(server.dir() / name) {
+    sdk::ServerConnection::Settings s;
+    s.url = "http://127.0.0.1:" + std::to_string(server.port());
+    s.sessionFile = dir / "server.session";
+    s.firstDelay = std::chrono::milliseconds(10);
+    connection = std::make_shared<sdk::ServerConnection>(s);
+    auth = sdk::RemoteAuth::Create(connection);
+    cloud = std::make_shared<sdk::RemoteCloudDatabase>(connection, dir / "cloud-queue");
+  }
+  std::string Uid() { return auth->CurrentUser() ? auth->CurrentUser()->UserId() : ""; }
+  void Save(const Json& record) {
+    auto t = cloud->SetRawJsonValueAsync({"Users", Uid()}, engine::DumpCompact(record));
+    ASSERT_TRUE(Wait(t));
+    ASSERT_TRUE(t.IsCompletedSuccessfully()) << t.Error();
+  }
+  Json Read() {
+    auto t = cloud->GetValueAsync({"Users", Uid()});
+    EXPECT_TRUE(Wait(t));
+    if (!t.IsCompletedSuccessfully() || !t.Result().exists()) return nullptr;
+    return *engine::ParseJson(t.Result().GetRawJsonValue());
+  }
+  std::filesystem::path dir;
+  std::shared_ptr<sdk::ServerConnection> connection;
+  std::shared_ptr<sdk::RemoteAuth> auth;
+  std::shared_ptr<sdk::RemoteCloudDatabase> cloud;
+};
+
+Json Record(int gems, int starsOfLevel1) {
+  return Json{{"UGems", std::to_string(gems)},
+              {"ULevelStars", Json::array({{{"levelNo", 1}, {"stars", starsOfLevel1}}, {{"levelNo", 2}, {"stars", 0}}})},
+              {"Uscore", Json::array({{{"level", 1}, {"score", starsOfLevel1 * 1000}}})}};
+}
+
+class NetworkServices : public ::testing::Test {
+ protected:
+  void TearDown() override { sdk::Network::SetReachable(true); }
+  TestServer server{Store::Sqlite};
+};
+
+TEST_F(NetworkServices, TwoDevicesShareOneAccountsProgressAndAnOfflineSaveArrivesLater) {
+  Device phone(server, "phone"), tablet(server, "tablet");
+  auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+  ASSERT_TRUE(Wait(up));
+  ASSERT_TRUE(up.IsCompletedSuccessfully()) << up.ErrorText();
+  phone.Save(Record(20, 0));
+  EXPECT_EQ(phone.Read()["UGems"], "20");
+
+  auto in = tablet.auth->SignInWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+  ASSERT_TRUE(Wait(in));
+  ASSERT_EQ(tablet.Uid(), phone.Uid());
+  EXPECT_EQ(tablet.Read()["UGems"], "20") << "the phone's save is on the tablet";
+
+  // The phone wins level 1 and buys 10 gems without a network; the save waits on its disk.
+  sdk::Network::SetReachable(false);
+  phone.Save(Record(30, 3));
+  EXPECT_TRUE(phone.cloud->HasQueued());
+  EXPECT_FALSE(phone.cloud->Flush());
+  // Meanwhile the tablet (online as far as its own calls go) bought 5.
+  sdk::Network::SetReachable(true);
+  tablet.Save(Record(25, 0));
+  ASSERT_TRUE(tablet.cloud->Flush());
+  // The network is back: the phone's queue goes out by itself.
+  for (int i = 0; i < 400 && phone.cloud->HasQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(phone.cloud->HasQueued());
+  const Json merged = tablet.Read();
+  EXPECT_EQ(merged["UGems"], "35");
+  EXPECT_EQ(merged["ULevelStars"][0]["stars"], 3) << "won on the phone, open on the tablet";
+
+  // The record's best score is on the leaderboard both see.
+  quince::test::ApiClient api = server.Client();
+  auto r = api.Call("POST", "/v1/sessions", {{"email", "ada@example.com"}, {"password", "correct horse"}});
+  EXPECT_EQ(api.Call("GET", "/v1/levels/1/scores", nullptr, r.body["access"]).body["me"]["score"], 3000);
+}
+
+TEST_F(NetworkServices, AKeptSignInComesBackAtTheNextStartAndSignOutEndsIt) {
+  {
+    Device phone(server, "phone");
+    auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+    ASSERT_TRUE(Wait(up));
+    ASSERT_TRUE(up.IsCompletedSuccessfully());
+  }
+  {
+    Device again(server, "phone");
+    again.auth->WaitIdle();
+    ASSERT_TRUE(again.auth->CurrentUser());
+    EXPECT_EQ(again.auth->CurrentUser()->Email(), "ada@example.com");
+    again.auth->SignOut();
+    again.auth->WaitIdle();
+  }
+  Device third(server, "phone");
+  third.auth->WaitIdle();
+  EXPECT_FALSE(third.auth->CurrentUser());
+}
+
+TEST_F(NetworkServices, ServerRefusalsKeepTheirCodesAndAnUnreachableServerSaysSo) {
+  Device phone(server, "phone");
+  auto bad = phone.auth->CreateUserWithEmailAndPasswordAsync("not-an-address", "correct horse");
+  ASSERT_TRUE(Wait(bad));
+  ASSERT_FALSE(bad.Errors().empty());
+  EXPECT_EQ(bad.Errors()[0].code, static_cast<int>(sdk::AuthError::InvalidEmail));
+
+  sdk::ServerConnection::Settings s;
+  s.url = "http://127.0.0.1:1";
+  s.sessionFile = phone.dir / "none.session";
+  s.firstDelay = std::chrono::milliseconds(1);
+  auto nowhere = sdk::RemoteAuth::Create(std::make_shared<sdk::ServerConnection>(s));
+  auto t = nowhere->SignInWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+  ASSERT_TRUE(Wait(t));
+  ASSERT_FALSE(t.Errors().empty());
+  EXPECT_EQ(t.Errors()[0].code, static_cast<int>(sdk::AuthError::Failure));
+  EXPECT_NE(t.ErrorText().find("cannot be reached"), std::string::npos) << t.ErrorText();
+}
+
+}  // namespace
