@@ -41,7 +41,7 @@ render::Text* Caption(GameObject* parent, const std::string& name, const std::st
 render::Text* Title(GameObject* panel, const std::string& text) {
   // Clear of the window's close button at the top right.
   render::Text* t = kit::Label(kit::Element("Title", panel, {0.5f, 0.5f}, {0, 290}, {280, 64}), text, 44);
-  t->fontStyle = render::FontStyle::Bold;
+  t->face = render::FontFace::Display;  // the face of every title
   return t;
 }
 
@@ -163,7 +163,7 @@ void BuildNotification(GameObject* window, FirebaseController* c) {
   GameObject* plate = kit::Element("Box", box, {0.5f, 0.5f}, {0, 0}, {440, 330});
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
   render::Text* title = kit::Label(kit::Element("Title", plate, {0.5f, 0.5f}, {0, 110}, {380, 60}), "", 40);
-  title->fontStyle = render::FontStyle::Bold;
+  title->face = render::FontFace::Display;
   render::Text* message = Caption(plate, "Message", "", 15, 28, {380, 120});
   message->wrap = true;
   SmallButton(plate, "OK", "OK", {0, -105}, {160, 66}, Call(c, &FirebaseController::CloseNotif_Panel));
@@ -224,7 +224,7 @@ void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::Iden
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
   render::Text* title =
       kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -28}, {400, 56}), "Choose an account", 36);
-  title->fontStyle = render::FontStyle::Bold;
+  title->face = render::FontFace::Display;
   // Which sign-in the player is choosing for.
   render::Text* via = kit::Label(kit::Element("Provider", plate, {0.5f, 1}, {0, -84}, {400, 34}),
                                  "to sign in with " + std::string(provider), 24, kInk);

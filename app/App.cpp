@@ -25,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogFile.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -80,6 +81,9 @@ bool PrepareDataDir(const AppOptions& o) {
     return false;
   }
   engine::Paths::SetDataDir(dir);
+  // Every line of this run on disk, for a bug report (the echo shows only errors by default).
+  if (!engine::LogFile::Open(dir / "quince.log", engine::LogFile::kDefaultMaxBytes, &why))
+    engine::Debug::LogError("No log file: " + why + ".");
   return true;
 }
 
@@ -264,12 +268,18 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
       captureAsked = true;
     }
     if (recorder) recorder->BeforeFrame();
-    engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
+    {
+      std::lock_guard frame(window->frameMutex());
+      engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
+    }
     // The sound device opens behind the first drawn frame: the scene loads at that frame's end, and
     // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
     if (engine::Time::frameCount() == 1) OpenSound();
     if (final) break;
-    if (engine::Input::GetKeyDown(kScreenshotKey)) SaveScreenshot(*window);
+    if (engine::Input::GetKeyDown(kScreenshotKey)) {
+      std::lock_guard frame(window->frameMutex());
+      SaveScreenshot(*window);
+    }
     if (recorder)
       SDL_Delay(static_cast<Uint32>(std::max(0.0, kRecordedFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count()) * 1000));
     else
@@ -350,7 +360,7 @@ int Run(const AppOptions& o) {
       std::cerr << "quince: font file " << o.font << " not found\n";
       return 2;
     }
-    render::Fonts::SetPath(o.font);
+    render::Fonts::SetPath(std::filesystem::absolute(o.font).string());  // a relative name would be a shipped one
   }
   const std::uint32_t seed = o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}());
   engine::Random::InitState(seed);

@@ -44,8 +44,13 @@ void AddTutorial(LevelManager& session) {
 
   GameObject* overlay = GameObject::Create("Tutorial", &managerObj->transform());
   overlay->transform().SetLocalPosition({0, 0, -1});
-  auto* dim = overlay->AddComponent<render::SpriteRenderer>();
-  dim->sprite = render::Sprites::Load("Sprites/Tutorial/dim", 2.0f);
+  // The veil is one colour: a plain fill 50 world units across, where the picture would be
+  // rasterised at 3054 × 3054 (37 MB, twice over while it is made) to be mostly clipped away.
+  GameObject* veil = GameObject::Create("Dim", &overlay->transform());
+  veil->transform().SetLocalScale({50, 50, 1});
+  auto* dim = veil->AddComponent<render::SpriteRenderer>();
+  dim->sprite = render::Sprites::White();
+  dim->color = engine::Color::FromRGBA8(10, 15, 36, 158);  // Tutorial/dim.svg's #0a0f24 at 0.62
   dim->sortingOrder = kOverlayOrder;
 
   GameObject* hand = GameObject::Create("Hand", &overlay->transform());

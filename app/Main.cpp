@@ -1,4 +1,6 @@
 // quince: parses the command line and runs the game, in a window or headless.
+#include <SDL_main.h>  // on the phone SDL's activity starts the game through SDL_main
+
 #include <iostream>
 
 #include "app/AccountScreen.h"
@@ -9,10 +11,14 @@
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "platform/sdk/GameServer.h"
+#include "platform/sdl/RwAssets.h"
+#include "platform/sdl/SdlLog.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/SimCommand.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
+  sdl::ReadAssetsThroughRwOps();
+  sdl::EchoLogThroughSdl();
   quince::app::AppOptions options;
   if (const int status = quince::app::ParseOptions(argc, argv, options, std::cout, std::cerr); status >= 0)
     return status;

@@ -111,6 +111,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
   sim->add_flag("--tutorial", o.simTutorial, "Keep level 1's lesson overlay in the --screenshot picture");
   auto* edit = app.add_subcommand("edit", "Edit level N (saved into Resources/) or FILE.txt (goals in FILE.goals.json) in the window (docs/editor.md)");
+  edit->fallthrough();  // `quince edit 5 --data-dir d`: the program's options after the level too
   edit->add_option("level", o.editTarget, "The level's number or its level text")->required()->type_name("N|FILE.txt");
   auto* gallery = app.add_subcommand("gallery", "Write a PNG of every screen into DIR, listed in DIR/index.md (the screens, and adding one: docs/gallery.md)");
   gallery->add_option("dir", o.galleryDir, "The folder for the pictures")->required()->type_name("DIR");

@@ -120,8 +120,8 @@ GameObject* BuildLeaderboard(GameObject* global) {
   dim->color = Color{0, 0, 0, 0.55f};
   GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 560});
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
-  kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38)->fontStyle =
-      render::FontStyle::Bold;
+  kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38)->face =
+      render::FontFace::Display;
   render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
   GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
   auto* leaderboard = list->AddComponent<LeadboardManager>();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/FreshFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -26,11 +27,11 @@ using Clock = std::chrono::steady_clock;
 using engine::GameObject;
 
 struct Screen {
+  bench::FreshFolder dir{"quince-account-bench"};
   FirebaseController* c = nullptr;
 
   Screen() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quince-bench-XXXXXX").string();
-    engine::Paths::SetDataDir(mkdtemp(pattern.data()));
+    engine::Paths::SetDataDir(dir.path());
     engine::PlayerPrefs::Reload();
     sdk::ResetDefaultServices();
     engine::Engine::Reset();

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "bench/FreshFolder.h"
 #include "bench/PlayedLevel.h"
 #include "platform/engine/Paths.h"
 
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 class SquareLevels {
  public:
   SquareLevels() : shipped_(engine::Paths::ResourceRoot()) {
-    root_ = fs::temp_directory_path() / ("quince-board-size-bench-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "Levels");
     fs::create_directories(root_ / "Targets");
     fs::create_directory_symlink(fs::absolute(shipped_ / "Sprites"), root_ / "Sprites");
@@ -30,8 +30,6 @@ class SquareLevels {
   }
   ~SquareLevels() {
     engine::Paths::SetResourceRoot(shipped_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   static constexpr int kSides[] = {5, 9, 16, 24, 32};
 
@@ -46,7 +44,9 @@ class SquareLevels {
     std::ofstream goals(root_ / "Targets" / ("Level" + std::to_string(side) + ".json"));
     goals << R"({"targets":[{"type":"SCORE","icon":"","color":0,"targetCount":800,"countCollected":0}]})";
   }
-  fs::path shipped_, root_;
+  fs::path shipped_;
+  bench::FreshFolder folder_{"quince-board-size-bench"};
+  fs::path root_ = folder_.path();
 };
 
 SquareLevels& Levels() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "bench/FreshFolder.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -36,16 +37,9 @@ bool BuildLevelWithPopup(engine::HeadlessBackend& backend) {
 }
 
 struct DataDir {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "quince-hud-bench";
-  DataDir() {
-    std::filesystem::create_directories(dir);
-    engine::Paths::SetDataDir(dir);
-  }
-  ~DataDir() {
-    engine::Engine::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  bench::FreshFolder dir{"quince-hud-bench"};
+  DataDir() { engine::Paths::SetDataDir(dir.path()); }
+  ~DataDir() { engine::Engine::Reset(); }
 };
 
 void BM_HudDrawList(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/FreshFolder.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "match/AI.h"
@@ -103,9 +104,8 @@ int PlayLevel(engine::HeadlessBackend& backend, int level) {
 }
 
 void BM_PlayLevel1WithHints(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quince-session-bench";
-  std::filesystem::create_directories(dir);
-  engine::Paths::SetDataDir(dir);
+  const bench::FreshFolder dir("quince-session-bench");
+  engine::Paths::SetDataDir(dir.path());
   engine::HeadlessBackend backend;
   long moves = 0, wins = 0, levels = 0;
   std::uint32_t seed = 1;
@@ -123,8 +123,6 @@ void BM_PlayLevel1WithHints(benchmark::State& state) {
   state.counters["moves_per_level"] = static_cast<double>(moves) / static_cast<double>(std::max(levels, 1L));
   state.counters["won"] = static_cast<double>(wins) / static_cast<double>(std::max(levels, 1L));
   engine::Engine::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PlayLevel1WithHints)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/FreshFolder.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -27,17 +28,14 @@ namespace {
 // A store of `keys` entries in a scratch data folder, like a player's after many levels.
 struct ScratchPrefs {
   explicit ScratchPrefs(int keys) {
-    dir = std::filesystem::temp_directory_path() / ("quince-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    Paths::SetDataDir(dir);
+    Paths::SetDataDir(dir.path());
     PlayerPrefs::Reload();
     for (int i = 0; i < keys; ++i) PlayerPrefs::SetInt("Level." + std::to_string(i) + ".StarsCount", i % 4);
   }
   ~ScratchPrefs() {
     PlayerPrefs::Reload();
-    std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir;
+  bench::FreshFolder dir;
 };
 }  // namespace
 

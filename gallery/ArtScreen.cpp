@@ -7,7 +7,7 @@
 #include "gallery/ArtScreen.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Paths.h"
+#include "platform/engine/Assets.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
@@ -22,8 +22,8 @@ void InterfaceArt(Stage& stage) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<render::Canvas>();
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(engine::Paths::ResourceRoot() / "Sprites" / "UI"))
-    if (e.path().extension() == ".svg") names.push_back(e.path().stem().string());
+  for (const std::string& file : engine::Assets::List("Sprites/UI"))
+    if (std::filesystem::path(file).extension() == ".svg") names.push_back(std::filesystem::path(file).stem().string());
   std::sort(names.begin(), names.end());
   // Each picture over its name, in cells of their own: five to a row leaves the longest names
   // ("button_orange_pressed") room to be read.

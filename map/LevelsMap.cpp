@@ -38,9 +38,6 @@ std::string Format(std::string text, int a, int b = 0) {
 
 void LevelsMap::Awake() {
   _instance = this;
-  MapCalls::Refresh = [] {
-    if (_instance) UpdateMapLevels();
-  };
 }
 
 void LevelsMap::OnDestroy() {

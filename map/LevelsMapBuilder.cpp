@@ -14,7 +14,7 @@
 #include "map/WaypointsMover.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Paths.h"
+#include "platform/engine/Assets.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
@@ -51,10 +51,7 @@ GameObject* Sprite(const std::string& name, GameObject* parent, const std::strin
 }
 
 bool LevelShipped(int n) {
-  std::error_code ec;
-  const auto& root = engine::Paths::ResourceRoot();
-  return std::filesystem::exists(root / LevelTextFile(n), ec) &&
-         std::filesystem::exists(root / "Targets" / ("Level" + std::to_string(n) + ".json"), ec);
+  return engine::Assets::Exists(LevelTextFile(n)) && engine::Assets::Exists(TargetsFile(n));
 }
 
 MapLevel* Node(GameObject* levels, int number, Vec2 at, GameObject* pivot, const std::vector<render::SpritePtr>& goals,

@@ -42,14 +42,17 @@ constexpr Pattern kPatterns[12] = {
 };
 }  // namespace
 
-void AI::Start() { THIS = this; }
+void AI::Start() {
+  THIS = this;
+  started_ = true;
+}
 
 void AI::OnDestroy() {
   if (THIS == this) THIS.Reset();
 }
 
-void AI::StartSearch() {
-  if (AI* ai = THIS.get(); ai && ai->gameObject() && ai->isActiveAndEnabled()) ai->StartCoroutine(ai->CheckPossibleCombines());
+void AI::Search() {
+  if (started_ && gameObject() && isActiveAndEnabled()) StartCoroutine(CheckPossibleCombines());
 }
 
 Cascade* AI::CurrentCascade() const { return Cascade::For(board.get()); }
@@ -168,7 +171,7 @@ engine::Routine AI::CheckPossibleCombines() {
   }
   if (Cascade* cascade = CurrentCascade(); cascade && !cascade->rules().DragBlocked() && !gotTip) cascade->NoMatches();
   co_await WaitForEndOfFrame();
-  if (Cascade* cascade = CurrentCascade(); cascade && !cascade->rules().DragBlocked()) StartSearch();
+  if (Cascade* cascade = CurrentCascade(); cascade && !cascade->rules().DragBlocked()) Search();
 }
 
 void AI::showTip(const std::vector<engine::Ref<Item>>& items) { StartCoroutine(showTipCor(items)); }
@@ -190,7 +193,7 @@ engine::Routine AI::showTipCor(std::vector<engine::Ref<Item>> items) {
   // (the search of that move's cascade was refused while this routine ran).
   if (!cascade || cascade->rules().MovesMade() != tipID) {
     --corCount;
-    if (cascade && !cascade->rules().DragBlocked()) StartSearch();
+    if (cascade && !cascade->rules().DragBlocked()) Search();
     co_return;
   }
   for (const engine::Ref<Item>& piece : items)
@@ -201,6 +204,6 @@ engine::Routine AI::showTipCor(std::vector<engine::Ref<Item>> items) {
   for (const engine::Ref<Item>& piece : items)
     if (piece->anim) piece->anim->SetTrigger("tip");
   co_await WaitForSeconds(kTipRepeat);
-  StartSearch();
+  Search();
   --corCount;
 }

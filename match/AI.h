@@ -16,6 +16,8 @@ class Square;
 
 class AI : public engine::Behaviour {
  public:
+  // The live finder, for the code above the match engine (the tutorial, the bot); the cascade
+  // keeps its own board's finder.
   static inline engine::Ref<AI> THIS;
 
   // The board searched, given when the finder is made; its cascade (and so the session) is found
@@ -45,14 +47,15 @@ class AI : public engine::Behaviour {
   void showTip(const std::vector<engine::Ref<Item>>& items);
   void CheckSquare(Square* square, int COLOR, bool moveThis = false);
 
-  // Starts a search on the live instance; nothing while there is none.
-  static void StartSearch();
+  // Starts a search, once this finder has had its first frame and while it is shown.
+  void Search();
 
   // One scan of the board for colours 0 .. K - 1, without waiting: fills nextMoveItems with the
   // mover and the two partners of the first swap found, and says whether one was found.
   bool FindPossibleMove();
 
  private:
+  bool started_ = false;
   engine::Routine showTipCor(std::vector<engine::Ref<Item>> items);
   Cascade* CurrentCascade() const;
   // The board as plain numbers for one scan, kept between scans so a scan allocates nothing.

@@ -75,7 +75,7 @@ engine::Routine Cascade::FallingDown() {
   // longer this cascade's business.
   const engine::Ref<Square> origin = grid.GetSquare(0, 0);
   auto boardGone = [&] { return !origin || grid.GetSquare(0, 0) != origin.get(); };
-  if (AI* ai = AI::THIS.get()) ai->allowShowTip = false;
+  if (AI* ai = hintFinder.get()) ai->allowShowTip = false;
   auto allLanded = [this] { return rules_->IsAllItemsFallDown(); };
   for (;;) {
     co_await WaitForSeconds(kBeat);
@@ -155,7 +155,7 @@ engine::Routine Cascade::FallingDown() {
   rules_->BoardAtRest(combo);
   CheckItemsPositions();
   rules_->DragBlocked(false);
-  if (rules_->IsPlaying()) AI::StartSearch();
+  if (rules_->IsPlaying()) StartHintSearch();
 }
 
 void Cascade::CheckIngredient() {
@@ -188,4 +188,8 @@ bool Cascade::GetNearEmptySquares(Item& piece) {
       slideInto(grid->GetSquare(col - 1, row + 1, true)))
     moved = true;
   return moved;
+}
+
+void Cascade::StartHintSearch() {
+  if (AI* ai = hintFinder.get()) ai->Search();
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 
+class AI;
 class Board;
 class CombineManager;
 class Item;
@@ -48,6 +49,11 @@ class Cascade {
   bool IsAllDestoyFinished() const;
   // The pieces of an accepted swap: `dragged` is the one whose special piece is placed first.
   void NoteSwap(Item* dragged, Item* partner);
+
+  // The hint finder of this board, given when it is made (match_effects::Install).
+  engine::Ref<AI> hintFinder;
+  // Starts the hint finder's search for a move; nothing without one.
+  void StartHintSearch();
 
   // ---- state of the current move ----
   engine::Ref<Item> lastDraggedItem, lastSwitchedItem;  // the swap's pieces; the dragged one is let go after round 1

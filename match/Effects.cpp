@@ -240,6 +240,7 @@ AI* Install(Cascade& cascade, GameObject* canvas, std::vector<engine::Ref<GameOb
   GameObject* host = GameObject::Create("AI");
   AI* ai = host->AddComponent<AI>();
   ai->board = cascade.sharedBoard();
+  cascade.hintFinder = ai;
   return ai;
 }
 

@@ -64,5 +64,5 @@ engine::Routine Cascade::RegenMatches(bool onlyFallingItems) {
   onlyFalling = false;
   if (rules_->IsReshuffling()) rules_->EndReshuffle();
   if (!onlyFallingItems) rules_->DragBlocked(false);
-  AI::StartSearch();
+  StartHintSearch();
 }

@@ -123,7 +123,7 @@ engine::Routine SwapInput::SwapRoutine(engine::Ref<Item> dragged, engine::Ref<It
     co_await Slide(dragged, target - Vec3(0, 0, kMovedDepth), start, partner, start, target - Vec3(0, 0, kPieceDepth));
     if (gone()) co_return;
     rules->DragBlocked(false);
-    AI::StartSearch();
+    cascade->StartHintSearch();
     LetGo();
     co_return;
   }

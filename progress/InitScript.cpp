@@ -14,7 +14,6 @@
 #include "platform/render/EventSystem.h"
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
-#include "progress/LevelSession.h"
 #include "progress/MapCalls.h"
 #include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
@@ -114,12 +113,8 @@ void InitScript::SaveProgress(bool timerAlways, const std::string& exitDate) {
 
 void InitScript::Update() {
   if (engine::Input::GetKeyUp(engine::KeyCode::U)) {
-    // Developer key: every level of the map but the last counts as passed with one star.
     Debug::Log("11");
-    GameObject* levels = GameObject::Find("Levels");
-    const int count = levels ? static_cast<int>(levels->transform().children().size()) : 0;
-    for (int i = 1; i < count; ++i) SaveLevelStarsCount(i, 1);
-    if (MapCalls::Refresh) MapCalls::Refresh();
+    if (PassEveryLevelAsked) PassEveryLevelAsked();
   }
 }
 
@@ -153,7 +148,7 @@ void InitScript::ShowRate() {
 }
 
 void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
-  LevelSession* session = LevelSession::Live();
+  LevelSession* session = session_;
   if (engine::PlayerPrefs::GetInt("OpenLevel", session ? session->LevelNumber() : 0) >= 99)
     engine::PlayerPrefs::SetInt("OpenLevel", 1);
   if (render::EventSystem::IsPointerOverGameObject()) return;

@@ -4,6 +4,7 @@
 // change unless the holder is in test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
 // and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/sdk/Ads.h"
 #include "progress/DateTimeText.h"
 #include "progress/LevelReachedEventArgs.h"
+#include "progress/LevelSession.h"
 #include "progress/PlayerProgress.h"
 #include "progress/RewardedAdsTypes.h"
 #include "services/AdEvents.h"
@@ -38,6 +40,12 @@ class InitScript : public engine::Behaviour {
   // The player's progress, owned by the scene's root; given before this object wakes.
   void SetProgress(PlayerProgress& progress) { progress_ = &progress; }
   PlayerProgress& progress() const { return *progress_; }
+  // The scene's level session, handed down by the scene's root; null without one.
+  void SetSession(LevelSession* session) { session_ = session; }
+
+  // Raised by the developer key U (every level of the map but the last counts as passed with one
+  // star): the scene's root, which knows the map, answers it.
+  std::function<void()> PassEveryLevelAsked;
 
   // Editor settings (constructor defaults); the lives' own are the progress's `settings`.
   int rewardedGems = 5;
@@ -141,4 +149,5 @@ class InitScript : public engine::Behaviour {
   void RewardedEndedUnpaid(RewardedAdsType reward);
   int levelSelectedToken_ = 0;
   PlayerProgress* progress_ = nullptr;
+  LevelSession* session_ = nullptr;
 };

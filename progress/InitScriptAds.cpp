@@ -33,7 +33,7 @@ void InitScript::ShowAdByType(AdType adType) {
 
 void InitScript::ShowAds(bool showAds) {
   if (showAds) return;
-  const LevelSession* session = LevelSession::Live();
+  const LevelSession* session = session_;
   Debug::Log(std::string("show Google mobile ads Interstitial in ") + (session ? session->StateName() : "?"));
   requestAdmob = sdk::AdRequest{};
 }
@@ -70,7 +70,7 @@ bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
 }
 
 void InitScript::ShowRewardedAds() {
-  const LevelSession* session = LevelSession::Live();
+  const LevelSession* session = session_;
   Debug::Log(std::string("show Admob Rewarded ads video in ") + (session ? session->StateName() : "?"));
   RewAdmobManager* holder = RewAdmobManager::THIS.get();
   if (!holder) return;
@@ -116,7 +116,7 @@ void InitScript::CheckRewardedAds() {
 // closed: the offer comes back, so the player can still pay, give up or try another video.
 void InitScript::RewardedEndedUnpaid(RewardedAdsType reward) {
   if (reward != RewardedAdsType::GetGoOn) return;
-  const LevelSession* session = LevelSession::Live();
+  const LevelSession* session = session_;
   if (!session || !session->OfferingMoreMoves()) return;
   GameObject* offer = PopupCalls::Global("PreFailed");
   if (offer && !offer->activeSelf()) offer->SetActive(true);

@@ -1,15 +1,11 @@
 #pragma once
 // What the player state asks of the level session, which sits above it: the session
-// (session/LevelManager) implements this and fills in Current when it is made, so this layer never
-// names it. Live() is null while there is no session.
+// (session/LevelManager) implements this and the scene's root hands it to the player object, so
+// this layer never names it.
 
 class LevelSession {
  public:
   virtual ~LevelSession() = default;
-
-  // The live session (LevelManager::THIS), once a session has been made.
-  static inline LevelSession* (*Current)() = nullptr;
-  static LevelSession* Live() { return Current ? Current() : nullptr; }
 
   // The session state's name, as the log lines write it.
   virtual const char* StateName() const = 0;

@@ -53,7 +53,7 @@ BELOW_UI = [f for layer in LAYERS[1:height["ui"]] for f in layer]
 KINDS = {
     "handle": re.compile(r"::\s*(?:THIS|Instance|instance|_instance)\b"
                          r"|\bstatic\b[^;(]*\b(?:THIS|Instance|instance|_instance)\b"
-                         r"|^\s*(?:THIS|Instance|instance|_instance)\s*="),
+                         r"|(?<![\w:.>])(?:THIS|Instance|instance|_instance)\s*=(?!=)"),
     "lookup": re.compile(r"\bGameObject::Find\s*\(|\bFind(?:WithTag|GameObjectsWithTag)\s*\("
                          r"|\bFind(?:Object|Objects)OfType\s*<"),
 }

@@ -5,7 +5,6 @@ void LevelManager::Awake() {
   // Set before any cell or piece is built, so their first frames can reach the session.
   THIS = this;
   Instance = this;
-  LevelSession::Current = []() -> LevelSession* { return THIS.get(); };
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
   swapInput->rules = this;

@@ -262,19 +262,11 @@ class LevelManager : public engine::Behaviour,
   }
   // Starts the whole cascade on the board as it stands.
   void FindMatches() { cascade->Start(); }
-  engine::Routine FindMatchDelay() { return cascade->FindMatchDelay(); }
-  engine::Routine FallingDown() { return cascade->FallingDown(); }
-  void CheckIngredient() { cascade->CheckIngredient(); }
-  void CheckItemsPositions() { cascade->CheckItemsPositions(); }
   bool IsAllDestoyFinished() const { return cascade->IsAllDestoyFinished(); }
   std::vector<Item*> GetItemsAround(Square* square) const { return board->ItemsAround(square); }
-  void SetTypeByColor(int p, ItemsTypes kind) { cascade->SetTypeByColor(p, kind); }
-  void DestroyDoubleBomb(int col) { cascade->DestroyDoubleBomb(col); }
   void StrippedShow(engine::GameObject* obj, bool horrizontal) { cascade->StrippedShow(obj, horrizontal); }
   engine::GameObject* GetExplFromPool() { return cascade->GetExplFromPool(); }
-  void DestroyItems(bool withoutEffects = false) { cascade->DestroyItems(withoutEffects); }
   void NoMatches() { cascade->NoMatches(); }
-  engine::Routine NoMatchesCor() { return cascade->NoMatchesCor(); }
   void ReGenLevel() { cascade->ReGenLevel(); }
   engine::Routine RegenMatches(bool onlyFallingItems = false) { return cascade->RegenMatches(onlyFallingItems); }
 

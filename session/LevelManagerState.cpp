@@ -115,7 +115,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::Playing:
       engine::Time::SetTimeScale(1);
-      match_calls::StartPossibleMoveSearch();
+      match_calls::StartPossibleMoveSearch(*this);
       break;
     case GameState::GameOver:
       if (GameObject* popup = GlobalPopup("MenuFailed")) popup->SetActive(true);

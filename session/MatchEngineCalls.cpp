@@ -7,7 +7,7 @@
 
 namespace match_calls {
 
-void StartPossibleMoveSearch() { AI::StartSearch(); }
+void StartPossibleMoveSearch(LevelManager& lm) { lm.cascade->StartHintSearch(); }
 void NoMatches(LevelManager& lm) { lm.cascade->NoMatches(); }
 void DestroyItem(Item& piece) { match_clearing::DestroyItem(piece); }
 void FindMatches(LevelManager& lm) { lm.cascade->Start(); }

@@ -10,7 +10,7 @@ class LevelManager;
 namespace match_calls {
 
 // The possible-move search of the hint finder (it ends by itself when the state is not Playing).
-void StartPossibleMoveSearch();
+void StartPossibleMoveSearch(LevelManager& lm);
 // The no-move reshuffle.
 void NoMatches(LevelManager& lm);
 // Starts clearing a piece: no score popup, no animation name, no explosion effect.

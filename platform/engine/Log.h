@@ -1,6 +1,8 @@
 #pragma once
-// Plain text log lines, information or error. Kept in memory (tests read them) and echoed to
-// stderr when echo is on.
+// Plain text log lines, information or error. Kept in memory (tests read them), echoed when echo
+// is on (to stderr, or to the echo sink the platform installs: SDL_Log, which is logcat on the
+// phone) and written to the log file when one is open (LogFile.h).
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class Debug {
   static void Clear();
   // Echo to stderr: every line, or (errorsOnly) error lines only.
   static void SetEcho(bool echo, bool errorsOnly = false);
+  // Where echoed lines go instead of stderr (empty: back to stderr). Called under the log's lock.
+  static void SetEchoSink(std::function<void(bool error, const std::string& text)> sink);
   static void SetCapacity(std::size_t maxLines);
 };
 

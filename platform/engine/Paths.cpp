@@ -14,7 +14,7 @@ namespace {
 fs::path& ResourceRootRef() {
   static fs::path p = [] {
     if (const char* env = std::getenv("QUINCE_RESOURCES"); env && *env) return fs::path(env);
-    return fs::path(QUINCE_RESOURCE_DIR);
+    return fs::path(QUINCE_DEFAULT_ROOT);
   }();
   return p;
 }

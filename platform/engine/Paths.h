@@ -8,7 +8,8 @@ namespace engine {
 
 class Paths {
  public:
-  // Default: $QUINCE_RESOURCES, else the source tree's Resources/ folder set at build time.
+  // The shipped data's root (see Assets.h): $QUINCE_RESOURCES, else the packed archive the build
+  // made (on the phone: "quince.pak" among the APK's assets).
   static const std::filesystem::path& ResourceRoot();
   static void SetResourceRoot(std::filesystem::path p);
   // Default: $QUINCE_DATA_DIR, else PrivateTempDataDir()'s name until the program sets the real one

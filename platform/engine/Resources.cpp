@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Files.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Paths.h"
 
 namespace engine {
-namespace fs = std::filesystem;
-
 namespace {
 
 struct Registry {
@@ -26,7 +23,7 @@ Registry& Templates() {
 }
 
 struct Found {
-  fs::path file;
+  std::string file;
   std::string text;
 };
 
@@ -36,14 +33,9 @@ std::optional<Found> Locate(std::string_view name) {
                     "\": a resource name must be relative and must not contain \"..\".");
     return std::nullopt;
   }
-  const fs::path root = Paths::ResourceRoot();
   for (const char* suffix : {".txt", ".json", ""}) {
-    fs::path file = root / (std::string(name) + suffix);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    if (auto text = ReadFile(file)) return Found{std::move(file), std::move(*text)};
-    Debug::LogError("Resources: cannot read \"" + file.string() + "\".");
-    return std::nullopt;
+    const std::string file = std::string(name) + suffix;
+    if (auto text = Assets::Read(file)) return Found{Assets::Where(file), std::move(*text)};
   }
   return std::nullopt;
 }
@@ -76,7 +68,7 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
   if (!found) return std::nullopt;
   std::string error;
   auto json = ParseJson(found->text, &error);
-  if (!json) Debug::LogError("Resources: \"" + found->file.string() + "\": " + error);
+  if (!json) Debug::LogError("Resources: \"" + found->file + "\": " + error);
   return json;
 }
 

@@ -3,22 +3,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/Assets.h"
+
 namespace render {
 
 namespace {
 std::string& Path() {
   static std::string p = [] {
     if (const char* env = std::getenv("QUINCE_FONT"); env && *env) return std::string(env);
-    return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return std::string("Fonts/DejaVuSans.ttf");
   }();
   return p;
 }
 std::string& DisplayPath() {
   static std::string p = [] {
     if (const char* env = std::getenv("QUINCE_DISPLAY_FONT"); env && *env) return std::string(env);
-    const std::string rounded = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
-    std::error_code ec;
-    return std::filesystem::is_regular_file(rounded, ec) ? rounded : std::string();
+    return std::string("Fonts/Quicksand-Bold.ttf");
   }();
   return p;
 }
@@ -34,12 +34,13 @@ void Fonts::SetPath(std::string path) {
 
 std::string Fonts::boldPath() {
   const std::filesystem::path p(Path());
-  const auto bold = p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string());
-  std::error_code ec;
-  return std::filesystem::is_regular_file(bold, ec) ? bold.string() : Path();
+  const std::string bold = (p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string())).generic_string();
+  return engine::Assets::PathOrAssetExists(bold) ? bold : Path();
 }
 
-const std::string& Fonts::displayPath() { return DisplayPath().empty() ? Path() : DisplayPath(); }
+const std::string& Fonts::displayPath() {
+  return DisplayPath().empty() || !engine::Assets::PathOrAssetExists(DisplayPath()) ? Path() : DisplayPath();
+}
 
 void Fonts::SetDisplayPath(std::string path) {
   DisplayPath() = std::move(path);

@@ -1,8 +1,9 @@
 #pragma once
-// Which TrueType fonts labels use. Settings: $QUINCE_FONT, else DejaVu Sans from Debian's
-// fonts-dejavu-core; bold labels use the bold face beside it when there is one. Titles, numbers
-// and buttons use the rounded display font: $QUINCE_DISPLAY_FONT, else Quicksand Bold from
-// fonts-quicksand, else the plain font.
+// Which TrueType fonts labels use: a name in the shipped data ("Fonts/DejaVuSans.ttf") or an
+// absolute path. Settings: $QUINCE_FONT, else the bundled DejaVu Sans; bold labels use the bold
+// face beside it when there is one. Titles, numbers and buttons use the rounded display font:
+// $QUINCE_DISPLAY_FONT, else the bundled Quicksand Bold, else the plain font. (Resources/Fonts
+// holds the files and their licences, copied from Debian's fonts-dejavu-core and fonts-quicksand.)
 #include <string>
 
 namespace render {

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 
@@ -102,17 +102,11 @@ SpritePtr Whole(std::string name, std::filesystem::path file, Vec2 size, float p
 
 }  // namespace
 
-bool ReadImageSize(const std::filesystem::path& file, Vec2& size, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
-    return false;
-  }
-  const auto ext = file.extension();
-  if (ext == ".png") {
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' ||
-        h[3] != 'G' || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR") {
+bool ReadImageSize(std::string_view bytes, std::string_view extension, Vec2& size, std::string& error) {
+  if (extension == ".png") {
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 24 || h[0] != 0x89 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G' ||
+        bytes.substr(12, 4) != "IHDR") {
       error = "not a PNG file";
       return false;
     }
@@ -128,13 +122,7 @@ bool ReadImageSize(const std::filesystem::path& file, Vec2& size, std::string& e
     size = {static_cast<float>(w), static_cast<float>(hh)};
     return true;
   }
-  if (ext == ".svg") {
-    std::string text;
-    text.resize(64 * 1024);  // the root element sits near the top
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return SvgSize(text, size, error);
-  }
+  if (extension == ".svg") return SvgSize(std::string(bytes.substr(0, 64 * 1024)), size, error);  // the root element sits near the top
   error = "not an SVG or PNG file";
   return false;
 }
@@ -150,26 +138,25 @@ SpritePtr Sprites::Load(std::string_view name, float pixelsPerUnit) {
     engine::Debug::LogError("Picture \"" + std::string(name) + "\": names must stay inside Resources.");
     return nullptr;
   }
-  const auto root = engine::Paths::ResourceRoot();
-  std::vector<std::filesystem::path> candidates;
+  std::vector<std::string> candidates;
   if (rel.has_extension() && (rel.extension() == ".svg" || rel.extension() == ".png"))
-    candidates.push_back(root / rel);
+    candidates.push_back(std::string(name));
   else
-    candidates = {root / (std::string(name) + ".svg"), root / (std::string(name) + ".png")};
+    candidates = {std::string(name) + ".svg", std::string(name) + ".png"};
   for (const auto& file : candidates) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    const std::optional<std::string> bytes = engine::Assets::Read(file);
+    if (!bytes) continue;
     Vec2 size;
     std::string error;
-    if (!ReadImageSize(file, size, error)) {
-      engine::Debug::LogError("Picture \"" + std::string(name) + "\" (" + file.string() + "): " + error + ".");
+    if (!ReadImageSize(*bytes, std::filesystem::path(file).extension().string(), size, error)) {
+      engine::Debug::LogError("Picture \"" + std::string(name) + "\" (" + engine::Assets::Where(file) + "): " + error + ".");
       return nullptr;
     }
     auto s = Whole(std::string(name), file, size, pixelsPerUnit);
     cache.emplace(std::move(key), s);
     return s;
   }
-  engine::Debug::LogError("Picture \"" + std::string(name) + "\" not found under " + root.string() + ".");
+  engine::Debug::LogError("Picture \"" + std::string(name) + "\" not found under " + engine::Paths::ResourceRoot().string() + ".");
   return nullptr;
 }
 

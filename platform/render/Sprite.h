@@ -29,7 +29,7 @@ class SpriteSerial {
 struct Sprite {
   SpriteSerial serial;
   std::string name;                 // resource name, "Sprites/item_0"
-  std::filesystem::path file;       // source file; empty for pixels made in code
+  std::filesystem::path file;       // source: its name in the shipped data ("Sprites/item_0.svg"); empty for pixels made in code
   engine::Vec2 textureSize;         // the whole source in pixels (an SVG's viewBox size)
   engine::Rect rect;                // the region drawn, in source pixels, origin lower-left
   engine::Vec2 pivot{0.5f, 0.5f};   // within rect, 0..1
@@ -63,8 +63,8 @@ class Sprites {
   static void ClearCache();
 };
 
-// Reads the pixel size of an SVG (viewBox, else width/height) or a PNG without decoding it.
-// False, with `error` set, for other files or unreadable sizes.
-bool ReadImageSize(const std::filesystem::path& file, engine::Vec2& size, std::string& error);
+// Reads the pixel size of an SVG (viewBox, else width/height) or a PNG (by its extension) without
+// decoding it. False, with `error` set, for other files or unreadable sizes.
+bool ReadImageSize(std::string_view bytes, std::string_view extension, engine::Vec2& size, std::string& error);
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/WorkerThread.h"
 #include "platform/sdk/Curl.h"
@@ -81,24 +82,38 @@ std::string Fetch(const std::string& url, const DownloadLimits& limits) {
 }  // namespace
 
 std::string ResolveLocalAddress(const std::string& url) {
-  for (const auto& [scheme, root] : {std::pair{std::string("resource://"), engine::Paths::ResourceRoot()},
-                                     std::pair{std::string("data://"), engine::Paths::DataDir()}}) {
-    if (url.rfind(scheme, 0) != 0) continue;
-    const std::filesystem::path rest = url.substr(scheme.size());
-    for (const auto& part : rest)
-      if (part == "..") return {};
-    return "file://" + (root / rest).lexically_normal().string();
-  }
-  return url;
+  const std::string scheme = "data://";
+  if (url.rfind(scheme, 0) != 0) return url;
+  const std::filesystem::path rest = url.substr(scheme.size());
+  for (const auto& part : rest)
+    if (part == "..") return {};
+  return "file://" + (engine::Paths::DataDir() / rest).lexically_normal().string();
+}
+
+std::optional<std::string> ShippedName(const std::string& url) {
+  const std::string scheme = "resource://";
+  if (url.rfind(scheme, 0) != 0) return std::nullopt;
+  return engine::Assets::Normalise(url.substr(scheme.size()));
 }
 
 engine::Task<std::string> DownloadAsync(std::string address, DownloadLimits limits) {
-  std::string url = ResolveLocalAddress(address);
-  if (url.empty())
+  const std::optional<std::string> shipped = ShippedName(address);
+  std::string url = shipped ? std::string() : ResolveLocalAddress(address);
+  if (shipped ? shipped->empty() : url.empty())
     return engine::Task<std::string>::FromError("The download of \"" + address + "\" failed: the address leaves its folder.");
   engine::TaskCompletionSource<std::string> source;
-  Downloads().Post([source, url = std::move(url), limits] {
+  Downloads().Post([source, url = std::move(url), shipped, address, limits] {
     try {
+      if (shipped) {
+        // Shipped data is inside the archive: read, not fetched.
+        std::optional<std::string> bytes = engine::Assets::Read(*shipped);
+        if (!bytes) throw std::runtime_error("The download of \"" + address + "\" failed: no such shipped file.");
+        if (bytes->size() > limits.maxBytes)
+          throw std::runtime_error("The download of \"" + address + "\" failed: the reply is larger than " +
+                                   std::to_string(limits.maxBytes) + " bytes");
+        source.SetResult(std::move(*bytes));
+        return;
+      }
       source.SetResult(Fetch(url, limits));
     } catch (const std::exception& e) {
       source.SetError(e.what());

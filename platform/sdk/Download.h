@@ -8,6 +8,7 @@
 // file in the data folder). Their paths may not climb out with "..".
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Task.h"
@@ -21,9 +22,12 @@ struct DownloadLimits {
 
 engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits = {});
 
-// "resource://a/b.svg" → "file:///…/Resources/a/b.svg", "data://…" likewise; other addresses as
-// they are; "" for a local address that climbs out of its folder.
+// "data://a/b.png" → "file:///…/<data folder>/a/b.png"; other addresses as they are; "" for one
+// that climbs out of the folder.
 std::string ResolveLocalAddress(const std::string& url);
+// The shipped name of a "resource://" address (read from the game's data, never fetched): nullopt
+// for other addresses, "" for one that climbs out.
+std::optional<std::string> ShippedName(const std::string& url);
 
 // Waits until the downloads asked for so far have finished (tests).
 void WaitForDownloads();

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -224,13 +225,13 @@ void LocalSocialNetwork::PublishPictures() {
   const auto players = LocalIdentity::Load(&why);
   if (!players) return;
   for (const IdentityAccount& p : *players) {
-    const std::string url = ResolveLocalAddress(LocalIdentity::PictureUrl(p));
-    if (url.rfind("file://", 0) != 0) continue;  // only pictures of this machine can be copied
-    const fs::path from = url.substr(7);
+    const std::string address = LocalIdentity::PictureUrl(p);
+    const std::optional<std::string> shipped = ShippedName(address);
+    const std::string url = shipped ? std::string() : ResolveLocalAddress(address);
+    if (!shipped && url.rfind("file://", 0) != 0) continue;  // only pictures of this machine can be copied
+    const fs::path from = shipped ? fs::path(*shipped) : fs::path(url.substr(7));
     const fs::path to = settings_.pictureDir / p.id / "picture";
-    std::error_code ec;
-    if (fs::exists(to, ec) && fs::file_size(to, ec) == fs::file_size(from, ec)) continue;
-    const auto bytes = engine::ReadFile(from);
+    const auto bytes = shipped ? engine::Assets::Read(*shipped) : engine::ReadFile(from);
     // A copy of the player's own picture: made again when it is missing.
     if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why, engine::Durability::Rebuildable))
       engine::Debug::LogError("The picture of player " + p.id + " could not be published: " +

@@ -112,6 +112,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
       Input::AddTypedText(e.text.text);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
       SetPaused(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:

@@ -29,6 +29,8 @@ class SdlInput {
   bool paused() const { return paused_; }
   // Off: the mouse is only the mouse, as headless runs read it (a recorded session replays so).
   void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
+  // The app goes to the background (or is ending): paused, once, which saves.
+  void EnterBackground() { SetPaused(true); }
 
   // Window points to game screen pixels.
   engine::Vec2 ToScreen(float windowX, float windowY) const;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/engine/Files.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Graphic.h"
@@ -66,10 +66,26 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  ForgetTextures();
+  CloseFaces();
+}
+
+void SdlRenderer::ForgetTextures() {
   for (auto& [key, surface] : rasteredAhead_) SDL_FreeSurface(surface);
+  rasteredAhead_.clear();
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  CloseFaces();
+  textures_.clear();
+  vectorSizes_.clear();
+  failed_.clear();
+  stretchesAsked_.clear();
+  stretchesAskedBefore_.clear();
+  layer_.commands.Forget();
+  layer_.count = 0;
+  layer_.pixels.clear();
+  lastList_.Forget();
+  lastSplit_ = 0;
+  stats_.textureBytes = 0;
 }
 
 SdlRenderer::Texture* SdlRenderer::Insert(const std::string& key, SDL_Surface* surface,
@@ -148,7 +164,7 @@ std::shared_ptr<const std::string> SdlRenderer::VectorSource(const std::string& 
   static std::unordered_map<std::string, std::shared_ptr<const std::string>> sources;
   std::lock_guard lock(mutex);
   if (auto it = sources.find(file); it != sources.end()) return it->second;
-  const std::optional<std::string> text = engine::ReadFile(file);
+  const std::optional<std::string> text = engine::Assets::Read(file);
   if (!text) return nullptr;
   auto source = std::make_shared<const std::string>(render::PortableGradients(*text));
   sources.emplace(file, source);
@@ -222,7 +238,9 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
   if (failed_.count(file)) return nullptr;
   if (!s.isVector()) {
     if (auto it = textures_.find(file); it != textures_.end()) return use(it->second);
-    SDL_Surface* surf = IMG_Load(file.c_str());
+    const std::optional<std::string> bytes = engine::Assets::Read(file);
+    SDL_Surface* surf =
+        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
     if (!surf) {
       failed_[file] = true;
       engine::Debug::LogError("Picture \"" + s.name + "\" cannot be loaded from " + file + ": " + IMG_GetError());
@@ -273,7 +291,7 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
 std::shared_ptr<const std::string> SdlRenderer::FontFile(const std::string& path) {
   static std::unordered_map<std::string, std::shared_ptr<const std::string>> files;
   if (auto it = files.find(path); it != files.end()) return it->second;
-  std::optional<std::string> read = engine::ReadFile(path);
+  std::optional<std::string> read = engine::Assets::ReadPathOrAsset(path);
   if (!read) return nullptr;
   auto bytes = std::make_shared<const std::string>(std::move(*read));
   files.emplace(path, bytes);

@@ -40,6 +40,9 @@ class SdlRenderer {
   void Draw(const render::DrawList& list, const SDL_Rect& viewport);
 
   const Stats& stats() const { return stats_; }
+  // The renderer's device was reset (on the phone: the GL context lost while in the background):
+  // every texture, label picture and kept layer is dropped and made again as the next frame draws.
+  void ForgetTextures();
   // Drawing into our own surface, the picture of the list's first commands is kept once they have
   // stayed the same for three frames (the background, a board at rest, a popup whose opening
   // ended), and later frames start from a copy of it while those commands stay exactly the same.

@@ -102,10 +102,25 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     if (t == engine::SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   });
+  SDL_AddEventWatch(&SdlWindow::Watch, raw);
   return w;
 }
 
+// Called as the event is sent, on the thread that sends it (the phone's activity thread), so that
+// the game has saved before the system may stop the process.
+int SdlWindow::Watch(void* self, SDL_Event* e) {
+  auto* w = static_cast<SdlWindow*>(self);
+  if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND ||
+      e->type == SDL_APP_TERMINATING) {
+    std::lock_guard lock(w->frameMutex_);
+    w->background_ = true;
+    w->input_.EnterBackground();  // the game saves; the event itself is handled at the next poll
+  }
+  return 1;
+}
+
 SdlWindow::~SdlWindow() {
+  SDL_DelEventWatch(&SdlWindow::Watch, this);
   engine::MainThread::SetWakeHook(nullptr);
   engine::Screen::SetSleepHandler(nullptr);
   ClearDrawHook(hook_);
@@ -150,18 +165,23 @@ bool SdlWindow::PumpEvents() {
   SDL_Event e;
   hadEvents_ = false;
   while (SDL_PollEvent(&e)) {
+    std::lock_guard lock(frameMutex_);
     hadEvents_ = true;
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateView();
-    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) UpdateView();
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      // The GL context was lost (the phone resumed): every texture is made again at the next frame.
+      drawer_->ForgetTextures();
+      UpdateView();
+    }
     // The window's content may be gone or stale: the next frame draws whatever changed.
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
         (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
          e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE &&
          e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST))
       shown_.Forget();
-    if (e.type == SDL_APP_WILLENTERBACKGROUND) background_ = true;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) background_ = true;
     if (e.type == SDL_APP_DIDENTERFOREGROUND) background_ = false;
     if (!input_.Handle(e)) running = false;
   }

@@ -6,8 +6,10 @@
 // kDriftFramesPerSecond times a second for motion of less than two pixels (the pieces breathing).
 #include <SDL.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/render/DrawList.h"
@@ -54,6 +56,10 @@ class SdlWindow {
   // Minimised, hidden or sent to the background: the program stops its frames, as a phone
   // suspends an app, and draws nothing.
   bool suspended() const;
+  // Held by the loop while a frame runs. Going to the background is handled in an event watch,
+  // which the phone calls on its own thread, perhaps before the loop polls again: the watch pauses
+  // the game (the game saves) under this lock, so between two frames.
+  std::recursive_mutex& frameMutex() { return frameMutex_; }
   bool software() const { return software_; }
   bool vsync() const { return vsync_; }
   const std::string& rendererName() const { return rendererName_; }
@@ -66,6 +72,7 @@ class SdlWindow {
   SdlWindow() = default;
   void UpdateView();
   bool Capture();
+  static int Watch(void* self, SDL_Event* e);
   void ReportFrameTime();
 
   SDL_Window* window_ = nullptr;
@@ -89,7 +96,8 @@ class SdlWindow {
   bool captured_ = false;
   std::string captureError_;
   int hook_ = 0;
-  bool background_ = false;
+  std::atomic<bool> background_ = false;
+  std::recursive_mutex frameMutex_;
 };
 
 }  // namespace sdl

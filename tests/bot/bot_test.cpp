@@ -13,6 +13,7 @@
 #include "bot/Policy.h"
 #include "bot/Progress.h"
 #include "bot/Runner.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Paths.h"
@@ -196,7 +197,7 @@ namespace {
 // The level list of the README is written from the level files: every level has its row, and no
 // row disagrees with its files.
 TEST(LevelTable, ListsEveryLevelAsItsFilesHaveIt) {
-  const auto readme = engine::ReadFile(engine::Paths::ResourceRoot() / "Levels" / "README.md");
+  const auto readme = engine::Assets::Read("Levels/README.md");
   ASSERT_TRUE(readme);
   const auto ideas = bot::ReadIdeas(*readme);
   for (int n = 1; n <= 99; ++n) {

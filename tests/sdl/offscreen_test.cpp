@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
@@ -36,6 +37,9 @@ class OffscreenTest : public quince::test::EngineTest {
     savedRoot = Paths::ResourceRoot();
     root = fs::temp_directory_path() / ("quince-offscreen-" + std::to_string(::getpid()));
     fs::create_directories(root / "Sprites");
+    fs::create_directories(root / "Fonts");
+    for (const char* font : {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/Quicksand-Bold.ttf"})
+      std::ofstream(root / font, std::ios::binary) << Assets::Read(font).value();  // the labels' own, from the pack
     std::ofstream(root / "Sprites" / "disc.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
            "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#0000ff\"/></svg>";

@@ -22,7 +22,7 @@ using engine::Json;
 
 constexpr std::string_view kExpected = ".expected.json";
 
-fs::path ScenarioDir() { return engine::Paths::ResourceRoot().parent_path() / "docs" / "scenarios"; }
+fs::path ScenarioDir() { return fs::path(QUINCE_SOURCE_DIR) / "docs" / "scenarios"; }
 
 bool IsExpectedFile(const std::string& name) {
   return name.size() > kExpected.size() && name.compare(name.size() - kExpected.size(), kExpected.size(), kExpected) == 0;

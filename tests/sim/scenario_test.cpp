@@ -246,7 +246,7 @@ class DocumentedScenarioTest : public EngineTest, public ::testing::WithParamInt
 
 // The examples in docs/sim.md run and end where the documentation says.
 TEST_P(DocumentedScenarioTest, RunsAsDocumented) {
-  const auto path = engine::Paths::ResourceRoot().parent_path() / "docs" / "scenarios" / GetParam().file;
+  const auto path = std::filesystem::path(QUINCE_SOURCE_DIR) / "docs" / "scenarios" / GetParam().file;
   const auto text = engine::ReadFile(path);
   ASSERT_TRUE(text) << path;
   std::string error;
