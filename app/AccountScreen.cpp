@@ -1,5 +1,8 @@
 #include "app/AccountScreen.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/SceneKit.h"
 #include "platform/render/RectTransform.h"
 #include "platform/sdl/SdlPictureDecoder.h"
@@ -67,6 +70,17 @@ render::InputField* Field(GameObject* parent, const std::string& name, const std
   return field;
 }
 
+// The form keeps at most `limit` characters of a field; the player is told once when more were cut.
+void SayWhenCut(render::InputField* field, FirebaseController* c, const std::string& what) {
+  Ref<FirebaseController> ref(c);
+  auto told = std::make_shared<bool>(false);
+  field->onCharacterLimit.AddListener([ref, what, told](int limit) {
+    if (!ref || std::exchange(*told, true)) return;
+    ref->showNotificationMessage("Alert", what + " can be at most " + std::to_string(limit) +
+                                              " characters long; the rest was not taken.");
+  });
+}
+
 render::Button* SmallButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
                             std::function<void()> onClick) {
   return kit::Button(parent, name, caption, {0.5f, 0.5f}, at, size, std::move(onClick), "Sprites/Menu/button_small");
@@ -82,6 +96,7 @@ void BuildLogin(GameObject* window, FirebaseController* c) {
   Title(p, "Sign in");
   c->loginEmail = Field(p, "Email", "E-mail", 190, render::InputField::ContentType::EmailAddress, 254);
   c->loginPassword = Field(p, "Password", "Password", 115, render::InputField::ContentType::Password, 128);
+  SayWhenCut(c->loginPassword.get(), c, "A password");
 
   GameObject* remember = kit::Element("RememberMe", p, {0.5f, 0.5f}, {-150, 50}, {44, 44});
   remember->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244);
@@ -113,6 +128,9 @@ void BuildSignUp(GameObject* window, FirebaseController* c) {
   c->signupPassword = Field(p, "Password", "Password (6 or more)", 125, render::InputField::ContentType::Password, 128);
   c->signupCPassword = Field(p, "ConfirmPassword", "Password again", 50, render::InputField::ContentType::Password, 128);
   c->signupUserName = Field(p, "UserName", "Your name", -25, render::InputField::ContentType::Standard, 40);
+  SayWhenCut(c->signupPassword.get(), c, "A password");
+  SayWhenCut(c->signupCPassword.get(), c, "A password");
+  SayWhenCut(c->signupUserName.get(), c, "A name");
   kit::Button(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84}, Call(c, &FirebaseController::SignUpUser));
   SmallButton(p, "Back", "Back to sign in", {0, -220}, {300, 62}, Call(c, &FirebaseController::OpenLoginPanel));
   p->SetActive(false);

@@ -8,11 +8,13 @@
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <thread>
+#include <string_view>
 
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
@@ -22,6 +24,7 @@
 #include "app/StartScene.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -64,6 +67,12 @@ constexpr int kEditorRuns = 300;
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
   std::string why;
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored (it would follow the current
+  // folder); SDL then uses HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] != '/') {
+    std::cerr << "quince: XDG_DATA_HOME \"" << xdg << "\" is not an absolute path; it is ignored.\n";
+    ::unsetenv("XDG_DATA_HOME");
+  }
   if (!o.dataDir.empty()) {
     dir = o.dataDir;
   } else if (char* pref = SDL_GetPrefPath("Quince", "quince")) {
@@ -76,7 +85,7 @@ bool PrepareDataDir(const AppOptions& o) {
     std::cerr << "quince: no data folder to keep the player's progress in: " << why << "\n";
     return false;
   }
-  if (!engine::Paths::MakeDataDir(dir, &why)) {
+  if (!engine::Paths::MakePrivateDir(dir, &why)) {
     std::cerr << "quince: cannot use data folder " << dir.string() << ": " << why << "\n";
     return false;
   }
@@ -84,6 +93,22 @@ bool PrepareDataDir(const AppOptions& o) {
   // Every line of this run on disk, for a bug report (the echo shows only errors by default).
   if (!engine::LogFile::Open(dir / "quince.log", engine::LogFile::kDefaultMaxBytes, &why))
     engine::Debug::LogError("No log file: " + why + ".");
+  return true;
+}
+
+// Opened by SDL_ttf much later: a missing file, a folder, a device such as /dev/zero (which never
+// ends) or a file of another kind is told now, by its first bytes.
+bool FontFileUsable(const std::string& path, std::string& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return why = "not found", false;
+  if (!std::filesystem::is_regular_file(status)) return why = "is not a file", false;
+  std::ifstream in(path, std::ios::binary);
+  char tag[4] = {};
+  if (!in.read(tag, 4)) return why = "cannot be read, or is too short to be a font", false;
+  const std::string_view t(tag, 4);
+  if (t != std::string_view("\0\1\0\0", 4) && t != "OTTO" && t != "true" && t != "ttcf")
+    return why = "is not a TrueType or OpenType font", false;
   return true;
 }
 
@@ -345,19 +370,20 @@ bool OpenEditor(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
-  // Whatever the game and its libraries write (saves, the local databases, logs) is the player's
-  // own: readable by the owner only, whatever the shell's umask.
-  ::umask(077);
   if (!o.record.empty() && (o.headless || (!o.level && !o.map))) {
     // A session from the start screen and the menu cannot be replayed by a scenario yet.
     std::cerr << "quince: --record records a window session started with --level N or --map\n";
     return 2;
   }
   if (!PrepareDataDir(o)) return 1;
+  static engine::DataDirLock dataDirLock;  // held until the process ends
+  if (std::string why; !dataDirLock.Acquire(engine::Paths::DataDir(), &why)) {
+    std::cerr << "quince: " << why << ".\n";
+    return 1;
+  }
   if (!o.font.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.font, ec)) {
-      std::cerr << "quince: font file " << o.font << " not found\n";
+    if (std::string why; !FontFileUsable(o.font, why)) {
+      std::cerr << "quince: font file " << o.font << " " << why << "\n";
       return 2;
     }
     render::Fonts::SetPath(std::filesystem::absolute(o.font).string());  // a relative name would be a shipped one

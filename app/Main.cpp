@@ -1,5 +1,6 @@
 // quince: parses the command line and runs the game, in a window or headless.
 #include <SDL_main.h>  // on the phone SDL's activity starts the game through SDL_main
+#include <sys/stat.h>
 
 #include <iostream>
 
@@ -17,6 +18,9 @@
 #include "sim/SimCommand.h"
 
 int main(int argc, char* argv[]) {
+  // Whatever the game and its libraries write (saves, the local databases, logs, pictures) is the
+  // player's own: readable by the owner only, whatever the shell's umask, in every mode.
+  ::umask(077);
   sdl::ReadAssetsThroughRwOps();
   sdl::EchoLogThroughSdl();
   quince::app::AppOptions options;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 
@@ -62,6 +64,25 @@ std::string DidYouMean(const CLI::App& app, const std::string& message) {
   return {};
 }
 
+// A number from `lo` to `hi`: "nan", "inf" and 1e308 are refused by name, not waved through (a NaN
+// passes every comparison) or echoed back as hundreds of digits.
+CLI::Validator FiniteRange(double lo, double hi) {
+  auto shown = [](double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return std::string(b);
+  };
+  const std::string range = "a number from " + shown(lo) + " to " + shown(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+          return "expected " + range + ", found \"" + text.substr(0, 24) + (text.size() > 24 ? "…" : "") + "\"";
+        return std::string();
+      },
+      "");  // the help names each range in words
+}
 }  // namespace
 
 int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -70,7 +91,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
   double seconds = -1;
   app.add_option("--seconds", seconds, "Stop after S game seconds (headless default: 10)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(FiniteRange(0, 86400))
       ->type_name("S");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE")->type_name("FILE");
   std::uint32_t seed = 0;
@@ -99,10 +120,10 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
       });
   app.add_flag("--offline", o.offline, "Start with the network unreachable: no ad loads");
   app.add_option("--ad-latency", o.adLatency, "Seconds from an ad request to its answer (default 0.5)")
-      ->check(CLI::Range(0.0, 60.0))
+      ->check(FiniteRange(0, 60))
       ->type_name("S");
   app.add_option("--ad-fill", o.adFill, "Chance that an ad request is filled, 0 to 1 (default 1)")
-      ->check(CLI::Range(0.0, 1.0))
+      ->check(FiniteRange(0, 1))
       ->type_name("F");
   app.add_option("--record", o.record, "Write the window session to FILE as a scenario `quince sim FILE` replays (docs/sim.md)")
       ->type_name("FILE.json");

@@ -70,12 +70,14 @@ def wall(cmd, env):
 
 
 def instructions(cmd, env):
-    """Instructions cmd runs to its end (every thread), counted by callgrind."""
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *cmd], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=600)
-    m = re.search(r"Collected : (\d+)", r.stderr)
+    """Instructions cmd runs to its end (every thread), counted by callgrind. Only the process's own
+    count: a child it forks (a library starting a helper) is reported on its own line."""
+    p = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *cmd], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    _, err = p.communicate(timeout=600)
+    m = re.search(rf"=={p.pid}== Collected : (\d+)", err)
     if not m:
-        sys.exit(f"compare.py: callgrind counted nothing for {' '.join(cmd)}:\n{r.stderr[-2000:]}")
+        sys.exit(f"compare.py: callgrind counted nothing for {' '.join(cmd)}:\n{err[-2000:]}")
     return int(m.group(1))
 
 

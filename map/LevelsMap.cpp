@@ -333,7 +333,7 @@ void LevelsMap::RoutePointer() {
 
 void LevelsMap::Update() { RoutePointer(); }
 
-// Only the nodes near the view keep their number's canvas on.
+// Only the nodes near the view keep their number's canvas and their goal badge on.
 void LevelsMap::LateUpdate() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
@@ -341,9 +341,10 @@ void LevelsMap::LateUpdate() {
   constexpr float kMargin = 2.0f;  // world units: a frame of scrolling never outruns it
   const engine::Rect view = cam->ViewRect();
   for (const auto& n : nodes_) {
-    if (!n || !n->numberCanvas) continue;
+    if (!n) continue;
     const float y = n->transform().position().y;
     const bool near = y > view.y - kMargin && y < view.y + view.height + kMargin;
-    if (n->numberCanvas->activeSelf() != near) n->numberCanvas->SetActive(near);
+    if (n->numberCanvas && n->numberCanvas->activeSelf() != near) n->numberCanvas->SetActive(near);
+    if (n->goalBadge && n->goalBadge->activeSelf() != near) n->goalBadge->SetActive(near);
   }
 }

@@ -100,8 +100,12 @@ MapLevel* Node(GameObject* levels, int number, Vec2 at, GameObject* pivot, const
   node->SolidStarsHoster = solid;
   node->UpdateStarsType(type);
 
+  // Off until the node comes near the view (LevelsMap::LateUpdate): the badge reads its level's
+  // files when it first shows, not all 99 levels' at the map's start.
   GameObject* icon = Sprite("TargetIcon", go, "", {0.44f, -0.36f, -0.03f}, 0.42f, kBadge);
+  icon->SetActive(false);
   icon->AddComponent<MapTargetIcon>()->targetSprite = goals;
+  node->goalBadge = icon;
   return node;
 }
 

@@ -29,6 +29,8 @@ class MapLevel : public engine::Behaviour {
   // The number's own small canvas; the map keeps it on only while the node is near the view (every
   // canvas costs a layout each frame, on screen or not).
   engine::Ref<engine::GameObject> numberCanvas;
+  // The goal badge, likewise on only near the view.
+  engine::Ref<engine::GameObject> goalBadge;
   // World units from the node's centre that take the pointer.
   float radius = 0.55f;
 

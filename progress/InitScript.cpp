@@ -15,7 +15,6 @@
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
 #include "progress/MapCalls.h"
-#include "progress/PopupCalls.h"
 #include "services/FirebaseDB.h"
 
 using engine::Debug;
@@ -27,11 +26,6 @@ GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data :
 
 void SaveRecord() {
   if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
-}
-
-bool PopupShown(std::string_view name) {
-  GameObject* popup = PopupCalls::Global(name);
-  return popup && popup->activeSelf();
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ void InitScript::Awake() {
     if (usernameTxt) usernameTxt->text = rec->UName;
     progress_->SeedFirstLaunch();
   }
-  GameObject* canvas = GameObject::Find("CanvasGlobal");
+  GameObject* canvas = popups.get();
   if (!rate)
     if (const engine::Template* t = engine::Resources::Load("Prefabs/Rate"); t && canvas) {
       rate = engine::Instantiate(t, &canvas->transform());
@@ -143,6 +137,11 @@ void InitScript::SaveLevelStarsCount(int level, int starsCount) {
   SaveRecord();
 }
 
+GameObject* InitScript::Popup(std::string_view name) const {
+  engine::Transform* t = popups ? popups->transform().Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
 void InitScript::ShowRate() {
   if (rate) rate->SetActive(true);
 }
@@ -153,13 +152,13 @@ void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventAr
     engine::PlayerPrefs::SetInt("OpenLevel", 1);
   if (render::EventSystem::IsPointerOverGameObject()) return;
   for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop", "Settings"})
-    if (PopupShown(popup)) return;
+    if (GameObject* go = Popup(popup); go && go->activeSelf()) return;
   engine::PlayerPrefs::SetInt("OpenLevel", args.Number);
   Debug::Log("OpenLevel " + std::to_string(args.Number));
   engine::PlayerPrefs::Save();
   if (session) session->LoadChosenLevel();
   openLevel = args.Number;
-  if (GameObject* menu = PopupCalls::Global("MenuPlay")) menu->SetActive(true);
+  if (GameObject* menu = Popup("MenuPlay")) menu->SetActive(true);
   SaveRecord();
 }
 
@@ -181,7 +180,7 @@ bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activ
 void InitScript::OnBackOnMap() {
   if (!QUITPANNEL) return QUIT();
   // Another popup open on the map takes the back key itself (it closes).
-  if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
+  if (engine::GameObject* canvas = popups.get())
     for (engine::GameObject* child : canvas->transform().children())
       if (child != QUITPANNEL.get() && child->activeSelf()) return;
   if (quitPanelShown()) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -42,6 +43,10 @@ class InitScript : public engine::Behaviour {
   PlayerProgress& progress() const { return *progress_; }
   // The scene's level session, handed down by the scene's root; null without one.
   void SetSession(LevelSession* session) { session_ = session; }
+  // The popups' canvas ("CanvasGlobal"), handed down by the scene's root before this object wakes.
+  engine::Ref<engine::GameObject> popups;
+  // The popup of that name on it; null when absent.
+  engine::GameObject* Popup(std::string_view name) const;
 
   // Raised by the developer key U (every level of the map but the last counts as passed with one
   // star): the scene's root, which knows the map, answers it.

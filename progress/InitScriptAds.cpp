@@ -86,9 +86,9 @@ void InitScript::ShowRewardedAds() {
 }
 
 void InitScript::CheckRewardedAds() {
-  GameObject* notice = PopupCalls::Global("Reward");
-  auto close = [](const char* popup) {
-    if (GameObject* go = PopupCalls::Global(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
+  GameObject* notice = Popup("Reward");
+  auto close = [this](const char* popup) {
+    if (GameObject* go = Popup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
   };
   auto showNotice = [notice](int picture) {
     if (!notice) return;
@@ -107,7 +107,7 @@ void InitScript::CheckRewardedAds() {
       close("GemsShop");
       break;
     case RewardedAdsType::GetGoOn:
-      if (GameObject* go = PopupCalls::Global("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
+      if (GameObject* go = Popup("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
       break;
   }
 }
@@ -118,6 +118,6 @@ void InitScript::RewardedEndedUnpaid(RewardedAdsType reward) {
   if (reward != RewardedAdsType::GetGoOn) return;
   const LevelSession* session = session_;
   if (!session || !session->OfferingMoreMoves()) return;
-  GameObject* offer = PopupCalls::Global("PreFailed");
+  GameObject* offer = Popup("PreFailed");
   if (offer && !offer->activeSelf()) offer->SetActive(true);
 }

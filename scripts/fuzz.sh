@@ -17,7 +17,7 @@ case "${1:-}" in
 esac
 
 source "$root/scripts/sanitizer-env.sh"
-[ -z "${QUINCE_FUZZ_NO_BUILD:-}" ] && build_sanitized fuzz_level_text fuzz_goal_list fuzz_player_record fuzz_prefs_file fuzz_scenario
+[ -z "${QUINCE_FUZZ_NO_BUILD:-}" ] && build_sanitized fuzz_level_text fuzz_goal_list fuzz_player_record fuzz_prefs_file fuzz_scenario fuzz_picture
 
 seeds() {
   case "$1" in
@@ -26,18 +26,27 @@ seeds() {
     player_record) echo "$root/fuzz/seeds/record" ;;
     prefs_file) echo "$root/fuzz/seeds/prefs" ;;
     scenario) echo "$root/docs/scenarios" ;;
+    picture) echo "$root/fuzz/seeds/picture" ;;
   esac
 }
 
-targets=${QUINCE_FUZZ_TARGETS:-level_text goal_list player_record prefs_file scenario}
+targets=${QUINCE_FUZZ_TARGETS:-level_text goal_list player_record prefs_file scenario picture}
 status=0
 for t in $targets; do
   work="$build/fuzz/corpus-$t"  # what the fuzzer learns; kept between runs
   mkdir -p "$work"
   dict=()
-  [ "$t" != level_text ] && dict=(-dict="$root/fuzz/json.dict")
+  memory=()
+  unwind=""
+  case "$t" in
+    level_text) ;;
+    picture) dict=(-dict="$root/fuzz/picture.dict")
+      memory=(-malloc_limit_mb=80)  # one decode of the largest picture allowed takes 16 MB a copy
+      unwind="fast_unwind_on_malloc=0:" ;;  # the SVG loader's leaks (lsan.supp) are seen as its own
+    *) dict=(-dict="$root/fuzz/json.dict") ;;
+  esac
   echo "== fuzz_$t ${limit[*]}"
-  if ! (cd "$build/fuzz" && "./fuzz_$t" "${limit[@]}" "${dict[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$build/fuzz" && ASAN_OPTIONS="$unwind$ASAN_OPTIONS" "./fuzz_$t" "${limit[@]}" "${dict[@]}" "${memory[@]}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 "$work" "$(seeds "$t")" 2>"$build/fuzz/fuzz_$t.log"); then
     echo "fuzz_$t FAILED; see $build/fuzz/fuzz_$t.log" >&2
     tail -40 "$build/fuzz/fuzz_$t.log" >&2

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-quicksand xvfb xauth xdotool
   clang libclang-rt-14-dev
-  libcpp-httplib-dev libpq-dev postgresql
+  libcpp-httplib-dev libpq-dev postgresql openssl
 )
 
 missing=()

@@ -85,6 +85,8 @@ HttpServer::HttpServer(Service& service, Listen listen) : service_(service), lis
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
   });
+  // A small answer goes out at once, not after the client's delayed acknowledgement (40 ms).
+  http_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxBody);
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);

@@ -2,6 +2,8 @@
 // request thread, statements sent with their values apart (PQexecParams).
 #include <libpq-fe.h>
 
+#include <unordered_map>
+
 #include "server/Db.h"
 #include "server/Schema.h"
 
@@ -32,8 +34,19 @@ class PgConnection final : public Connection {
         values[i] = s->c_str();
       }
     }
-    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0);
+    // Each statement is prepared once a connection (parsed and planned once), then executed by name.
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+      const std::string name = "q" + std::to_string(prepared_.size());
+      PGresult* p = PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr);
+      const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
+      const std::string why = ok ? "" : PQresultErrorMessage(p);
+      PQclear(p);
+      if (!ok) throw DbError("PostgreSQL: " + why);
+      it = prepared_.emplace(sql, name).first;
+    }
+    PGresult* r = PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
+                                 nullptr, 0);
     struct Clear {
       PGresult* r;
       ~Clear() { PQclear(r); }
@@ -67,6 +80,7 @@ class PgConnection final : public Connection {
 
  private:
   PGconn* conn_;
+  std::unordered_map<std::string, std::string> prepared_;  // statement text → its name
 };
 
 class PgDatabase final : public Database {

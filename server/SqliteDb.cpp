@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "server/Db.h"
 #include "server/Schema.h"
 
@@ -11,7 +14,11 @@ namespace {
 
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(const std::string& file) {
+  // `writes` is the process's one writer at a time: SQLite lets only one write at once anyway, and
+  // a writer that finds the lock taken sleeps in steps of up to 100 ms before it looks again, so
+  // waiting on a mutex instead keeps the latency of a write that of the writes before it. Other
+  // processes on the same file still meet SQLite's own lock.
+  SqliteConnection(const std::string& file, std::mutex& writes) : writes_(writes) {
     // Made owner-only before SQLite opens it; its journal files take the same mode.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw DbError("The database \"" + file + "\" cannot be opened.");
@@ -28,16 +35,28 @@ class SqliteConnection final : public Connection {
     Run("PRAGMA synchronous=NORMAL", {});
     Run("PRAGMA foreign_keys=ON", {});
   }
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    for (auto& [sql, st] : prepared_) sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+  }
 
   Rows Run(const std::string& sql, const std::vector<Value>& params) override {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    // A write outside a transaction is a transaction of its own.
+    std::unique_lock<std::mutex> single;
+    if (!inTransaction_ && sql.compare(0, 6, "SELECT") != 0) single = std::unique_lock(writes_);
+    // Each statement is compiled once a connection and kept.
+    sqlite3_stmt*& st = prepared_[sql];
+    if (!st && sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+      prepared_.erase(sql);
       Fail("prepare");
-    struct Finalize {
+    }
+    struct Reset {
       sqlite3_stmt* s;
-      ~Finalize() { sqlite3_finalize(s); }
-    } finalize{st};
+      ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) {
       const std::string name = "$" + std::to_string(i + 1);
       const int at = sqlite3_bind_parameter_index(st, name.c_str());
@@ -72,16 +91,49 @@ class SqliteConnection final : public Connection {
     out.affected = sqlite3_changes(db_);
     return out;
   }
-  void Begin() override { Run("BEGIN IMMEDIATE", {}); }
-  void Commit() override { Run("COMMIT", {}); }
-  void Rollback() override { Run("ROLLBACK", {}); }
+  void Begin() override {
+    held_ = std::unique_lock(writes_);
+    inTransaction_ = true;
+    try {
+      Run("BEGIN IMMEDIATE", {});
+    } catch (...) {
+      End();
+      throw;
+    }
+  }
+  void Commit() override {
+    try {
+      Run("COMMIT", {});
+    } catch (...) {
+      End();
+      throw;
+    }
+    End();
+  }
+  void Rollback() override {
+    try {
+      Run("ROLLBACK", {});
+    } catch (...) {
+      End();
+      throw;
+    }
+    End();
+  }
 
  private:
   [[noreturn]] void Fail(const char* action, int rc = 0) {
     const bool conflict = (rc & 0xff) == SQLITE_CONSTRAINT;
     throw DbError(std::string("SQLite ") + action + ": " + sqlite3_errmsg(db_), conflict);
   }
+  void End() {
+    inTransaction_ = false;
+    if (held_.owns_lock()) held_.unlock();
+  }
+  std::mutex& writes_;
+  std::unique_lock<std::mutex> held_;
+  bool inTransaction_ = false;
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 class SqliteDatabase final : public Database {
@@ -90,13 +142,14 @@ class SqliteDatabase final : public Database {
   std::string Kind() const override { return "sqlite"; }
 
  protected:
-  std::unique_ptr<Connection> Open() override { return std::make_unique<SqliteConnection>(file_); }
+  std::unique_ptr<Connection> Open() override { return std::make_unique<SqliteConnection>(file_, writes_); }
   std::vector<std::string> Migrations() const override {
     return SchemaSteps("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT");
   }
 
  private:
   std::string file_;
+  std::mutex writes_;
 };
 
 }  // namespace

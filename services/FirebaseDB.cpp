@@ -91,8 +91,9 @@ void FirebaseDB::LoadLocalRecord() {
 
   std::string why = "it cannot be read";
   std::optional<GameData> local;
+  std::vector<std::string> problems;
   if (const auto text = engine::ReadFile(path)) {
-    local = GameData::FromJson(*text, &why);
+    local = GameData::FromJson(*text, &why, &problems);
   }
   if (!local) {
     std::filesystem::path aside;
@@ -105,8 +106,10 @@ void FirebaseDB::LoadLocalRecord() {
                       ") and could not be moved aside (" + moveError + "); starting from the default record.");
     return;
   }
+  for (const std::string& p : problems)
+    Debug::LogError("The local record \"" + path.string() + "\": " + p + ".");
   // Repaired values replace the file at the next save: the file as it was is kept beside it.
-  if (CheckRecordValues(*local, {lifeCap}) > 0) KeepCopyAside(path);
+  if (CheckRecordValues(*local, {lifeCap}) > 0 || !problems.empty()) KeepCopyAside(path);
   local->UName = data.UName;
   local->UEmail = data.UEmail;
   local->UID = data.UID;
@@ -116,11 +119,13 @@ void FirebaseDB::LoadLocalRecord() {
 
 std::optional<GameData> FirebaseDB::ReadRecord(const std::string& text, const std::string& source) {
   std::string why;
-  auto record = GameData::FromJson(text, &why);
+  std::vector<std::string> problems;
+  auto record = GameData::FromJson(text, &why, &problems);
   if (!record) {
     Debug::LogError(source + " cannot be read (" + why + "); it is not used.");
     return std::nullopt;
   }
+  for (const std::string& p : problems) Debug::LogError(source + ": " + p + ".");
   CheckRecordValues(*record, {lifeCap});
   return record;
 }

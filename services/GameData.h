@@ -75,11 +75,13 @@ class GameData {
 
   // One line, no spaces, keys in declaration order.
   std::string ToJson() const;
-  // Reads what ToJson writes. Keys it does not know are skipped and missing ones keep the values of
-  // a new GameData; anything else that differs from the layout (not JSON, not an object, a scalar
-  // that is not a string, a list member that is not an integer, an unknown boost type) gives
-  // nullopt, with the reason in *error.
-  static std::optional<GameData> FromJson(std::string_view text, std::string* error = nullptr);
+  // Reads what ToJson writes, field by field: only text that is not JSON, or not an object, gives
+  // nullopt (the reason in *error). Keys it does not know are skipped; a missing field, or one of
+  // the wrong kind, keeps the value of a new GameData (a bare integer in a text field is taken as
+  // its text), a list entry without a boost type of ours is dropped, bytes that are not UTF-8 are
+  // replaced; each such repair is one line in *problems, for the log.
+  static std::optional<GameData> FromJson(std::string_view text, std::string* error = nullptr,
+                                          std::vector<std::string>* problems = nullptr);
 
   bool operator==(const GameData&) const = default;
 };

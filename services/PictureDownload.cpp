@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Log.h"
 #include "platform/render/PictureDecoder.h"
+#include "platform/engine/Task.h"
 #include "platform/sdk/Download.h"
 
 engine::Routine LoadPictureRoutine(std::string url, std::function<void(render::SpritePtr)> done) {
+  if (!sdk::IsPictureAddress(url)) {
+    engine::Debug::LogError("The picture \"" + engine::Excerpt(url) + "\" is not shown: pictures come from the network or the game's own picture folders.");
+    co_return;
+  }
   const engine::Task<std::string> download = sdk::DownloadAsync(url);
   // The wait holds only a pointer: GCC 12 may destroy a co_await operand's temporaries twice, which
   // would drop a captured copy of the task's shared state once too often.
@@ -16,10 +22,22 @@ engine::Routine LoadPictureRoutine(std::string url, std::function<void(render::S
     engine::Debug::LogError(download.Error());
     co_return;
   }
-  std::string why;
-  render::SpritePtr picture = render::DecodePicture(download.Result(), url, &why);
+  // Decoded on the background worker: a large picture takes a while, and one at a time keeps
+  // the memory of several decodes from adding up.
+  struct Decoded {
+    render::SpritePtr picture;
+    std::string why;
+  };
+  const engine::Task<Decoded> decoding = engine::RunInBackground([bytes = download.Result(), url] {
+    Decoded d;
+    d.picture = render::DecodePicture(bytes, url, &d.why);
+    return d;
+  });
+  const engine::Task<Decoded>* decoded = &decoding;
+  co_await engine::WaitUntil([decoded] { return decoded->IsCompleted(); });
+  render::SpritePtr picture = decoding.Result().picture;
   if (!picture) {
-    engine::Debug::LogError("The picture \"" + url + "\" cannot be shown: " + why + ".");
+    engine::Debug::LogError("The picture \"" + url + "\" cannot be shown: " + decoding.Result().why + ".");
     co_return;
   }
   done(std::move(picture));

@@ -1,6 +1,6 @@
 #pragma once
 // A picture from an address, for a behaviour's routine: the download runs in the background, the
-// routine waits for it frame by frame, and the bytes are decoded on the main thread. A download or
+// routine waits for it frame by frame, and the bytes are decoded on the background worker. A download or
 // a decoding that fails is logged and leaves the picture unset (`done` is not called).
 #include <functional>
 #include <string>

@@ -39,7 +39,9 @@ bool CheckRecordFields(const Json& fields, std::string& why) {
   for (const auto& [key, value] : fields.items())
     if (!known || !known->contains(key)) return why = "unknown record field \"" + key + "\"", false;
   std::string error;
-  if (!GameData::FromJson(engine::DumpCompact(Overlay(fields)), &error)) return why = error, false;
+  std::vector<std::string> problems;
+  if (!GameData::FromJson(engine::DumpCompact(Overlay(fields)), &error, &problems)) return why = error, false;
+  if (!problems.empty()) return why = problems.front(), false;  // a scenario says what it means
   return true;
 }
 

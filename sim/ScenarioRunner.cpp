@@ -265,6 +265,10 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     error = file + ": not JSON: " + syntax;
     return std::nullopt;
   }
+  if (auto twice = engine::DuplicateJsonKey(text)) {
+    error = file + ": \"" + *twice + "\" is given twice; a scenario says each thing once";
+    return std::nullopt;
+  }
   Scenario s;
   s.file = file;
   try {
@@ -432,6 +436,11 @@ std::function<void(LevelManager&)>& SceneExtras() {
 }
 
 // One run of a scenario on the live world.
+// Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
+std::string ClockLimit() {
+  return "the wall clock would be moved past the end of 2200, where the game's dates end; move it less";
+}
+
 class Runner {
  public:
   explicit Runner(const Scenario& s) : s_(s) {}
@@ -450,7 +459,7 @@ class Runner {
 
   void Build();
   void OpenMenu();
-  void Restart(double awaySeconds);
+  void Restart(double awaySeconds, const std::string& where);
   void OpenLevelPopup();
   void Choose(const ScenarioAction& a);
   void PressPlay();
@@ -509,12 +518,13 @@ void Runner::Build() {
 
 // As the player closing the game and starting it again: it quits (saving what it saves), and a
 // new game scene starts on the map from the same data folder.
-void Runner::Restart(double awaySeconds) {
+void Runner::Restart(double awaySeconds, const std::string& where) {
   // After an {"app": "quit"} the game has already said its goodbye (and saved).
   if (!quitSent_) engine::Engine::Get().SendApplicationQuit();
   quitSent_ = false;
   engine::Engine::Reset();
-  engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds)));
+  if (!engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds))))
+    throw Fail{2, where + ": " + ClockLimit()};
   engine::PlayerPrefs::Reload();
   if (s_.onMenu) {
     // Every service starts again too: the account service finds the session it saved.
@@ -780,7 +790,8 @@ void Runner::Do(const ScenarioAction& a) {
       return;
     }
     case K::Clock:
-      engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(a.seconds)));
+      if (!engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(a.seconds))))
+        throw Fail{2, a.where + ": " + ClockLimit()};
       Frames(1);
       return;
     case K::App:
@@ -793,7 +804,7 @@ void Runner::Do(const ScenarioAction& a) {
       Frames(1);
       return;
     case K::Restart:
-      Restart(a.seconds);
+      Restart(a.seconds, a.where);
       return;
     case K::Type: {
       std::string why;

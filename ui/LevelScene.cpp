@@ -161,6 +161,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     player = GameObject::Create("InitScript")->AddComponent<InitScript>();
     player->SetProgress(progress);
     player->SetSession(lm);
+    player->popups = global;
   }
   // The developer key U: every level of the map but the last passed with one star, then the map
   // redrawn.

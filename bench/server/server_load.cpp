@@ -37,6 +37,18 @@ Json Record(int gems, int won) {
               {"Uscore", scores}};
 }
 
+// A call tried again while the connection is being re-made (no answer at all).
+quince::test::Reply Retry(ApiClient& c, const std::string& method, const std::string& path, const Json& body,
+                          const std::string& token = {}) {
+  quince::test::Reply r;
+  for (int i = 0; i < 3 && r.status == 0; ++i) r = c.Call(method, path, body, token);
+  return r;
+}
+
+std::string Text(const quince::test::Reply& r, const char* field) {
+  return r.body.is_object() && r.body.contains(field) && r.body[field].is_string() ? r.body[field].get<std::string>() : "";
+}
+
 struct Latencies {
   std::vector<double> ms;
   void Add(Clock::time_point t0) { ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count()); }
@@ -94,8 +106,8 @@ int main(int argc, char** argv) {
       makers.emplace_back([&] {
         ApiClient c(setup[0]->port());
         for (int i; (i = next++) < players;) {
-          auto r = c.Call("POST", "/v1/accounts", {{"email", "p" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
-          all[static_cast<std::size_t>(i)] = {r.body.value("uid", ""), r.body.value("access", ""), "", ""};
+          auto r = Retry(c, "POST", "/v1/accounts", {{"email", "p" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
+          all[static_cast<std::size_t>(i)] = {Text(r, "uid"), Text(r, "access"), "", ""};
         }
       });
     for (auto& t : makers) t.join();
@@ -112,7 +124,7 @@ int main(int argc, char** argv) {
       ts.emplace_back([&, t] {
         ApiClient c(port(static_cast<std::size_t>(t)));
         for (int i; (i = next++) < logins;)
-          c.Call("POST", "/v1/accounts", {{"email", "h" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
+          Retry(c, "POST", "/v1/accounts", {{"email", "h" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
       });
     for (auto& t : ts) t.join();
     ts.clear();
@@ -122,7 +134,7 @@ int main(int argc, char** argv) {
       ts.emplace_back([&, t] {
         ApiClient c(port(static_cast<std::size_t>(t)));
         for (int i; (i = next++) < logins;)
-          c.Call("POST", "/v1/sessions", {{"email", "h" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
+          Retry(c, "POST", "/v1/sessions", {{"email", "h" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
       });
     for (auto& t : ts) t.join();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -139,8 +151,8 @@ int main(int argc, char** argv) {
       ts.emplace_back([&, t] {
         ApiClient c(port(static_cast<std::size_t>(t)));
         for (int i; (i = next++) < players;) {
-          auto r = c.Call("POST", "/v1/sessions", {{"email", "p" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
-          all[static_cast<std::size_t>(i)].access = r.body.value("access", "");
+          auto r = Retry(c, "POST", "/v1/sessions", {{"email", "p" + std::to_string(i) + "@load.test"}, {"password", "load-pass"}});
+          all[static_cast<std::size_t>(i)].access = Text(r, "access");
         }
       });
     for (auto& t : ts) t.join();
@@ -171,7 +183,7 @@ int main(int argc, char** argv) {
         } else if (op < 6) {
           r = c.Call("PUT", "/v1/records/" + p.uid, {{"record", Record(static_cast<int>(rng() % 500), level % 20)}, {"baseVersion", version[i]}},
                      p.access);
-          if (r.status == 200) version[i] = r.body["version"];
+          if (r.status == 200 && r.body.is_object()) version[i] = r.body.value("version", std::int64_t{0});
         } else if (op < 8) {
           r = c.Call("POST", "/v1/levels/" + std::to_string(level) + "/scores", {{"score", rng() % 100000}}, p.access);
           if (r.status == 429) r.status = 200;  // the limit answered: a request like any other

@@ -164,6 +164,37 @@ int RemoveStaleTemporaries(const fs::path& path) {
   return removed;
 }
 
+namespace {
+// Opens `path` for writing (created 0600, its folder 0700, never through a link); -1 with *error.
+int OpenPrivate(const fs::path& path, int flags, std::string* error) {
+  if (path.has_parent_path() && !Paths::MakeDataDir(path.parent_path(), error)) return -1;
+  const int fd = ::open(path.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetError(error, "cannot open \"" + path.string() + "\": " + Errno());
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 077)) (void)::fchmod(fd, st.st_mode & 0700);
+  return fd;
+}
+}  // namespace
+
+bool AppendToFile(const fs::path& path, std::string_view bytes, std::string* error) {
+  const int fd = OpenPrivate(path, O_WRONLY | O_APPEND, error);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  if (!written) SetError(error, "cannot write \"" + path.string() + "\": " + Errno());
+  ::close(fd);
+  return written;
+}
+
+bool MakePrivateFile(const fs::path& path, std::string* error) {
+  const int fd = OpenPrivate(path, O_RDONLY, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool MoveAside(const fs::path& file, fs::path* movedTo, std::string* why) {
   std::error_code ec;
   for (int i = 0; i < 1000; ++i) {

@@ -27,6 +27,14 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // Rebuildable.
 void SetEveryWriteRebuildable(bool rebuildable);
 
+// Appends `bytes` to a log-like file (created readable by the owner only, its folder too, whatever
+// the umask; a link in its place is not followed). False with *error when it cannot be written.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// Makes sure `path` exists as a file only its owner can read (created empty if missing, tightened
+// if it is not): for files a library creates, such as a database, which then inherit its mode.
+bool MakePrivateFile(const std::filesystem::path& path, std::string* error = nullptr);
+
 // Temporary files of WriteFileAtomic for `path` carry this prefix in their name ("prefs.json.tmp-").
 std::string AtomicTempPrefix(const std::filesystem::path& path);
 

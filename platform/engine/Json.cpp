@@ -1,5 +1,8 @@
 #include "platform/engine/Json.h"
 
+#include <set>
+#include <vector>
+
 #include "platform/engine/Excerpt.h"
 
 namespace engine {
@@ -76,6 +79,89 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     }
     return std::nullopt;
   }
+}
+
+namespace {
+// Remembers the keys of each open object; stops at the first one seen twice.
+struct DuplicateFinder : nlohmann::json_sax<Json> {
+  std::vector<std::set<std::string>> open;  // one per object, empty marker for arrays
+  std::vector<std::string> path;
+  std::optional<std::string> found;
+
+  bool key(string_t& k) override {
+    if (!open.back().insert(k).second) {
+      std::string where;
+      for (std::size_t i = 0; i + 1 < path.size(); ++i) where += path[i] + ".";
+      found = where + k;
+      return false;
+    }
+    path.back() = k;
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    open.emplace_back();
+    path.emplace_back();
+    return true;
+  }
+  bool end_object() override {
+    open.pop_back();
+    path.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    open.emplace_back();
+    path.emplace_back("[]");
+    return true;
+  }
+  bool end_array() override { return end_object(); }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+}  // namespace
+
+std::optional<std::string> DuplicateJsonKey(std::string_view text) {
+  if (!CheckShape(text, nullptr)) return std::nullopt;
+  DuplicateFinder finder;
+  try {
+    Json::sax_parse(text.begin(), text.end(), &finder);
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+  return finder.found;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text, bool* replaced) {
+  std::string out;
+  out.reserve(text.size());
+  bool any = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = n > 0 && i + n <= text.size();
+    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (ok && n > 1) {  // no overlong forms, surrogates or code points past U+10FFFF
+      const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+      ok = !(n == 2 && c < 0xC2) && !(n == 3 && c == 0xE0 && d < 0xA0) && !(n == 3 && c == 0xED && d >= 0xA0) &&
+           !(n == 4 && c == 0xF0 && d < 0x90) && !(n == 4 && (c > 0xF4 || (c == 0xF4 && d >= 0x90)));
+    }
+    if (ok) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      any = true;
+      ++i;
+    }
+  }
+  if (replaced) *replaced = any;
+  return out;
 }
 
 }  // namespace engine

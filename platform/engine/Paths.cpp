@@ -59,6 +59,17 @@ bool Paths::MakeDataDir(const fs::path& dir, std::string* error) {
   return true;
 }
 
+bool Paths::MakePrivateDir(const fs::path& dir, std::string* error) {
+  if (!MakeDataDir(dir, error)) return false;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) != 0 &&
+      ::chmod(dir.c_str(), st.st_mode & 0700) != 0) {
+    SetError(error, "cannot make \"" + dir.string() + "\" private: " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 std::optional<fs::path> Paths::FallbackDataDir(std::string* error) {
   if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
     std::error_code ec;

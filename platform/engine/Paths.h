@@ -28,6 +28,9 @@ class Paths {
   // Creates `dir` and its missing parents, readable by the owner only; a folder already there is
   // used as it is. False with *error when it cannot be had.
   static bool MakeDataDir(const std::filesystem::path& dir, std::string* error);
+  // MakeDataDir for the data folder itself: one already there that others may read (0755 from an
+  // older version or a shell) is made the owner's only.
+  static bool MakePrivateDir(const std::filesystem::path& dir, std::string* error);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
@@ -35,6 +36,24 @@ Store& S() {
 }
 
 
+// No key of the game is longer than a few dozen characters, nor a value longer than a short text:
+// anything far beyond is junk that would be written again at every save.
+constexpr std::size_t kMaxKeyBytes = 256, kMaxValueBytes = 64 * 1024;
+
+void DropOverlong(Json& entries) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    const bool longKey = it.key().size() > kMaxKeyBytes;
+    const bool longValue = it.value().is_string() && it.value().get_ref<const std::string&>().size() > kMaxValueBytes;
+    if (!longKey && !longValue) {
+      ++it;
+      continue;
+    }
+    Debug::LogError("PlayerPrefs: the key \"" + Excerpt(it.key(), 40) + "\" is dropped: its " +
+                    (longKey ? "name" : "value") + " is far longer than any of the game's.");
+    it = entries.erase(it);
+  }
+}
+
 void Load(Store& s, const fs::path& dir) {
   const fs::path file = dir / PlayerPrefs::FileName();
   s.file = file;
@@ -53,7 +72,10 @@ void Load(Store& s, const fs::path& dir) {
     std::string parseError;
     if (auto json = ParseJson(*text, &parseError)) {
       if (json->is_object()) {
+        if (auto twice = DuplicateJsonKey(*text))
+          Debug::LogError("PlayerPrefs: \"" + file.string() + "\" gives \"" + Excerpt(*twice) + "\" twice; the last is used.");
         s.entries = std::move(*json);
+        DropOverlong(s.entries);
         return;
       }
       problem = "it does not hold a JSON object";

@@ -22,12 +22,18 @@ void WallClock::SetFixed(time_point t) {
   g_offset = {};
 }
 
-void WallClock::Advance(std::chrono::seconds delta) {
+bool WallClock::Advance(std::chrono::seconds delta) {
   std::lock_guard lock(g_mutex);
+  using std::chrono::seconds;
+  const seconds now = std::chrono::duration_cast<seconds>(
+      (g_fixed ? *g_fixed : std::chrono::system_clock::now() + g_offset).time_since_epoch());
+  // Both sides are far inside the range of seconds, so the test itself cannot overflow.
+  if (delta > kLatest - now || delta < kEarliest - now) return false;
   if (g_fixed)
     *g_fixed += delta;
   else
     g_offset += delta;
+  return true;
 }
 
 void WallClock::UseSystem() {

@@ -125,7 +125,10 @@ void InputField::SetText(std::string value) {
     const std::size_t start = i;
     const char32_t c = NextCodePoint(value, i);
     if (c < 0x20 || c == 0x7F) continue;
-    if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
+    if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) {
+      onCharacterLimit.Invoke(characterLimit);
+      break;
+    }
     clean.append(value, start, i - start);
     ++count;
   }
@@ -138,7 +141,7 @@ void InputField::SetText(std::string value) {
 void InputField::ProcessTyping() {
   if (!focused_) return;
   std::string next = text_;
-  bool submit = false;
+  bool submit = false, cut = false;
   const std::string& typed = engine::Input::inputString();
   std::size_t i = 0;
   while (i < typed.size()) {
@@ -148,12 +151,16 @@ void InputField::ProcessTyping() {
       PopCodePoint(next);
     } else if (c == '\n' || c == '\r') {
       submit = true;
-    } else if (Accepts(c) && c != 0xFFFD &&
-               (characterLimit <= 0 || Utf8Length(next) < static_cast<std::size_t>(characterLimit))) {
+    } else if (Accepts(c) && c != 0xFFFD) {
+      if (characterLimit > 0 && Utf8Length(next) >= static_cast<std::size_t>(characterLimit)) {
+        cut = true;
+        continue;
+      }
       if (contentType == ContentType::IntegerNumber && c == '-' && !next.empty()) continue;
       next.append(typed, start, i - start);
     }
   }
+  if (cut) onCharacterLimit.Invoke(characterLimit);
   if (engine::Input::GetKeyDown(engine::KeyCode::Backspace)) PopCodePoint(next);
   if (engine::Input::GetKeyDown(engine::KeyCode::Return)) submit = true;
   if (next != text_) {

@@ -98,6 +98,8 @@ class InputField : public Selectable {
   char asteriskChar = '*';
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
+  // Typed or set text was cut at characterLimit (argument: the limit), so the form can say so.
+  UIEvent<int> onCharacterLimit;
 
   const std::string& text() const { return text_; }
   void SetText(std::string value);

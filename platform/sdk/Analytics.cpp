@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/WallClock.h"
@@ -40,12 +41,7 @@ void LocalAnalytics::LogEvent(const std::string& name) {
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
 
   std::lock_guard lock(mutex_);
-  std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  out << when << '\t' << clean << '\n';
-  out.flush();
-  if (!out) engine::Debug::LogError("Analytics event \"" + clean + "\" not written to " + file_.string() + ".");
+  if (!engine::AppendToFile(file_, std::string(when) + '\t' + clean + '\n')) engine::Debug::LogError("Analytics event \"" + clean + "\" not written to " + file_.string() + ".");
 }
 
 }  // namespace sdk

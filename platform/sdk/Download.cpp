@@ -85,6 +85,7 @@ std::string ResolveLocalAddress(const std::string& url) {
   const std::string scheme = "data://";
   if (url.rfind(scheme, 0) != 0) return url;
   const std::filesystem::path rest = url.substr(scheme.size());
+  if (rest.has_root_path()) return {};  // "data:///etc/passwd" would replace the folder
   for (const auto& part : rest)
     if (part == "..") return {};
   return "file://" + (engine::Paths::DataDir() / rest).lexically_normal().string();
@@ -120,6 +121,13 @@ engine::Task<std::string> DownloadAsync(std::string address, DownloadLimits limi
     }
   });
   return source.task();
+}
+
+bool IsPictureAddress(const std::string& url) {
+  if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return true;
+  if (url.rfind("resource://Sprites/", 0) == 0) return !ShippedName(url).value_or("").empty();
+  if (url.rfind("data://social/", 0) == 0) return !ResolveLocalAddress(url).empty();
+  return false;
 }
 
 void WaitForDownloads() { Downloads().WaitIdle(); }

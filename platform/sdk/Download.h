@@ -23,11 +23,16 @@ struct DownloadLimits {
 engine::Task<std::string> DownloadAsync(std::string url, DownloadLimits limits = {});
 
 // "data://a/b.png" → "file:///…/<data folder>/a/b.png"; other addresses as they are; "" for one
-// that climbs out of the folder.
+// that climbs out of the folder (with ".." or a path from "/").
 std::string ResolveLocalAddress(const std::string& url);
 // The shipped name of a "resource://" address (read from the game's data, never fetched): nullopt
 // for other addresses, "" for one that climbs out.
 std::optional<std::string> ShippedName(const std::string& url);
+
+// An address a player's picture may come from: the network, or the game's own picture folders
+// ("resource://Sprites/…", "data://social/…"); not the rest of the machine ("file://",
+// "data://install.secret").
+bool IsPictureAddress(const std::string& url);
 
 // Waits until the downloads asked for so far have finished (tests).
 void WaitForDownloads();

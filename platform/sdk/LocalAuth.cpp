@@ -39,6 +39,7 @@ CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY NOT NULL, uid T
 CREATE TABLE IF NOT EXISTS reset_links (
   code_hash TEXT PRIMARY KEY NOT NULL, uid TEXT NOT NULL, expires INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS wrong_passwords (email_key TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS reset_requests (uid TEXT NOT NULL, at INTEGER NOT NULL);
 )sql";
 
 constexpr const char* kPasswordProvider = "password";
@@ -146,7 +147,6 @@ class LocalAuth::Store {
 
   explicit Store(const Settings& s) : settings_(s), db_(s.database, "account database") {
     db_.SetSchema(kSchema);
-    db_.SetOwnerOnly();  // the password hashes are nobody else's business
   }
 
   std::optional<Row> ByEmail(const std::string& email) {
@@ -275,8 +275,19 @@ class LocalAuth::Store {
     s.Bind(1, uid).Step();
   }
 
-  // The code of a new reset link for `uid`.
+  // The code of a new reset link for `uid`; the older links stop working. Refused after too many
+  // mails within the window.
   std::string NewResetLink(const std::string& uid, std::int64_t now) {
+    SqliteDb::Statement old(db_, "DELETE FROM reset_requests WHERE at <= ?1");
+    old.Bind(1, now - settings_.resetMailWindow.count()).Step();
+    SqliteDb::Statement count(db_, "SELECT count(*) FROM reset_requests WHERE uid = ?1");
+    count.Bind(1, uid).Step();
+    if (count.Int(0) >= settings_.maxResetMails)
+      Refuse(AuthError::TooManyRequests, "Too many reset mails for this address; try again later.");
+    SqliteDb::Statement note(db_, "INSERT INTO reset_requests (uid, at) VALUES (?1, ?2)");
+    note.Bind(1, uid).Bind(2, now).Step();
+    SqliteDb::Statement older(db_, "DELETE FROM reset_links WHERE uid = ?1");
+    older.Bind(1, uid).Step();
     const std::string code = RandomToken(32);
     SqliteDb::Statement s(db_, "INSERT INTO reset_links (code_hash, uid, expires) VALUES (?1, ?2, ?3)");
     s.Bind(1, HashToken(code)).Bind(2, uid).Bind(3, now + settings_.resetLinkLifetime.count()).Step();
@@ -508,7 +519,7 @@ ServiceTask<void> LocalAuth::SendPasswordResetEmailAsync(std::string email) {
   return RunJob<void>(worker_, [this, email, now] {
     auto row = store_->ByEmail(email);
     if (!row || !row->passwordHash) Refuse(AuthError::UserNotFound, "No account has this e-mail address.");
-    const std::string code = store_->NewResetLink(row->uid, Seconds(now));
+    const std::string code = store_->db().Transaction([&] { return store_->NewResetLink(row->uid, Seconds(now)); });
     const std::string message =
         "From: Quince <no-reply@quince.local>\r\n"
         "To: " + row->email + "\r\n"

@@ -29,6 +29,9 @@ class LocalAuth final : public Auth {
     // of them leaves the window.
     int maxWrongPasswords = 5;
     std::chrono::seconds wrongPasswordWindow{std::chrono::minutes(15)};
+    // Reset mails an account may get within the window; each new link ends the older ones.
+    int maxResetMails = 3;
+    std::chrono::seconds resetMailWindow{std::chrono::hours(1)};
     // libsodium's interactive limits by default; tests may lower them.
     unsigned long long hashOpsLimit;
     std::size_t hashMemLimit;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Paths.h"
 #include "platform/sdk/GameServer.h"
@@ -202,8 +203,9 @@ class LocalCloudDatabase::Store {
 
   void Open() {
     if (db_) return;
-    std::error_code ec;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    // Names, e-mails and progress: owner-only before SQLite creates it (its journals follow).
+    if (std::string notMade; !engine::MakePrivateFile(file_, &notMade))
+      throw std::runtime_error("Cannot open the cloud database: " + notMade);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

@@ -76,6 +76,7 @@ std::optional<std::vector<IdentityAccount>> LocalIdentity::Load(std::string* err
     if (error) *error = "The sign-in accounts file \"" + file.string() + "\" cannot be read: " + why;
     return std::nullopt;
   };
+  engine::RemoveStaleTemporaries(file);  // a start killed during the first write leaves one
   std::error_code ec;
   if (!fs::exists(file, ec)) {
     std::vector<IdentityAccount> samples = SamplePlayers();

@@ -5,11 +5,13 @@
 #include <system_error>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/WallClock.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/sdk/Download.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "platform/sdk/Secrets.h"
@@ -226,12 +228,24 @@ void LocalSocialNetwork::PublishPictures() {
   if (!players) return;
   for (const IdentityAccount& p : *players) {
     const std::string address = LocalIdentity::PictureUrl(p);
-    const std::optional<std::string> shipped = ShippedName(address);
-    const std::string url = shipped ? std::string() : ResolveLocalAddress(address);
-    if (!shipped && url.rfind("file://", 0) != 0) continue;  // only pictures of this machine can be copied
-    const fs::path from = shipped ? fs::path(*shipped) : fs::path(url.substr(7));
+    // The game's own picture folder only: an address such as "data://install.secret" or
+    // "file:///etc/hostname" would publish a file that is nobody's picture.
+    if (address.empty() || address.rfind("http", 0) == 0) continue;  // only pictures of this machine are copied
+    const std::optional<std::string> shipped =
+        address.rfind("resource://Sprites/", 0) == 0 ? ShippedName(address) : std::nullopt;
+    if (!shipped || shipped->empty()) {
+      engine::Debug::LogError("The picture of player " + p.id + " is not published: \"" + engine::Excerpt(address) +
+                              "\" is not one of the game's pictures.");
+      continue;
+    }
+    const fs::path from = *shipped;
     const fs::path to = settings_.pictureDir / p.id / "picture";
-    const auto bytes = shipped ? engine::Assets::Read(*shipped) : engine::ReadFile(from);
+    const auto bytes = engine::Assets::Read(*shipped);
+    std::string notPicture;
+    if (bytes && !render::DecodePicture(*bytes, address, &notPicture)) {
+      engine::Debug::LogError("The picture of player " + p.id + " is not published: " + notPicture + ".");
+      continue;
+    }
     // A copy of the player's own picture: made again when it is missing.
     if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why, engine::Durability::Rebuildable))
       engine::Debug::LogError("The picture of player " + p.id + " could not be published: " +
@@ -271,12 +285,7 @@ void LocalSocialNetwork::FeedShare(FeedPost post, SocialCallback callback) {
   const Json line = {{"time", Stamp()},           {"from", token->UserId},          {"to", post.toId},
                      {"link", post.link},         {"name", post.linkName},          {"caption", post.linkCaption},
                      {"description", post.linkDescription}, {"picture", post.picture}, {"source", post.mediaSource}};
-  std::error_code ec;
-  if (settings_.feedFile.has_parent_path()) fs::create_directories(settings_.feedFile.parent_path(), ec);
-  std::ofstream out(settings_.feedFile, std::ios::app | std::ios::binary);
-  out << engine::DumpCompact(line) << '\n';
-  out.flush();
-  if (!out) return Answer(callback, Failure("The post could not be written to \"" + settings_.feedFile.string() + "\"."));
+  if (!engine::AppendToFile(settings_.feedFile, engine::DumpCompact(line) + '\n')) return Answer(callback, Failure("The post could not be written to \"" + settings_.feedFile.string() + "\"."));
   engine::Debug::Log("Shared to the feed: " + post.linkCaption);
   Answer(callback, Success({{"postId", token->UserId + "_" + Stamp()}}));
 }

@@ -138,25 +138,28 @@ engine::Task<void> RemoteCloudDatabase::SetRawJsonValueAsync(const NodePath& pat
   if (!uid) return engine::Task<void>::FromError("The game server keeps only the players' records (Users/<uid>).");
   auto value = engine::ParseJson(json);
   if (!value || !value->is_object()) return engine::Task<void>::FromError("The record is not a JSON object.");
-  return engine::RunInBackground<void>([this, uid = *uid, json = std::move(json)] {
+  // The queued work holds the database, so that it may go at any time.
+  auto self = std::static_pointer_cast<RemoteCloudDatabase>(shared_from_this());
+  return engine::RunInBackground<void>([self, uid = *uid, json = std::move(json)] {
     std::string why;
-    if (!WritePrivateFile(Files(dir_, uid).queued, json, &why))
+    if (!WritePrivateFile(Files(self->dir_, uid).queued, json, &why))
       throw std::runtime_error("the record could not be queued for the game server: " + why);
     {
-      std::lock_guard lock(wakeMutex_);
-      poke_ = true;
+      std::lock_guard lock(self->wakeMutex_);
+      self->poke_ = true;
     }
-    wake_.notify_all();
+    self->wake_.notify_all();
   });
 }
 
 engine::Task<DataSnapshot> RemoteCloudDatabase::GetValueAsync(const NodePath& path) {
   const auto uid = PlayerOf(path);
   if (!uid) return engine::Task<DataSnapshot>::FromError("The game server keeps only the players' records (Users/<uid>).");
-  return engine::RunInBackground<DataSnapshot>([this, uid = *uid] {
+  auto self = std::static_pointer_cast<RemoteCloudDatabase>(shared_from_this());
+  return engine::RunInBackground<DataSnapshot>([self, uid = *uid] {
     if (!SafeUid(uid)) return DataSnapshot(uid, std::nullopt);
-    Send(uid);  // what this device saved goes first, so the answer holds it
-    ServerReply r = server_->Call("GET", "/v1/records/" + uid, nullptr, true);
+    self->Send(uid);  // what this device saved goes first, so the answer holds it
+    ServerReply r = self->server_->Call("GET", "/v1/records/" + uid, nullptr, true);
     if (r.reached && r.status == 404) return DataSnapshot(uid, std::nullopt);
     if (!r.ok()) throw std::runtime_error(r.ErrorMessage());
     return DataSnapshot(uid, engine::DumpCompact(r.body["record"]));

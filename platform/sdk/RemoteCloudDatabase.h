@@ -19,7 +19,7 @@ namespace sdk {
 
 class RemoteCloudDatabase final : public CloudDatabase {
  public:
-  // `queueDir`: the folder of the queued and the last synced records.
+  // `queueDir`: the folder of the queued and the last synced records. Make it with std::make_shared.
   RemoteCloudDatabase(std::shared_ptr<ServerConnection> server, std::filesystem::path queueDir);
   ~RemoteCloudDatabase() override;
 

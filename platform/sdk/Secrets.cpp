@@ -93,9 +93,9 @@ bool WritePrivateFile(const fs::path& path, std::string_view contents, std::stri
     return false;
   };
   std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp-" + RandomToken(6);
+  if (path.has_parent_path() && !engine::Paths::MakeDataDir(path.parent_path(), error)) return false;
+  // Named as WriteFileAtomic names its temporaries, so that the next start removes one a kill left.
+  const fs::path tmp = path.parent_path() / (engine::AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" + RandomToken(6));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return fail(std::strerror(errno));
   std::size_t done = 0;
@@ -123,14 +123,57 @@ bool WritePrivateFile(const fs::path& path, std::string_view contents, std::stri
   return true;
 }
 
+namespace {
+// Something other than a plain file where a secret belongs (a link, a folder): never read through,
+// never changed, moved out of the way so the next write makes a real one.
+void Refuse(const fs::path& path, const std::string& what) {
+  fs::path movedTo;
+  std::string why;
+  if (engine::MoveAside(path, &movedTo, &why))
+    engine::Debug::LogError("\"" + path.string() + "\" is " + what + ", not a file; it is not read and was moved to \"" +
+                            movedTo.string() + "\".");
+  else
+    engine::Debug::LogError("\"" + path.string() + "\" is " + what + ", not a file; it is not read (" + why + ").");
+}
+
+constexpr off_t kMaxPrivateFile = 1 << 20;  // sessions and keys are a few hundred bytes
+}  // namespace
+
 std::optional<std::string> ReadPrivateFile(const fs::path& path) {
+  engine::RemoveStaleTemporaries(path);
+  // O_NOFOLLOW: a link in the file's place is refused, not followed; the checks and the mode change
+  // then go to the file that was opened, not to whatever the name points at a moment later.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) Refuse(path, "a link");
+    return std::nullopt;
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPrivateFile) {
+    const bool folder = S_ISDIR(st.st_mode), file = S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!file) Refuse(path, folder ? "a folder" : "a special file");
+    else engine::Debug::LogError("\"" + path.string() + "\" is too large to be a kept secret; it is not read.");
+    return std::nullopt;
+  }
   if (st.st_mode & 077) {
     engine::Debug::LogError("\"" + path.string() + "\" could be read by others; it is now readable by its owner only.");
-    ::chmod(path.c_str(), 0600);
+    (void)::fchmod(fd, 0600);
   }
-  return engine::ReadFile(path);
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 fs::path InstallSecretPath() { return engine::Paths::DataDir() / "install.secret"; }

@@ -4,6 +4,9 @@
 
 #include <system_error>
 
+#include "platform/engine/Files.h"
+#include "platform/engine/Paths.h"
+
 namespace sdk {
 namespace fs = std::filesystem;
 
@@ -22,7 +25,10 @@ void SqliteDb::Fail(const std::string& action, int rc) const {
 sqlite3* SqliteDb::handle() {
   if (db_) return db_;
   std::error_code ec;
-  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  // Made owner-only before SQLite creates it: its journals take the database file's mode.
+  if (std::string notMade; !engine::MakePrivateFile(file_, &notMade))
+    throw SqliteError("The " + what_ + " " + notMade, SQLITE_CANTOPEN);
+  if (file_.has_parent_path()) engine::Paths::MakeDataDir(file_.parent_path(), nullptr);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                  nullptr);
@@ -32,7 +38,6 @@ sqlite3* SqliteDb::handle() {
     throw SqliteError("The " + what_ + " \"" + file_.string() + "\" cannot be opened: " + why, rc & 0xff);
   }
   db_ = db;
-  if (ownerOnly_) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write, ec);
   sqlite3_busy_timeout(db_, 2000);
   if (schema_) {
     char* message = nullptr;

@@ -34,8 +34,6 @@ class SqliteDb {
   void Exec(const char* sql);
   // The first statement after opening: creates the schema.
   void SetSchema(const char* sql) { schema_ = sql; }
-  // The file is made readable by its owner only when it is opened.
-  void SetOwnerOnly() { ownerOnly_ = true; }
   const std::filesystem::path& file() const { return file_; }
   sqlite3* handle();
   [[noreturn]] void Fail(const std::string& action, int rc) const;
@@ -85,7 +83,6 @@ class SqliteDb {
   std::filesystem::path file_;
   std::string what_;
   const char* schema_ = nullptr;
-  bool ownerOnly_ = false;
   sqlite3* db_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
 
 namespace sdl::raster_cache {
@@ -94,10 +95,11 @@ void Keep(std::string_view source, const SDL_Surface* raster) {
   static std::atomic<unsigned> counter{0};
   const fs::path file = FileFor(source, raster->w, raster->h);
   std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
+  if (!engine::Paths::MakeDataDir(file.parent_path(), nullptr)) return;
   // Written beside it and renamed over: a reader sees the whole file or none (a lost cache file
   // costs one rasterisation, so it is not flushed to storage).
   const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (!engine::MakePrivateFile(temp)) return;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     const Header head{{kMagic[0], kMagic[1], kMagic[2], kMagic[3]},

@@ -7,18 +7,30 @@
 #include <vector>
 
 #include "platform/render/PictureDecoder.h"
+#include "platform/render/PictureHeader.h"
 
 namespace sdl {
 namespace {
 
-// A PNG says its size in its header: refuse a huge one before decoding a byte of it.
-bool PngTooLarge(std::string_view b) {
-  if (b.size() < 24 || b.substr(1, 3) != "PNG") return false;
-  auto be32 = [&](std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
-  };
-  return be32(16) > std::uint32_t(render::kMaxPictureSide) || be32(20) > std::uint32_t(render::kMaxPictureSide);
+// Each format goes only to its own loader, sized by the header already checked: SDL_image's own
+// guess could hand the bytes to a loader that allocates by a size nobody looked at, and an SVG is
+// rasterised at the checked size whatever its parser makes of it.
+SDL_Surface* Load(std::string_view bytes, const render::PictureHeader& header) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  switch (header.format) {
+    case render::PictureFormat::Png:
+      return IMG_LoadTyped_RW(rw, 1, "PNG");
+    case render::PictureFormat::Jpeg:
+      return IMG_LoadTyped_RW(rw, 1, "JPG");
+    case render::PictureFormat::Svg: {
+      SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, header.width, header.height);
+      SDL_RWclose(rw);
+      return s;
+    }
+  }
+  SDL_RWclose(rw);
+  return nullptr;
 }
 
 render::SpritePtr Decode(std::string_view bytes, const std::string& name, std::string& error) {
@@ -26,19 +38,20 @@ render::SpritePtr Decode(std::string_view bytes, const std::string& name, std::s
     error = "the picture is empty";
     return nullptr;
   }
-  if (PngTooLarge(bytes)) {
-    error = "the picture is larger than " + std::to_string(render::kMaxPictureSide) + " pixels a side";
+  if (bytes.size() > render::kMaxPictureBytes) {
+    error = "the picture is larger than " + std::to_string(render::kMaxPictureBytes >> 20) + " MB";
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  render::PictureHeader header;
+  if (!render::ReadPictureHeader(bytes, render::kMaxPictureSide, header, error)) return nullptr;
+  SDL_Surface* loaded = Load(bytes, header);
   if (!loaded) {
     error = std::string("the bytes are not a picture (") + IMG_GetError() + ")";
     return nullptr;
   }
-  if (loaded->w > render::kMaxPictureSide || loaded->h > render::kMaxPictureSide) {
+  if (loaded->w > header.width || loaded->h > header.height) {  // a loader that read another size
     SDL_FreeSurface(loaded);
-    error = "the picture is larger than " + std::to_string(render::kMaxPictureSide) + " pixels a side";
+    error = "the picture is larger than its header says";
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A bytes

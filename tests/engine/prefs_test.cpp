@@ -152,6 +152,25 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndReported) {
   EXPECT_EQ(ReadFile(data / "prefs.json.corrupt.1"), "second bad file");
 }
 
+// A key given twice is told; junk far longer than any key of the game is dropped, not written
+// again at every save.
+TEST_F(PrefsTest, ADuplicateKeyIsToldAndOverlongJunkIsDropped) {
+  const std::string junkName(300, 'k'), junkValue(70 * 1024, 'v');
+  data.Put("prefs.json", "{\"OpenLevel\": 3, \"OpenLevel\": 4, \"" + junkName + "\": 1, \"Junk\": \"" + junkValue +
+                             "\", \"UnlockLevel\": 5}");
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("OpenLevel"), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("UnlockLevel"), 5);
+  EXPECT_FALSE(PlayerPrefs::HasKey(junkName));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Junk"));
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find("\"OpenLevel\" twice"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\"Junk\" is dropped"), std::string::npos) << errors;
+  EXPECT_LT(errors.size(), 1000u);
+  PlayerPrefs::SetInt("OpenLevel", 6);
+  EXPECT_LT(ReadFile(File())->size(), 200u);
+}
+
 TEST_F(PrefsTest, EntriesItCannotReadAreKeptWhenItWrites) {
   data.Put("prefs.json", R"({"future": {"kind": "list", "items": [1, 2]}, "big": 99999999999})");
   PlayerPrefs::Reload();

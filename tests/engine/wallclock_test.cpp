@@ -23,3 +23,21 @@ TEST(WallClock, FixedClockMovesOnlyWhenTold) {
   WallClock::UseSystem();
   EXPECT_LE(WallClock::Now() - system_clock::now(), seconds(5));
 }
+
+// Moves that each look harmless add up: the one that would overflow the nanosecond clock is
+// refused and leaves the clock where it was.
+TEST(WallClock, AMovePastTheDatesItHoldsIsRefused) {
+  const auto start = sys_days{2026y / January / 14} + 12h;
+  WallClock::SetFixed(start);
+  const seconds tenYears(315360000);
+  int moved = 0;
+  while (moved < 30 && WallClock::Advance(tenYears)) ++moved;
+  EXPECT_EQ(moved, 17);  // 2026 + 170 years; the 18th would pass 2200
+  EXPECT_EQ(WallClock::Now(), start + moved * tenYears);
+  EXPECT_FALSE(WallClock::Advance(seconds::max()));
+  EXPECT_FALSE(WallClock::Advance(seconds::min()));
+  EXPECT_EQ(WallClock::Now(), start + moved * tenYears);
+  WallClock::UseSystem();
+  EXPECT_FALSE(WallClock::Advance(seconds::max()));
+  EXPECT_LE(WallClock::Now() - system_clock::now(), seconds(5));
+}

@@ -212,6 +212,14 @@ TEST_F(ProgressTest, GoalBadgesShowTheMainGoalOrTheClock) {
     return r->sprite ? r->sprite->name : std::string("none");
   };
   EXPECT_EQ(badge(1), "Sprites/map_goal_score");
+  // A badge far from the view is off, its level's files not read, until the view comes near.
+  EXPECT_FALSE(node(80).transform().Find("TargetIcon")->gameObject()->activeSelf());
+  EXPECT_EQ(badge(80), "none");
+  MapCamera& cam = *map().mapCamera;
+  for (int n : {24, 80}) {
+    cam.SetPosition(node(n).transform().position().xy());
+    StepSeconds(0.2);
+  }
   EXPECT_EQ(badge(24), "Sprites/map_goal_timed") << "level 24 collects pieces against the clock";
   EXPECT_EQ(badge(80), "Sprites/map_goal_timed") << "level 80 clears jelly against the clock";
   // Read straight: a later missing level leaves the kinds as they were.

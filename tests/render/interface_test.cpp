@@ -271,16 +271,22 @@ TEST_F(InputFieldTest, TypingGoesToTheFocusedFieldOnly) {
 
 TEST_F(InputFieldTest, LimitsContentAndPasswordsAreHidden) {
   field->characterLimit = 4;
+  std::vector<int> cuts;  // the form says so when text is cut
+  field->onCharacterLimit.AddListener([&cuts](int limit) { cuts.push_back(limit); });
   field->contentType = InputField::ContentType::Password;
   field->ActivateInputField();
-  Type("sécret\t\x01");
+  Type("séc");
+  EXPECT_TRUE(cuts.empty());
+  Type("ret\t\x01");
   EXPECT_EQ(field->text(), "sécr");
+  EXPECT_EQ(cuts, std::vector<int>{4});
   field->DeactivateInputField();
   StepFrames(1);
   EXPECT_EQ(label->text, "****");
 
   field->SetText("a\nb\x7f" "cdef");
   EXPECT_EQ(field->text(), "abcd");
+  EXPECT_EQ(cuts.size(), 2u);
 
   field->contentType = InputField::ContentType::IntegerNumber;
   field->characterLimit = 0;

@@ -169,6 +169,32 @@ TEST_F(AuthTest, AResetMailCarriesASingleUseLinkThatExpires) {
             static_cast<int>(AuthError::ExpiredActionCode));
 }
 
+TEST_F(AuthTest, ResetMailsAreLimitedAndANewLinkEndsTheOlderOnes) {
+  SignUp("ada@example.com", "correct horse");
+  auto newestCode = [&] {
+    fs::path newest;
+    for (const auto& e : fs::directory_iterator(auth->settings().outbox))
+      if (newest.empty() || e.path().filename() > newest.filename()) newest = e.path();
+    const std::string mail = *engine::ReadFile(newest);
+    const auto at = mail.find("code=");
+    fs::remove(newest);
+    return mail.substr(at + 5, mail.find('\r', at) - at - 5);
+  };
+  ASSERT_TRUE(Await(auth->SendPasswordResetEmailAsync("ada@example.com")).IsCompletedSuccessfully());
+  const std::string first = newestCode();
+  ASSERT_TRUE(Await(auth->SendPasswordResetEmailAsync("ada@example.com")).IsCompletedSuccessfully());
+  const std::string second = newestCode();
+  EXPECT_EQ(Code(Await(auth->ConfirmPasswordResetAsync(first, "new password"))), static_cast<int>(AuthError::InvalidActionCode))
+      << "a new link ends the older one";
+  ASSERT_TRUE(Await(auth->SendPasswordResetEmailAsync("ada@example.com")).IsCompletedSuccessfully());
+  newestCode();
+  EXPECT_EQ(Code(Await(auth->SendPasswordResetEmailAsync("ada@example.com"))), static_cast<int>(AuthError::TooManyRequests));
+  EXPECT_EQ(Code(Await(auth->ConfirmPasswordResetAsync(second, "new password"))), static_cast<int>(AuthError::InvalidActionCode));
+  engine::WallClock::Advance(std::chrono::minutes(61));
+  EXPECT_TRUE(Await(auth->SendPasswordResetEmailAsync("ada@example.com")).IsCompletedSuccessfully());
+  EXPECT_TRUE(Await(auth->ConfirmPasswordResetAsync(newestCode(), "new password")).IsCompletedSuccessfully());
+}
+
 TEST_F(AuthTest, IdentityProviderTokensSignInAndForgedOnesAreRefused) {
   const sdk::IdentityAccount mira = sdk::LocalIdentity::SamplePlayers()[0];
   const std::string idToken = sdk::LocalIdentity::IssueToken(sdk::kGoogleAudience, mira, std::chrono::minutes(10));

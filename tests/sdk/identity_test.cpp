@@ -1,10 +1,14 @@
 // Our identity provider, the Google-style sign-in and the social network on top of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CloudTestSupport.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Paths.h"
+#include "platform/render/PictureDecoder.h"
+#include "platform/sdk/Download.h"
 #include "platform/sdk/GoogleSignIn.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "platform/sdk/LocalSocialNetwork.h"
@@ -68,12 +72,47 @@ TEST_F(IdentityTest, TheFirstUseWritesSamplePlayersAndABrokenFileIsLeftAlone) {
   EXPECT_NE(t.ErrorText().find("cannot be read"), std::string::npos);
 }
 
+// A kill during a first write leaves a temporary file beside the target; the next start removes it.
+TEST_F(IdentityTest, TemporariesAKillLeftAreRemovedAtTheNextStart) {
+  const fs::path left[] = {dataDir / "identities.json.tmp-999999999-0", dataDir / "install.secret.tmp-999999999-x"};
+  for (const fs::path& f : left) std::ofstream(f) << "{\"play";
+  ASSERT_TRUE(LocalIdentity::Load());
+  EXPECT_EQ(sdk::InstallSecret().size(), 32u);
+  for (const fs::path& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dataDir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"identities.json", "install.secret"}));
+}
+
 TEST_F(IdentityTest, TheInstallSecretIsMadeOnceAndReadableByItsOwnerOnly) {
   const std::string secret = sdk::InstallSecret();
   EXPECT_EQ(secret.size(), 32u);
   EXPECT_EQ(sdk::InstallSecret(), secret);
   EXPECT_EQ(fs::status(sdk::InstallSecretPath()).permissions() & (fs::perms::group_all | fs::perms::others_all),
             fs::perms::none);
+}
+
+// A link or a folder where a kept secret belongs is neither followed nor changed: it is moved
+// aside and a real file takes its place.
+TEST_F(IdentityTest, ALinkOrFolderInASecretsPlaceIsMovedAsideNotFollowed) {
+  const fs::path target = dataDir / "elsewhere.txt";
+  { std::ofstream(target) << "not yours"; }
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  const fs::path secret = sdk::InstallSecretPath();
+  fs::create_symlink(target, secret);
+  EXPECT_FALSE(sdk::ReadPrivateFile(secret));
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);  // untouched
+  EXPECT_TRUE(fs::is_symlink(fs::path(secret.string() + ".corrupt")));
+  EXPECT_EQ(sdk::InstallSecret().size(), 32u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(secret)));
+  EXPECT_EQ(*engine::ReadFile(target), "not yours");
+
+  const fs::path session = dataDir / "social.session";
+  fs::create_directory(session);
+  EXPECT_FALSE(sdk::ReadPrivateFile(session));
+  EXPECT_FALSE(fs::exists(session));
+  EXPECT_TRUE(fs::is_directory(fs::path(session.string() + ".corrupt")));
 }
 
 TEST_F(IdentityTest, GoogleSignInGivesTheTokenAndPictureOfThePickedPlayerOrCancels) {
@@ -117,6 +156,46 @@ TEST_F(IdentityTest, SocialGraphRequestsAnswerTheGamesPathsForTheLoggedInPlayer)
   EXPECT_TRUE(Graph(net, "/me/objects/object")->Error.empty());
   EXPECT_FALSE(Graph(net, "/9999/picture?redirect=false")->Error.empty()) << "not a friend";
   EXPECT_FALSE(Graph(net, "/me/secrets")->Error.empty());
+}
+
+// Only the game's own pictures are published, and only once they read as pictures: an address of
+// another file on this machine publishes nothing.
+TEST_F(IdentityTest, OnlyTheGamesOwnPicturesArePublished) {
+  for (const auto& [url, ok] : std::vector<std::pair<std::string, bool>>{
+           {"https://pics.example/1.png", true},         {"resource://Sprites/Avatars/mira.svg", true},
+           {"data://social/1001/picture", true},           {"data://install.secret", false},
+           {"file:///etc/hostname", false},                {"resource://Levels/1.txt", false},
+           {"resource://Sprites/../../etc/passwd", false}, {"resource:///etc/passwd", false},
+           {"data://social//etc/passwd", true}})  // the doubled slash stays inside social/
+    EXPECT_EQ(sdk::IsPictureAddress(url), ok) << url;
+  EXPECT_EQ(sdk::ShippedName("resource:///etc/passwd"), "");
+  EXPECT_EQ(sdk::ResolveLocalAddress("data:///etc/passwd"), "");
+
+  // Pictures read as such when they start like an SVG (the real decoder is the SDL layer's).
+  render::SetPictureDecoder([](std::string_view bytes, const std::string& name, std::string& why) -> render::SpritePtr {
+    if (bytes.substr(0, 4) == "<svg") return render::Sprites::FromPixels(name, 1, 1, std::vector<std::uint8_t>(4, 255));
+    why = "not a picture";
+    return nullptr;
+  });
+  const fs::path resources = dataDir / "resources";
+  fs::create_directories(resources / "Sprites" / "Avatars");
+  { std::ofstream(resources / "Sprites" / "Avatars" / "a.svg") << "<svg width='4' height='4'/>"; }
+  { std::ofstream(resources / "Sprites" / "Avatars" / "fake.svg") << "secret words"; }
+  const fs::path savedRoot = engine::Paths::ResourceRoot();
+  engine::Paths::SetResourceRoot(resources);
+  sdk::InstallSecret();
+  const std::string pictures[] = {"Sprites/Avatars/a.svg", "data://install.secret", "file:///etc/hostname",
+                                  "Sprites/Avatars/fake.svg"};
+  engine::Json list = engine::Json::array();
+  for (int i = 0; i < 4; ++i) list.push_back({{"id", std::to_string(i)}, {"name", "P " + std::to_string(i)}, {"picture", pictures[i]}});
+  ASSERT_TRUE(engine::WriteFileAtomic(LocalIdentity::AccountsFile(), engine::Json{{"players", list}}.dump()));
+
+  sdk::LocalSocialNetwork net;
+  net.Init(nullptr, nullptr);
+  engine::Paths::SetResourceRoot(savedRoot);
+  render::SetPictureDecoder(nullptr);
+  EXPECT_TRUE(fs::exists(dataDir / "social" / "0" / "picture"));
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(fs::exists(dataDir / "social" / std::to_string(i))) << pictures[i];
 }
 
 TEST_F(IdentityTest, AKeptLoginSurvivesARestartUnlessItsFileWasTamperedWith) {

@@ -27,6 +27,7 @@ class ApiClient {
   explicit ApiClient(int port) : client_("127.0.0.1", port) {
     client_.set_read_timeout(30, 0);
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
   }
   Reply Call(const std::string& method, const std::string& path, const engine::Json& body = nullptr,
              const std::string& token = {}) {

@@ -154,3 +154,22 @@ TEST(ServerProcesses, ASecondServerOnATakenPortFailsRatherThanShareIt) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
+
+TEST(ServerProcesses, WithACertificateItSpeaksHttpsOnly) {
+  Folder f;
+  const std::string cert = (f.path / "cert.pem").string(), key = (f.path / "key.pem").string();
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
+                         " -out " + cert + " > /dev/null 2>&1").c_str()),
+            0);
+  ServerProcess s({"--data", (f.path / "data").string(), "--cert", cert, "--key", key}, (f.path / "s.log").string());
+  httplib::SSLClient tls("127.0.0.1", s.port());
+  tls.set_ca_cert_path(cert.c_str());
+  tls.enable_server_certificate_verification(true);
+  auto r = tls.Get("/v1/health");
+  ASSERT_TRUE(r) << httplib::to_string(r.error());
+  EXPECT_EQ(r->status, 200);
+  httplib::Client plain("127.0.0.1", s.port());
+  plain.set_read_timeout(2, 0);
+  auto p = plain.Get("/v1/health");
+  EXPECT_TRUE(!p || p->status != 200) << "no answer in the clear";
+}

@@ -222,7 +222,7 @@ TEST_F(FirebaseDBTest, AnAnswerForAUserWhoSignedOutMeanwhileIsDropped) {
 }
 
 TEST_F(FirebaseDBTest, ACloudRecordOutsideTheLayoutIsNotUsed) {
-  Await(Node("u1").SetRawJsonValueAsync(R"({"UGems":40})"));
+  Await(Node("u1").SetRawJsonValueAsync(R"([{"UGems":"40"}])"));
   FirebaseDB* db = MakeHolder();
   db->data.UID = "u1";
   db->data.UGems = "3";

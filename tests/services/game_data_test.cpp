@@ -72,30 +72,43 @@ TEST(GameDataTest, MissingFieldsKeepNewRecordValuesAndUnknownOnesAreSkipped) {
   EXPECT_EQ(*parsed, expected);
 }
 
-TEST(GameDataTest, TextsOutsideTheLayoutAreErrorsThatSayWhy) {
+TEST(GameDataTest, OnlyTextThatIsNoObjectIsRefused) {
+  for (const char* text : {R"({"UName":"Ann")", "", R"([{"UName":"Ann"}])"}) {
+    std::string error;
+    EXPECT_FALSE(GameData::FromJson(text, &error).has_value()) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+// Each bad field keeps a new record's value (or its entry is dropped) and says so; the field
+// beside it, UName "Ann", always survives.
+TEST(GameDataTest, AFieldOutsideTheLayoutIsRepairedAndNamed) {
   struct Case {
-    std::string text;
+    std::string field;
     std::string reasonMentions;
   };
   const std::vector<Case> cases = {
-      {R"({"UName":"Ann")", "not JSON"},
-      {"", "not JSON"},
-      {R"([{"UName":"Ann"}])", "not a JSON object"},
-      {R"({"UGems":120})", "UGems"},
-      {R"({"UName":null})", "UName"},
-      {R"({"ULevelStars":{"levelNo":1}})", "ULevelStars"},
-      {R"({"ULevelStars":[{"levelNo":1,"stars":3},7]})", "ULevelStars[1]"},
-      {R"({"Uscore":[{"level":1,"score":"5400"}]})", "Uscore[0].score"},
-      {R"({"Uscore":[{"level":1.5,"score":0}]})", "Uscore[0].level"},
-      {R"({"Uscore":[{"level":1,"score":3000000000}]})", "Uscore[0].score"},
-      {R"({"UBoosters":[{"type":9,"quantity":1}]})", "UBoosters[0].type"},
-      {R"({"UBoosters":[{"type":-1,"quantity":1}]})", "UBoosters[0].type"},
+      {R"("UName":null)", "UName"},
+      {R"("ULevelStars":{"levelNo":1})", "ULevelStars"},
+      {R"("ULevelStars":[{"levelNo":1,"stars":3},7])", "ULevelStars[1]"},
+      {R"("Uscore":[{"level":1,"score":"5400"}])", "Uscore[0].score"},
+      {R"("Uscore":[{"level":1.5,"score":0}])", "Uscore[0].level"},
+      {R"("Uscore":[{"level":1,"score":3000000000}])", "Uscore[0].score"},
+      {R"("UBoosters":[{"type":9,"quantity":1}])", "UBoosters[0]"},
+      {R"("UBoosters":[{"type":-1,"quantity":1}])", "UBoosters[0]"},
+      {R"("UGems":"1","UGems":"2")", "UGems"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(GameData::FromJson(c.text, &error).has_value()) << c.text;
-    EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << c.text << " gave: " << error;
+    std::vector<std::string> problems;
+    const auto parsed = GameData::FromJson(R"({"UEmail":"ann@x",)" + c.field + "}", nullptr, &problems);
+    ASSERT_TRUE(parsed.has_value()) << c.field;
+    EXPECT_EQ(parsed->UEmail, "ann@x") << c.field;
+    ASSERT_EQ(problems.size(), 1u) << c.field;
+    EXPECT_NE(problems[0].find(c.reasonMentions), std::string::npos) << c.field << " gave: " << problems[0];
   }
+  const auto listed = GameData::FromJson(R"({"ULevelStars":[{"levelNo":1,"stars":3},7,{"levelNo":2,"stars":"x"}]})");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->ULevelStars, (std::vector<ULevelsStars>{{1, 3}, {2, 0}}));
 }
 
 }  // namespace

@@ -99,6 +99,39 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
   EXPECT_LT(LongestErrorLine(), 200u);
 }
 
+// One bad field costs that field, not the record: the rest of the player's progress is kept.
+TEST_F(SavedProgressTest, ABadFieldGetsItsDefaultAndTheRestIsKept) {
+  GameData saved = Default();
+  saved.ULauched = "1";
+  saved.ULifes = "3";
+  saved.ULevelStars[4].stars = 2;
+  saved.UBoosters[1].quantity = 9;
+  saved.UBoosters[2].quantity = 4;
+  std::string text = saved.ToJson();
+  auto replace = [&text](const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("\"UGems\":\"" + saved.UGems + "\"", "\"UGems\":777");
+  replace("{\"type\":2,\"quantity\":4}", "{\"type\":2,\"quantity\":1e20}");
+  replace("\"URewardLimit\":\"0\"", "\"URewardLimit\":\"a\xff\"");
+  replace("\"URated\":\"0\"", "\"URated\":[1]");
+  WriteLocal(text);
+
+  const GameData& d = Start()->data;
+  EXPECT_EQ(d.UGems, "777");
+  EXPECT_EQ(d.ULifes, "3");
+  EXPECT_EQ(Stars(d, 5), 2);
+  EXPECT_EQ(d.UBoosters[1].quantity, 9);
+  EXPECT_EQ(d.UBoosters[2].quantity, 0);
+  EXPECT_EQ(d.URated, "0");
+  EXPECT_TRUE(LogContains("UBoosters[2].quantity is not an integer"));
+  EXPECT_TRUE(LogContains("URated is not a text"));
+  EXPECT_TRUE(LogContains("not UTF-8"));
+  EXPECT_TRUE(fs::exists(dataDir / "myFile.txt.corrupt"));  // the file as it was
+}
+
 TEST_F(SavedProgressTest, ADamagedRecordIsMovedAsideWhateverTheDamage) {
   const std::string deep = "{\"UName\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   struct Case {

@@ -158,7 +158,7 @@ TEST_F(SocialTest, APictureReplyForSomeoneNotAmongTheFriendsFetchesNothing) {
   FacebookManager::AddFriend(known);
   FacebookManager::AddFriend(std::make_shared<FriendData>(*known));  // the same userID: not added twice
   EXPECT_EQ(FacebookManager::Friends.size(), 1u);
-  const std::string url = "file://" + std::string(QUINCE_SOURCE_DIR) + "/Resources/Sprites/Avatars/theo.svg";
+  const std::string url = "resource://Sprites/Avatars/theo.svg";
   auto reply = std::make_shared<sdk::SocialResult>();
   reply->ResultDictionary = engine::Json::parse(R"({"data":[{"id":"9999","picture":{"data":{"url":")" + url +
                                                 R"("}}},{"id":"1002","picture":{"data":{"url":")" + url + R"("}}}]})");

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"start": "map", "actions": [{"tapNode": 0}]})", "tapNode is 0, outside 1..999"},
         BadCase{R"({"start": "map", "actions": [{"app": "sleep"}]})", "\"pause\", \"resume\" or \"quit\""},
         BadCase{R"({"start": "map", "actions": [{"restart": true}]})", "restart must be a whole number"},
-        BadCase{R"({"level": 1, "actions": [{"press": 3}]})", "must be a button's object path"}),
+        BadCase{R"({"level": 1, "actions": [{"press": 3}]})", "must be a button's object path"},
+        BadCase{R"({"level": 1, "seed": 1, "player": {"gems": 3, "gems": 9}})", "\"player.gems\" is given twice"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return CaseName(p.param.message); });
 
 class ScenarioRunTest : public EngineTest {};
@@ -183,6 +184,18 @@ TEST_F(ScenarioRunTest, StartsOnTheMapFromGivenDataAndRestartsOnTheSameFolder) {
   EXPECT_EQ(r["map"]["avatar"], 4);
   EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "3 3 3 0 ");
   EXPECT_EQ(r["refillLabel"].get<std::string>().substr(0, 3), "15:");
+  // Moves of the clock that each are in range but together pass the dates the clock holds stop the
+  // scenario with that reason, and restart does the same.
+  for (const char* verb : {"clock", "restart"}) {
+    std::string actions;
+    for (int i = 0; i < 24; ++i) actions += std::string(i ? ", " : "") + "{\"" + verb + "\": 315360000}";
+    s = ParseScenario(R"({"start": "map", "actions": [)" + actions + "]}", "s.json", error);
+    ASSERT_TRUE(s) << error;
+    const auto far = RunScenario(*s);
+    EXPECT_EQ(far.status, 2) << verb;
+    EXPECT_NE(far.error.find("actions[17]: the wall clock would be moved past the end of 2200"), std::string::npos)
+        << far.error;
+  }
   // Tapping a node that is not there, or playing before any popup is open, is refused.
   s = ParseScenario(R"({"start": "map", "actions": [{"tapNode": 500}]})", "s.json", error);
   EXPECT_NE(RunScenario(*s).error.find("actions[0]: the map has no level 500"), std::string::npos);
