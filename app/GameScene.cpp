@@ -15,12 +15,17 @@
 
 namespace quince::app {
 
+void AddGameSceneObjects(LevelManager& session) {
+  AddSceneFlowObjects(session);
+  AddSocialObjects(session);
+}
+
 void RegisterGameScene(std::optional<int> startLevel, bool recorded) {
   engine::SceneManager::RegisterScene(2, "game", [startLevel, recorded] {
+    // A recorded session's scene is a scenario's: no ads (a scenario without "ads" has none).
     if (!recorded) EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
-    AddSceneFlowObjects(*session);
-    if (!recorded) AddSocialObjects(*session);
+    AddGameSceneObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });
 }

@@ -7,7 +7,14 @@ namespace bot {
 struct BotOptions;
 }
 
+class LevelManager;
+
 namespace quince::app {
+
+// What the game scene holds besides the session, the map and the popups: the scene-flow objects
+// (camera fitting, level background, level-1 lesson, how-to-play pictures) and the social ones
+// (the map's Share and "Log in with friends", friends' pictures, the leaderboard).
+void AddGameSceneObjects(LevelManager& session);
 
 // Registers the scene; with a level, its first frame goes straight into that level.
 // recorded: built as a scenario builds it (no ads, no friends' avatars), so that a recorded session

@@ -8,7 +8,6 @@
 #include "app/App.h"
 #include "app/GalleryCommand.h"
 #include "app/GameScene.h"
-#include "app/GameSceneFlow.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "platform/sdk/GameServer.h"
@@ -32,7 +31,7 @@ int main(int argc, char* argv[]) {
     // A scenario may start in the main menu: the program's scenes and sign-in services are there.
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
-    SetScenarioSceneExtras([](LevelManager& session) { quince::app::AddSceneFlowObjects(session); });
+    SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
                                   options.simTutorial);
   }

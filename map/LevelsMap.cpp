@@ -142,9 +142,8 @@ int LevelsMap::GetLastestReachedLevel() {
     const int pos = static_cast<int>(i);
     if (pos >= unlock - 1 || pos >= 150) break;
     Debug::Log("here" + std::to_string(pos));
-    // Every passed level shows three stars, whatever it earned.
-    for (auto* star : {&nodes[i]->Star1, &nodes[i]->Star2, &nodes[i]->Star3})
-      if (*star) (*star)->SetActive(true);
+    // The stars stay those UpdateMapLevels showed: the ones earned. Lighting all three on every
+    // passed level told the player a result the level popup then contradicted.
   }
   return unlock;
 }

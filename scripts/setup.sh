@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev zlib1g-dev
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-quicksand xvfb xauth xdotool
+  fonts-dejavu-core fonts-quicksand xvfb xauth xdotool x11-apps python3
   clang libclang-rt-14-dev
   libcpp-httplib-dev libpq-dev postgresql openssl
 )

@@ -43,7 +43,15 @@ void AppOpenAdManager::Replace(const std::shared_ptr<sdk::AppOpenAd>& shown) {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-  if (!IsAdAvailable() || isShowingAd) return;
+  if (isShowingAd) return;
+  if (ad && !IsAdAvailable()) {
+    // Kept too long to be shown: dropped, and a fresh one asked for in its place.
+    Debug::Log("The app open ad is older than four hours; loading a new one.");
+    ad.reset();
+    LoadAd();
+    return;
+  }
+  if (!IsAdAvailable()) return;
   std::shared_ptr<sdk::AppOpenAd> shown = ad;
   auto guard = guard_;
   auto ads = ads_;

@@ -173,7 +173,9 @@ void FirebaseController::ShowErrors(const std::vector<sdk::ServiceError>& errors
     const auto code = static_cast<sdk::AuthError>(e.code);
     // A failure of the service itself, or a field it cannot take, is not the player's missing
     // account: telling them to create one could make them start over. Its own message says what.
-    const bool ownMessage = code == sdk::AuthError::Failure || code == sdk::AuthError::InputTooLong;
+    // Nor is a lock-out after wrong passwords: its message says when to try again.
+    const bool ownMessage = code == sdk::AuthError::Failure || code == sdk::AuthError::InputTooLong ||
+                            code == sdk::AuthError::TooManyRequests;
     // What the player typed wrong is no fault of the game; storage or token trouble is.
     const bool fault = code == sdk::AuthError::Failure || code == sdk::AuthError::InvalidCredential;
     if (fault)

@@ -1,10 +1,19 @@
 #include "services/RewAdmobManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
 
 using engine::Debug;
+
+namespace {
+engine::Routine AfterRealSeconds(float seconds, std::function<void()> then) {
+  co_await engine::WaitForSecondsRealtime(seconds);
+  then();
+}
+}  // namespace
 
 void RewAdmobManager::Awake() {
   guard_ = AdHandlerGuard<RewAdmobManager>::Make(this);
@@ -41,11 +50,14 @@ void RewAdmobManager::RequestRewardBasedVideo() {
       if (self) (self.get()->*fn)();
     });
   };
-  rewardBasedVideo->OnLoaded.Add([guard] {
-    guard->Run([](RewAdmobManager&) { Debug::Log("HandleRewardBasedVideoLoaded event received"); });
+  rewardBasedVideo->OnLoaded.Add([guard, later] {
+    guard->Run([&](RewAdmobManager&) {
+      Debug::Log("HandleRewardBasedVideoLoaded event received");
+      later(&RewAdmobManager::Loaded);
+    });
   });
   rewardBasedVideo->OnFailedToLoad.Add([guard, later](sdk::AdError) {
-    guard->Run([&](RewAdmobManager&) { later(&RewAdmobManager::RequestRewardBasedVideo); });
+    guard->Run([&](RewAdmobManager&) { later(&RewAdmobManager::RetryLater); });
   });
   rewardBasedVideo->OnOpening.Add([guard] {
     guard->Run([](RewAdmobManager&) { Debug::Log("HandleRewardBasedVideoOpened event received"); });
@@ -97,6 +109,20 @@ void RewAdmobManager::ShowRewardedAd(std::function<void()> callback, std::functi
     });
   else
     EndedUnpaid();
+}
+
+void RewAdmobManager::Loaded() { retryDelay_ = kFirstRetrySeconds; }
+
+void RewAdmobManager::RetryLater() {
+  if (retryWaiting_) return;
+  retryWaiting_ = true;
+  const float wait = retryDelay_;
+  retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
+  StartCoroutine(AfterRealSeconds(wait, [self = self_] {
+    if (!self) return;
+    self->retryWaiting_ = false;
+    self->RequestRewardBasedVideo();
+  }));
 }
 
 void RewAdmobManager::Paid() {

@@ -21,6 +21,10 @@ class RewAdmobManager : public engine::Behaviour {
   std::string rewardID;
 
   void RequestRewardBasedVideo();
+  // After a failed load the next request waits this long (real seconds), doubling up to the last:
+  // asking again at once loops hundreds of times where nothing fills, which ad networks penalise.
+  static constexpr float kFirstRetrySeconds = 1.0f, kLongestRetrySeconds = 120.0f;
+  float retryDelay() const { return retryDelay_; }
   bool IsRewardedAdIsLoaded() const;
   // Shows the loaded video; without one it shows nothing and calls nothing. `unpaid` (optional)
   // runs on the main thread when this request ends without the reward: nothing was loaded, the
@@ -35,10 +39,14 @@ class RewAdmobManager : public engine::Behaviour {
   // On the main thread, after the SDK's thread said how the show ended.
   void Paid();
   void EndedUnpaid();
+  void Loaded();
+  void RetryLater();
 
   std::shared_ptr<sdk::AdService> ads_;
   std::shared_ptr<AdHandlerGuard<RewAdmobManager>> guard_;
   engine::Ref<RewAdmobManager> self_;
   std::function<void()> unpaid_;
   bool showing_ = false;  // a show is under way and has not paid yet
+  float retryDelay_ = kFirstRetrySeconds;
+  bool retryWaiting_ = false;
 };

@@ -66,9 +66,14 @@ void Prepare(const Start& start) {
   }
 }
 
-bool TapNode(int number, const std::function<void(int)>& frames, std::string& why) {
+bool MapShown() {
   LevelsMap* map = LevelsMap::_instance.get();
-  if (!map || !map->gameObject()->activeInHierarchy()) return why = "the map is not shown", false;
+  return map && map->gameObject()->activeInHierarchy();
+}
+
+bool TapNode(int number, const std::function<void(int)>& frames, std::string& why) {
+  if (!MapShown()) return why = "the map is not shown", false;
+  LevelsMap* map = LevelsMap::_instance.get();
   MapLevel* node = LevelsMap::GetLevel(number);
   if (!node) return why = "the map has no level " + std::to_string(number), false;
   engine::Camera* cam = engine::Camera::main();
@@ -87,8 +92,7 @@ bool TapNode(int number, const std::function<void(int)>& frames, std::string& wh
 }
 
 bool DragMap(float pixels, const std::function<void(int)>& frames, std::string& why) {
-  LevelsMap* map = LevelsMap::_instance.get();
-  if (!map || !map->gameObject()->activeInHierarchy()) return why = "the map is not shown", false;
+  if (!MapShown()) return why = "the map is not shown", false;
   constexpr int kSteps = 10;
   engine::Vec2 p{270, 480 + pixels / 2};
   engine::Input::SetMousePosition(p);
@@ -128,10 +132,11 @@ Json MapResult() {
     for (const auto* s : {&n->Star1, &n->Star2, &n->Star3}) shown += *s && (*s)->activeSelf();
     stars += (stars.empty() ? "" : " ") + std::to_string(shown);
   }
+  // Where the camera that draws stands: what the player sees, whatever moved.
   Json camera = nullptr;
-  if (map->mapCamera) {
-    const engine::Vec2 p = map->mapCamera->position();
-    camera = Json::array({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
+  if (const engine::Camera* cam = engine::Camera::main()) {
+    const engine::Vec2 p = cam->transform().position().xy();
+    camera = Json::array({std::round(double(p.x) * 1000) / 1000, std::round(double(p.y) * 1000) / 1000});
   }
   return {{"shown", map->gameObject()->activeInHierarchy()},
           {"open", open},

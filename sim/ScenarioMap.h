@@ -29,6 +29,9 @@ bool CheckRecordFields(const engine::Json& fields, std::string& why);
 // the data folder (read by the record holder as it wakes).
 void Prepare(const Start& start);
 
+// The level map is on the screen.
+bool MapShown();
+
 // Presses and releases a map node, scrolling the map first when the node is out of view, as a
 // player would. The reason when there is no such node.
 // `frames(n)` runs n frames of the game.

@@ -278,12 +278,18 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
     const bool onMenu = j.contains("start") && j["start"] == Json("menu");
+    const bool onLaunch = j.contains("start") && j["start"] == Json("launch");
     if (onMenu)
       for (const char* levelField : {"level", "levelText", "goals", "board", "player"})
         if (j.contains(levelField)) throw Bad{std::string("\"") + levelField + "\" belongs to a level; a scenario in the menu has none"};
+    if (onLaunch)
+      for (const char* field : {"level", "player"})
+        if (j.contains(field))
+          throw Bad{std::string("\"") + field +
+                    "\" does not fit a launch: the map's nodes choose the level, and \"record\" gives the player's stock"};
     if (j.contains("level") && j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\", not both"};
-    if (!onMap && !onMenu && !j.contains("level") && !j.contains("levelText"))
+    if (!onMap && !onMenu && !onLaunch && !j.contains("level") && !j.contains("levelText"))
       throw Bad{"give either \"level\" (a number) or \"levelText\" with \"goals\""};
     if (j.contains("goals") && !j.contains("levelText"))
       throw Bad{"\"goals\" goes with \"levelText\"; a numbered level has its own"};
@@ -334,11 +340,12 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     }
     if (j.contains("start")) {
       if (j["start"] != Json("map") && j["start"] != Json("popup") && j["start"] != Json("menu") &&
-          j["start"] != Json("level"))
-        throw Bad{"start must be \"popup\" (the level's popup), \"map\", \"level\" or \"menu\", found " +
+          j["start"] != Json("launch") && j["start"] != Json("level"))
+        throw Bad{"start must be \"popup\" (the level's popup), \"map\", \"level\", \"menu\" or \"launch\", found " +
                   j["start"].dump()};
       s.onMap = j["start"] == Json("map");
       s.onMenu = onMenu;
+      s.onLaunch = onLaunch;
       s.inLevel = j["start"] == Json("level");
     }
     if (j.contains("expect")) {
@@ -392,11 +399,11 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
         const bool anywhere = a.kind == K::Wait || a.kind == K::Clock || a.kind == K::App || a.kind == K::Restart;
         if (s.onMenu && !accountAction && !anywhere)
           throw Bad{a.where + ": in the menu only type, press, chooser, wait, clock, app and restart are done"};
-        if (!s.onMenu && (a.kind == K::Type || a.kind == K::Chooser))
-          throw Bad{a.where + ": the account screen is in the menu (\"start\": \"menu\")"};
+        if (!s.onMenu && !s.onLaunch && a.kind == K::Type)
+          throw Bad{a.where + ": the account screen is in the menu (\"start\": \"menu\" or \"launch\")"};
         if (a.kind == ScenarioAction::Kind::Choose && played)
           throw Bad{a.where + ": before-level boosts are chosen before the level is played"};
-        played |= StartsPlay(a.kind, s.onMap || s.inLevel);
+        played |= StartsPlay(a.kind, s.viaMap() || s.inLevel);
         if (a.kind == ScenarioAction::Kind::Restart) played = false;
         s.actions.push_back(std::move(a));
       }
@@ -427,8 +434,10 @@ std::string PieceToken(const Item* piece) {
 
 namespace {
 
-// The game scene's build index, the one the program gives it.
-constexpr int kGameScene = 2;
+// The program's scenes by build index: the start screen, the menu, the game scene.
+constexpr int kStartScene = 0, kGameScene = 2;
+// How long a launch's action waits for its screen (game seconds): the start screen takes six.
+constexpr double kLaunchWaitSeconds = 15;
 
 std::function<void(LevelManager&)>& SceneExtras() {
   static std::function<void(LevelManager&)> extras;
@@ -458,6 +467,9 @@ class Runner {
   bool Until(const std::function<bool()>& done, double maxSeconds) { return backend_.RunUntil(done, maxSeconds); }
 
   void Build();
+  void RegisterGame();
+  void Launch();
+  void AwaitScreen(const std::function<bool()>& ready);
   void OpenMenu();
   void Restart(double awaySeconds, const std::string& where);
   void OpenLevelPopup();
@@ -480,6 +492,7 @@ class Runner {
   }
   Json Result() const;
   Json MenuResult() const;
+  Json LaunchResult() const;
 
   const Scenario& s_;
   engine::HeadlessBackend backend_;
@@ -495,6 +508,13 @@ class Runner {
 void Runner::Build() {
   // With ads the record saves too, so a win shows its ads.
   if (ads_) EnsureAdObjects();
+  RegisterGame();
+  engine::SceneManager::LoadScene(kGameScene);
+  Frames(1);  // the scene loads at the end of the frame
+  if (!lm()) throw Fail{1, "the game scene was not built"};
+}
+
+void Runner::RegisterGame() {
   // Registered as the game registers its scene, so that reloading it (the failed popup's "Try
   // again") builds it anew; the builder keeps its own copy of what it needs.
   const LevelSceneOptions options{!s_.saving && !ads_, false};
@@ -511,9 +531,20 @@ void Runner::Build() {
     if (inline_) lm->inlineLevel = *inline_;
     if (request) AddLevelRequest(*request);
   });
-  engine::SceneManager::LoadScene(kGameScene);
-  Frames(1);  // the scene loads at the end of the frame
-  if (!lm()) throw Fail{1, "the game scene was not built"};
+}
+
+// As the installed program starts: the start screen, which opens the menu, whose Play opens the
+// game scene on the map.
+void Runner::Launch() {
+  RegisterGame();
+  if (!engine::SceneManager::LoadScene(kStartScene)) throw Fail{1, "there is no start screen in this program"};
+  Frames(1);
+}
+
+void Runner::AwaitScreen(const std::function<bool()>& ready) {
+  // In a launch the screen an action needs may still be on its way (the start screen's bar, the
+  // menu's Play loading the map): the player waits for it.
+  if (s_.onLaunch) Until(ready, kLaunchWaitSeconds);
 }
 
 // As the player closing the game and starting it again: it quits (saving what it saves), and a
@@ -526,10 +557,13 @@ void Runner::Restart(double awaySeconds, const std::string& where) {
   if (!engine::WallClock::Advance(std::chrono::seconds(static_cast<long long>(awaySeconds))))
     throw Fail{2, where + ": " + ClockLimit()};
   engine::PlayerPrefs::Reload();
-  if (s_.onMenu) {
+  if (s_.onMenu || s_.onLaunch) {
     // Every service starts again too: the account service finds the session it saved.
     sdk::ResetDefaultServices();
-    OpenMenu();
+    if (s_.onLaunch)
+      Launch();
+    else
+      OpenMenu();
   } else {
     Build();
     Frames(1);
@@ -545,6 +579,9 @@ void Runner::OpenMenu() {
 
 // As on the start screen: the ads start before the game scene, and have loaded when it opens.
 void Runner::StartAds() {
+  // The menu makes the ad objects as in the game; without "ads" they find no network, as with
+  // the program's --offline.
+  if (!s_.ads && s_.onLaunch) sdk::Network::SetReachable(false);
   if (!s_.ads) return;
   sdk::Network::SetReachable(s_.ads->network);
   sdk::HouseAdSettings settings;
@@ -552,6 +589,7 @@ void Runner::StartAds() {
   settings.fillRate = s_.ads->fill;
   ads_ = std::make_shared<sdk::HouseAdService>(settings);
   sdk::AdService::SetDefault(ads_);
+  if (s_.onLaunch) return;  // the start screen makes the ad objects itself
   EnsureAdObjects();
   Seconds(1.5);
 }
@@ -602,6 +640,7 @@ void Runner::Choose(const ScenarioAction& a) {
 
 void Runner::PressPlay() {
   // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
+  if (!lm()) throw Fail{2, "the map is not open yet to play a level on (press the menu's Play first)"};
   if (lm()->GameStatus == GameState::Map) {
     engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
     if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
@@ -779,12 +818,14 @@ void Runner::Do(const ScenarioAction& a) {
       Settle(a.where);
       return;
     case K::TapNode: {
+      AwaitScreen(scenario_map::MapShown);
       std::string why;
       if (!scenario_map::TapNode(a.node, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
       Frames(1);
       return;
     }
     case K::DragMap: {
+      AwaitScreen(scenario_map::MapShown);
       std::string why;
       if (!scenario_map::DragMap(a.pixels, [&](int n) { Frames(n); }, why)) throw Fail{2, a.where + ": " + why};
       return;
@@ -814,12 +855,17 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Press: {
       std::string why;
+      AwaitScreen([&] {
+        std::string notYet;
+        return ui::PressableAt(a.path, notYet) != nullptr;
+      });
       if (!ui::Press(a.path, [this] { Frames(1); }, why)) throw Fail{2, a.where + ": cannot press " + why};
       // What the press opens has finished its show and the account services have nothing in hand;
       // a press that started the level plays it.
       Seconds(0.5);
       scenario_account::Settle([&](int n) { Frames(n); });
-      if (lm() && !s_.onMenu && (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map))) {
+      if (!lm() || s_.onMenu) return;
+      if (Preparing() || (!playing_ && lm()->GameStatus != GameState::Map)) {
         CloseInterstitial();
         StartPlaying();
       }
@@ -921,6 +967,14 @@ Json Runner::MenuResult() const {
   return r;
 }
 
+Json Runner::LaunchResult() const {
+  // The scene the run ended in, then what that scene shows.
+  const std::string scene = engine::SceneManager::GetActiveScene().name;
+  Json r = lm() ? Result() : MenuResult();
+  r["scene"] = scene;
+  return r;
+}
+
 ScenarioOutcome Runner::Run() {
   ScenarioOutcome out;
   try {
@@ -932,6 +986,16 @@ ScenarioOutcome Runner::Run() {
       OpenMenu();
       for (const ScenarioAction& a : s_.actions) Do(a);
       out.result = MenuResult();
+      return out;
+    }
+    if (s_.onLaunch) {
+      StartAds();
+      Launch();
+      for (const ScenarioAction& a : s_.actions) {
+        if (!playing_ && StartsPlay(a.kind, true)) PressPlay();
+        Do(a);
+      }
+      out.result = LaunchResult();
       return out;
     }
     StartAds();
@@ -954,7 +1018,9 @@ ScenarioOutcome Runner::Run() {
   } catch (const Fail& f) {
     out.status = f.status;
     out.error = s_.file + ": " + f.what;
-    if (s_.onMenu)
+    if (s_.onLaunch)
+      out.result = LaunchResult();
+    else if (s_.onMenu)
       out.result = MenuResult();
     else if (lm())
       out.result = Result();

@@ -69,6 +69,10 @@ struct Scenario {
   bool inLevel = false;
   // A recording's end: the fields of the result the replay must give (empty: none).
   engine::Json expect = engine::Json::object();
+  // Start as the installed program does: the start screen, then the menu; its Play opens the map.
+  bool onLaunch = false;
+  // Where a level is reached from the map, not from its popup: "map" and "launch".
+  bool viaMap() const { return onMap || onLaunch; }
   // The record holder saves (to the scenario's own data folder), so a restart finds the progress.
   bool saving = false;
   // The wall clock, preference values and record fields the game starts from.

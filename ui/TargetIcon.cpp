@@ -93,7 +93,10 @@ void TargetIcon::Update() {
     SetCheck();
   } else if (lm && (lm->GameStatus == GameState::PreFailed || lm->GameStatus == GameState::GameOver)) {
     SetFailed();
-  } else if (t && checkObject && checkObject->gameObject()->activeSelf()) {
+  } else if (checkObject && checkObject->gameObject()->activeSelf() &&
+             (t || checkObject->sprite == checkUncheck[1])) {
+    // Play goes on after the offer (gems or a video): the cross gives way to the count again, also
+    // on an icon that has no live record of its own (a score goal keeps its own picture).
     SetContinue();
   }
 }

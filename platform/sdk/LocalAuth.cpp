@@ -215,6 +215,15 @@ class LocalAuth::Store {
     s.Step();
     return static_cast<int>(s.Int(0));
   }
+  // When the address may try again: once the oldest of the last `max` wrong tries leaves the window.
+  std::int64_t TryAgainAt(const std::string& email, std::int64_t now, int max) {
+    SqliteDb::Statement s(db_,
+                          "SELECT at FROM wrong_passwords WHERE email_key = ?1 AND at > ?2 ORDER BY at DESC "
+                          "LIMIT 1 OFFSET ?3");
+    s.Bind(1, EmailKey(email)).Bind(2, now - settings_.wrongPasswordWindow.count()).Bind(3, std::int64_t{max - 1});
+    if (!s.Step()) return now;
+    return s.Int(0) + settings_.wrongPasswordWindow.count();
+  }
   void NoteWrongPassword(const std::string& email, std::int64_t now) {
     SqliteDb::Statement old(db_, "DELETE FROM wrong_passwords WHERE at <= ?1");
     old.Bind(1, now - settings_.wrongPasswordWindow.count()).Step();
@@ -473,8 +482,12 @@ ServiceTask<UserPtr> LocalAuth::SignInWithEmailAndPasswordAsync(std::string emai
   }
   const std::int64_t now = Seconds(engine::WallClock::Now());
   return SignInJob([this, email, password = std::move(password), now](Store& store) {
-    if (store.RecentWrongPasswords(email, now) >= settings_.maxWrongPasswords)
-      Refuse(AuthError::TooManyRequests, "Too many wrong passwords for this address; try again later.");
+    if (store.RecentWrongPasswords(email, now) >= settings_.maxWrongPasswords) {
+      const std::int64_t wait = store.TryAgainAt(email, now, settings_.maxWrongPasswords) - now;
+      const std::int64_t minutes = std::max<std::int64_t>(1, (wait + 59) / 60);
+      Refuse(AuthError::TooManyRequests, "Too many wrong passwords. Please try again in " + std::to_string(minutes) +
+                                             (minutes == 1 ? " minute." : " minutes."));
+    }
     auto row = store.ByEmail(email);
     if (!row) Refuse(AuthError::UserNotFound, "No account has this e-mail address.");
     if (!row->passwordHash)

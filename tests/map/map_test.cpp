@@ -44,12 +44,15 @@ TEST_F(ProgressTest, LockRuleOpensTheLevelAfterOneWithStars) {
   EXPECT_FALSE(LevelsMap::IsLevelLocked(80));
 }
 
-TEST_F(ProgressTest, PassedLevelsShowThreeStarsWhateverTheyEarned) {
+TEST_F(ProgressTest, PassedLevelsShowTheStarsTheyEarned) {
   PlayerPrefs::SetInt("UnlockLevel", 4);
   Build();
   GiveStars(1, 1);
+  GiveStars(2, 3);
   ShowMapAgain();
-  for (int n : {1, 2, 3}) EXPECT_EQ(StarsShown(node(n)), 3) << n;
+  EXPECT_EQ(StarsShown(node(1)), 1);
+  EXPECT_EQ(StarsShown(node(2)), 3);
+  EXPECT_EQ(StarsShown(node(3)), 0) << "opened by the store without a result of its own";
   EXPECT_EQ(StarsShown(node(4)), 0);
   EXPECT_FALSE(On(node(1).SolidStarsHoster)) << "the map shows separated stars";
   EXPECT_EQ(map().characterLevelNumber(), 4);

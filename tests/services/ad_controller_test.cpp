@@ -195,8 +195,9 @@ TEST_F(AdControllerTest, AppOpenAdOnReturnToTheForegroundOnlyWhileFresh) {
     EXPECT_TRUE(LogContains("App State is Foreground"));
     EXPECT_EQ(service->Screen().fullScreen == FullScreenKind::AppOpen, k.shown);
     if (!k.shown) {
-      OpenAds().LoadAd();
-      EXPECT_EQ(service->Requests().appOpen, loads + 1) << "a stale ad is replaced";
+      StepSeconds(1);
+      EXPECT_EQ(service->Requests().appOpen, loads + 1) << "the stale ad is replaced at once";
+      EXPECT_TRUE(OpenAds().IsAdAvailable());
     }
     service->CloseFullScreen();
     StepSeconds(0.5);
@@ -280,10 +281,22 @@ TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
   banner->RequestBanner();
   StepSeconds(1.1);
   EXPECT_GE(LogLines("HandleFailedToReceiveAd event received with message: No fill.").size(), 2u);
-  const int before = service->Requests().rewarded;
-  StepSeconds(1);
-  EXPECT_GE(service->Requests().rewarded, before + 2) << "the paying holder retries at once";
   EXPECT_TRUE(LogContains("Reward ad failed to load.")) << "the controller logs and does not retry";
+
+  // The paying holder waits 1, 2, 4, 8 ... seconds between its requests: about five in 12 s where
+  // asking again at once made hundreds.
+  const int before = service->Requests().rewarded;
+  StepSeconds(12);
+  const int asked = service->Requests().rewarded - before;
+  EXPECT_GE(asked, 2);
+  EXPECT_LE(asked, 5);
+  EXPECT_GT(RewAdmobManager::THIS->retryDelay(), 8.0f);
+  // Once one fills, the next failure waits a second again.
+  s.fillRate = 1;
+  service->SetSettings(s);
+  StepSeconds(70);
+  ASSERT_TRUE(RewAdmobManager::THIS->IsRewardedAdIsLoaded());
+  EXPECT_EQ(RewAdmobManager::THIS->retryDelay(), RewAdmobManager::kFirstRetrySeconds);
 }
 
 TEST_F(AdControllerTest, EventsAfterTheControllerHasGoneReachNothing) {

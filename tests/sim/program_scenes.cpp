@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AccountScreen.h"
-#include "app/GameSceneFlow.h"
+#include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "sim/ScenarioRunner.h"
 
@@ -14,7 +14,7 @@ class ProgramScenes : public ::testing::Environment {
   void SetUp() override {
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
-    SetScenarioSceneExtras([](LevelManager& session) { quince::app::AddSceneFlowObjects(session); });
+    SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
   }
 };
 

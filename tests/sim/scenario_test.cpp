@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"level": 1, "start": "menu"})", "\"level\" belongs to a level"},
         BadCase{R"({"start": "menu", "actions": [{"drag": [1, 1, "left"]}]})", "in the menu only type, press"},
         BadCase{R"({"start": "menu", "actions": [{"type": ["password", "x"]}]})", "field must be one of loginEmail"},
-        BadCase{R"({"level": 1, "actions": [{"chooser": "1001"}]})", "the account screen is in the menu"},
+        BadCase{R"({"level": 1, "actions": [{"type": ["loginEmail", "a@b.c"]}]})", "the account screen is in the menu"},
+        BadCase{R"({"start": "launch", "level": 2})", "\"level\" does not fit a launch"},
         BadCase{R"({"start": "map", "clock": "noon"})", "clock must be a local date-time"},
         BadCase{R"({"start": "map", "prefs": {"UnlockLevel": 2.5}})", "prefs.UnlockLevel must be a whole number or a text"},
         BadCase{R"({"start": "map", "record": {"ULives": "3"}})", "unknown record field \"ULives\""},
@@ -182,7 +183,7 @@ TEST_F(ScenarioRunTest, StartsOnTheMapFromGivenDataAndRestartsOnTheSameFolder) {
   EXPECT_EQ(r["prefs"]["UnlockLevel"], 4);
   EXPECT_EQ(r["map"]["open"], engine::Json::array({1, 2, 3, 4}));
   EXPECT_EQ(r["map"]["avatar"], 4);
-  EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "3 3 3 0 ");
+  EXPECT_EQ(r["map"]["stars"].get<std::string>().substr(0, 8), "0 0 0 0 ") << "opened, but no stars earned";
   EXPECT_EQ(r["refillLabel"].get<std::string>().substr(0, 3), "15:");
   // Moves of the clock that each are in range but together pass the dates the clock holds stop the
   // scenario with that reason, and restart does the same.
@@ -306,6 +307,34 @@ TEST_F(ScenarioRunTest, AMenuScenarioNamesTheActionThatDoesNotFitTheScreen) {
     EXPECT_EQ(out.status, 2) << c.actions;
     EXPECT_NE(out.error.find(c.message), std::string::npos) << out.error;
     EXPECT_EQ(out.result["account"]["signedIn"], false);
+  }
+}
+
+}  // namespace
+}  // namespace quince::test
+
+namespace quince::test {
+namespace {
+
+// In a launch an action waits for its screen, then says what is missing.
+TEST_F(ScenarioRunTest, ALaunchActionBeforeTheMapNamesWhatIsMissing) {
+  struct Case {
+    const char* actions;
+    const char* message;
+    const char* scene;  // where the run stopped
+  } cases[] = {
+      {R"([{"tapNode": 1}])", "actions[0]: the map is not shown", "menu"},
+      {R"([{"drag": [1, 1, "left"]}])", "the map is not open yet", "start"},
+      {R"([{"press": "Canvas/PlayHolder/Nowhere"}])", "\"Canvas/PlayHolder/Nowhere\" does not exist", "menu"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto s = ParseScenario(std::string(R"({"start": "launch", "actions": )") + c.actions + "}", "l.json", error);
+    ASSERT_TRUE(s) << error;
+    const ScenarioOutcome out = RunScenario(*s);
+    EXPECT_EQ(out.status, 2) << c.actions;
+    EXPECT_NE(out.error.find(c.message), std::string::npos) << out.error;
+    EXPECT_EQ(out.result["scene"], c.scene) << c.actions;
   }
 }
 

@@ -158,26 +158,37 @@ TEST_F(HudTest, TheScoreAskedForIsTheGoalsNotTheFirstStars) {
   EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetCheck2"));
 }
 
+// A collect goal has a live record behind its icon; a score goal keeps the icon's own picture and
+// has none, and its cross must go all the same.
 TEST_F(HudTest, CrossesOnOpenGoalsTurnBackIntoCountsAfterAContinue) {
-  Build();
-  UseLevel(SmallLevel("0/1"), R"({"targets":[{"type":"COLLECT","icon":"item_1","color":1,"targetCount":30}]})");
-  StartLevel();
-  lm->Limit = 0;
-  lm->CheckWinLose();
-  StepFrames(1);
-  TargetIcon* icon = Icons().at(0);
-  EXPECT_TRUE(icon->checkObject->gameObject()->activeSelf());
-  EXPECT_EQ(icon->checkObject->sprite, icon->checkUncheck[1]);
-  // Slot 1 (the goal) and slot 2 (the first star's score) on the offer: both open.
-  EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck1"));
-  EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck2"));
-  EXPECT_FALSE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetCheck1"));
-  ASSERT_TRUE(StepUntil([&] { return Popup("PreFailed")->waitingForDecision(); }, 3));
-  Popup("PreFailed")->GoOnFailed();
-  StepFrames(1);
-  EXPECT_FALSE(icon->checkObject->gameObject()->activeSelf());
-  EXPECT_TRUE(icon->textObj->gameObject()->activeSelf());
-  EXPECT_EQ(icon->textObj->text, "30");
+  struct Case {
+    const char* goals;
+    const char* count;  // the label once play goes on
+  } cases[] = {{R"({"targets":[{"type":"COLLECT","icon":"item_1","color":1,"targetCount":30}]})", "30"},
+               {R"({"targets":[{"type":"SCORE","targetCount":150}]})", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goals);
+    Build();
+    UseLevel(SmallLevel("0/1"), c.goals);
+    StartLevel();
+    lm->Limit = 0;
+    lm->CheckWinLose();
+    StepFrames(1);
+    TargetIcon* icon = Icons().at(0);
+    EXPECT_TRUE(icon->checkObject->gameObject()->activeSelf());
+    EXPECT_EQ(icon->checkObject->sprite, icon->checkUncheck[1]);
+    // Slot 1 (the goal) and slot 2 (the first star's score) on the offer: both open.
+    EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck1"));
+    EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck2"));
+    EXPECT_FALSE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetCheck1"));
+    ASSERT_TRUE(StepUntil([&] { return Popup("PreFailed")->waitingForDecision(); }, 3));
+    Popup("PreFailed")->GoOnFailed();
+    StepFrames(1);
+    EXPECT_FALSE(icon->checkObject->gameObject()->activeSelf());
+    EXPECT_TRUE(icon->textObj->gameObject()->activeSelf());
+    EXPECT_EQ(icon->textObj->text, c.count);
+    engine::Engine::Reset();
+  }
 }
 
 struct PrePlayCase {
