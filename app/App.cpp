@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 #include <string_view>
 
 #include "app/AccountScreen.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/Paths.h"
@@ -40,6 +43,10 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/AudioSource.h"
+#include "app/GameSceneFlow.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorSession.h"
+#include "sim/Recorder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -54,6 +61,8 @@ namespace quince::app {
 namespace {
 
 constexpr double kHeadlessDefaultSeconds = 10.0;
+// Playthroughs behind the editor's win rate: a few seconds on half the cores.
+constexpr int kEditorRuns = 300;
 
 bool PrepareDataDir(const AppOptions& o) {
   std::filesystem::path dir;
@@ -212,6 +221,28 @@ void WaitForNextFrame(const sdl::SdlWindow& window, Clock::time_point frameStart
     SDL_WaitEventTimeout(nullptr, ms);  // an event (input, work posted from a thread) wakes it at once
 }
 
+// F12 in the window: the view as it stands, into the data folder's screenshots/ (named by the
+// local time, so a tester's pictures sort in the order they were taken).
+constexpr engine::KeyCode kScreenshotKey = engine::KeyCode::F12;
+
+void SaveScreenshot(sdl::SdlWindow& window) {
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+  const std::filesystem::path dir = engine::Paths::DataDir() / "screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path file = dir / ("quince-" + std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(file, ec); ++n)
+    file = dir / ("quince-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  window.CaptureNextFrame(file);
+  window.DrawFrame();
+  if (window.captured())
+    std::cout << "Screenshot saved: " << file.string() << std::endl;
+  else
+    engine::Debug::LogError("The screenshot " + file.string() + " was not written: " + window.captureError());
+}
+
 void OpenSound() {
   std::string error;
   if (auto audio = sdl::SdlAudioOutput::Open(error))
@@ -220,7 +251,11 @@ void OpenSound() {
     engine::Debug::Log("No sound device (" + error + "); sounds are recorded, not heard.");
 }
 
-int RunWindow(const AppOptions& o) {
+// A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
+// scenario that replays it does (sim/Recorder.h).
+constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+
+int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   std::string why;
   if (!DisplayAvailable(why)) {
     NoDisplay(why);
@@ -237,6 +272,7 @@ int RunWindow(const AppOptions& o) {
   engine::Debug::Log("Window open: " + window->rendererName() + (window->software() ? " (software)" : "") + ", view " +
                      std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()) + ".");
   engine::Application::SetUrlOpener(OpenInBrowser);
+  if (recorder) window->input().SetMouseAsTouch(false);
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
   bool captureAsked = false;
@@ -250,12 +286,13 @@ int RunWindow(const AppOptions& o) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (engine::Time::frameCount() == 0) dt = 1.0f / 60.0f;
+    if (engine::Time::frameCount() == 0 || recorder) dt = recorder ? kRecordedFrameSeconds : 1.0f / 60.0f;
     const bool final = o.seconds && engine::Time::unscaledTime() + dt >= *o.seconds - 1e-9;
     if (final && !o.screenshot.empty()) {
       window->CaptureNextFrame(o.screenshot);
       captureAsked = true;
     }
+    if (recorder) recorder->BeforeFrame();
     {
       std::lock_guard frame(window->frameMutex());
       engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
@@ -264,8 +301,17 @@ int RunWindow(const AppOptions& o) {
     // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
     if (engine::Time::frameCount() == 1) OpenSound();
     if (final) break;
-    WaitForNextFrame(*window, now, o.seconds);
+    if (engine::Input::GetKeyDown(kScreenshotKey)) {
+      std::lock_guard frame(window->frameMutex());
+      SaveScreenshot(*window);
+    }
+    if (recorder)
+      SDL_Delay(static_cast<Uint32>(std::max(0.0, kRecordedFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count()) * 1000));
+    else
+      WaitForNextFrame(*window, now, o.seconds);
   }
+  std::string recordError;
+  const bool recorded = !recorder || recorder->Finish(recordError);
   if (!o.screenshot.empty() && !captureAsked) {
     // Closed before the planned end: picture the frame as it was left.
     window->CaptureNextFrame(o.screenshot);
@@ -276,8 +322,14 @@ int RunWindow(const AppOptions& o) {
                      std::to_string(engine::Time::unscaledTime()) + " s; textures " +
                      std::to_string(window->drawer().stats().textureBytes >> 20) + " MB, " +
                      std::to_string(window->drawer().stats().rasterised) + " pictures rasterised.");
-  const int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
-                            window->captureError().empty() ? "nothing was drawn" : window->captureError());
+  int status = Finish(!o.screenshot.empty(), window->captured(), o.screenshot,
+                      window->captureError().empty() ? "nothing was drawn" : window->captureError());
+  if (!recorded) {
+    std::cerr << "quince: the recording was not written: " << recordError << "\n";
+    status = 1;
+  } else if (recorder) {
+    std::cout << "Recorded " << o.record << "\n";
+  }
   sound::Audio::SetOutput(nullptr);
   engine::Application::SetUrlOpener(nullptr);
   return status;
@@ -301,8 +353,28 @@ void ExitWithoutTearingDown(int status) {
 
 }  // namespace
 
+// `quince edit`: the level opened, the editor's scenes registered, the win rate measured on
+// worker processes of this program.
+bool OpenEditor(const AppOptions& o) {
+  std::string why;
+  if (!editor::EditorSession::Get().Open(o.editTarget, why)) {
+    std::cerr << "quince edit: " << why << "\n";
+    return false;
+  }
+  editor::RegisterScenes([](LevelManager& session) { AddSceneFlowObjects(session, false); });
+  const int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+  std::error_code ec;
+  editor::EditorSession::Get().StartWinRate(std::filesystem::read_symlink("/proc/self/exe", ec), kEditorRuns, jobs);
+  return true;
+}
+
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
+  if (!o.record.empty() && (o.headless || (!o.level && !o.map))) {
+    // A session from the start screen and the menu cannot be replayed by a scenario yet.
+    std::cerr << "quince: --record records a window session started with --level N or --map\n";
+    return 2;
+  }
   if (!PrepareDataDir(o)) return 1;
   static engine::DataDirLock dataDirLock;  // held until the process ends
   if (std::string why; !dataDirLock.Acquire(engine::Paths::DataDir(), &why)) {
@@ -316,9 +388,10 @@ int Run(const AppOptions& o) {
     }
     render::Fonts::SetPath(std::filesystem::absolute(o.font).string());  // a relative name would be a shipped one
   }
-  engine::Random::InitState(o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}()));
+  const std::uint32_t seed = o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}());
+  engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
-  UseHouseAds(o);
+  if (o.record.empty()) UseHouseAds(o);
   RegisterScenes();
   InstallAccountServices();
   if (o.level) {
@@ -328,9 +401,13 @@ int Run(const AppOptions& o) {
       return 2;
     }
   }
-  RegisterGameScene(o.level);
+  if (o.edit && !OpenEditor(o)) return 2;
+  RegisterGameScene(o.level, !o.record.empty());
+  std::unique_ptr<sim::Recorder> recorder;
+  if (!o.record.empty()) recorder = std::make_unique<sim::Recorder>(o.record, sim::RecordingStart{o.level, seed});
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
-  const int status = o.headless ? RunHeadless(o) : RunWindow(o);
+  const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());
+  recorder.reset();
   if (o.headless) ExitWithoutTearingDown(status);
   engine::Engine::Reset();  // the scene goes while everything it uses is still there
   sdk::AdService::SetDefault(nullptr);

@@ -1,5 +1,9 @@
 #include "app/GalleryCommand.h"
 
+#include "app/GameSceneFlow.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorScreens.h"
+
 #include <iostream>
 
 #include "app/AccountScreen.h"
@@ -18,6 +22,8 @@ int RunGallery(const AppOptions& o) {
   RegisterScenes();
   InstallAccountServices();
   RegisterGameScene(std::nullopt);
+  editor::RegisterScenes([](LevelManager& session) { AddSceneFlowObjects(session, false); });
+  editor::AddGalleryScreens();
   gallery::Options g;
   g.dir = o.galleryDir;
   g.only = o.galleryOnly;

@@ -20,9 +20,10 @@ void AddGameSceneObjects(LevelManager& session) {
   AddSocialObjects(session);
 }
 
-void RegisterGameScene(std::optional<int> startLevel) {
-  engine::SceneManager::RegisterScene(2, "game", [startLevel] {
-    EnsureAdObjects();
+void RegisterGameScene(std::optional<int> startLevel, bool recorded) {
+  engine::SceneManager::RegisterScene(2, "game", [startLevel, recorded] {
+    // A recorded session's scene is a scenario's: no ads (a scenario without "ads" has none).
+    if (!recorded) EnsureAdObjects();
     LevelManager* session = BuildLevelScene();
     AddGameSceneObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);

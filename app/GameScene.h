@@ -17,7 +17,9 @@ namespace quince::app {
 void AddGameSceneObjects(LevelManager& session);
 
 // Registers the scene; with a level, its first frame goes straight into that level.
-void RegisterGameScene(std::optional<int> startLevel);
+// recorded: built as a scenario builds it (no ads, no friends' avatars), so that a recorded session
+// replays the same in `quince sim`.
+void RegisterGameScene(std::optional<int> startLevel, bool recorded = false);
 
 // Whether level n can be played: its text and goal list load. Otherwise the reason.
 bool CheckLevel(int n, std::string& why);

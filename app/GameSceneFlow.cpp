@@ -65,11 +65,11 @@ void AddTutorial(LevelManager& session) {
 
 }  // namespace
 
-void AddSceneFlowObjects(LevelManager& session) {
+void AddSceneFlowObjects(LevelManager& session, bool tutorial) {
   if (GameObject* player = GameObject::Find("InitScript"))
     if (!player->GetComponent<AspectCamera>()) player->AddComponent<AspectCamera>();
   AddBackground(session);
-  AddTutorial(session);
+  if (tutorial) AddTutorial(session);
   // The settings' "How to play" opens the pictures of the menu here too.
   if (GameObject* global = GameObject::Find("CanvasGlobal")) ui_popups::HowToPlay(global);
 }

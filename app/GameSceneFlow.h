@@ -5,6 +5,7 @@ class LevelManager;
 
 namespace quince::app {
 
-void AddSceneFlowObjects(LevelManager& session);
+// tutorial: false leaves level 1's lesson out (a level tried from the editor).
+void AddSceneFlowObjects(LevelManager& session, bool tutorial = true);
 
 }  // namespace quince::app

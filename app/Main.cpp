@@ -32,7 +32,8 @@ int main(int argc, char* argv[]) {
     quince::app::RegisterScenes();
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
-    return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr);
+    return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
+                                  options.simTutorial);
   }
   if (options.gallery) return quince::app::RunGallery(options);
   if (options.bot) return quince::app::RunBot(options.botOptions);

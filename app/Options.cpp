@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
+
+#include "app/Suggest.h"
 
 #include "platform/sdk/GameServer.h"
 
@@ -26,6 +29,41 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 namespace {
+
+// Names a mistyped word could have meant: the options of the command it was typed after (or of
+// the program), and the sub-commands when none was given.
+std::vector<std::string> KnownNames(const CLI::App& app, bool options) {
+  std::vector<std::string> names;
+  const CLI::App* in = &app;
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (sub->parsed()) in = sub;
+  if (!options) {
+    if (in == &app)
+      for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+    return names;
+  }
+  for (const CLI::App* a : {in, &app}) {
+    for (const CLI::Option* opt : a->get_options())
+      for (const std::string& n : opt->get_lnames()) names.push_back("--" + n);
+    if (a == &app) break;
+  }
+  return names;
+}
+
+// "did you mean --level?" for the first word CLI11 did not expect that is near a known name.
+std::string DidYouMean(const CLI::App& app, const std::string& message) {
+  const auto colon = message.find(": ");
+  if (colon == std::string::npos) return {};
+  std::istringstream words(message.substr(colon + 2));
+  for (std::string word; words >> word;) {
+    const bool option = word.starts_with("-");
+    if (option) word = word.substr(0, word.find('='));
+    if (auto near = Nearest(word, KnownNames(app, option)); near && *near != word)
+      return "did you mean " + *near + "?";
+  }
+  return {};
+}
+
 // A number from `lo` to `hi`: "nan", "inf" and 1e308 are refused by name, not waved through (a NaN
 // passes every comparison) or echoed back as hundreds of digits.
 CLI::Validator FiniteRange(double lo, double hi) {
@@ -49,6 +87,7 @@ CLI::Validator FiniteRange(double lo, double hi) {
 
 int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
   CLI::App app{"Quince, a match-3 puzzle game.", "quince"};
+  app.set_version_flag("--version", std::string("quince ") + QUINCE_VERSION, "Print the version and exit");
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
   double seconds = -1;
   app.add_option("--seconds", seconds, "Stop after S game seconds (headless default: 10)")
@@ -86,9 +125,15 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_option("--ad-fill", o.adFill, "Chance that an ad request is filled, 0 to 1 (default 1)")
       ->check(FiniteRange(0, 1))
       ->type_name("F");
+  app.add_option("--record", o.record, "Write the window session to FILE as a scenario `quince sim FILE` replays (docs/sim.md)")
+      ->type_name("FILE.json");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
+  sim->add_flag("--tutorial", o.simTutorial, "Keep level 1's lesson overlay in the --screenshot picture");
+  auto* edit = app.add_subcommand("edit", "Edit level N (saved into Resources/) or FILE.txt (goals in FILE.goals.json) in the window (docs/editor.md)");
+  edit->fallthrough();  // `quince edit 5 --data-dir d`: the program's options after the level too
+  edit->add_option("level", o.editTarget, "The level's number or its level text")->required()->type_name("N|FILE.txt");
   auto* gallery = app.add_subcommand("gallery", "Write a PNG of every screen into DIR, listed in DIR/index.md (the screens, and adding one: docs/gallery.md)");
   gallery->add_option("dir", o.galleryDir, "The folder for the pictures")->required()->type_name("DIR");
   gallery->add_option("--only", o.galleryOnly, "Only these screens (names as in the index)")
@@ -107,6 +152,13 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return 0;
+  } catch (const CLI::ExtrasError& e) {
+    const std::string hint = DidYouMean(app, e.what());
+    err << "quince: " << e.what() << (hint.empty() ? "" : "; " + hint) << "\n\n" << app.help();
+    return 2;
   } catch (const CLI::ParseError& e) {
     err << "quince: " << e.what() << "\n\n" << app.help();
     return 2;
@@ -116,6 +168,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   if (*levelOpt) o.level = level;
   o.sim = sim->parsed();
   o.gallery = gallery->parsed();
+  o.edit = edit->parsed();
   o.bot = botCommand->parsed();
   if (std::string why; o.bot && !bot::FinishBotOptions(*botCommand, botLevels, o.botOptions, why)) {
     err << "quince bot: " << why << "\n\n" << botCommand->help();

@@ -27,18 +27,23 @@ struct AppOptions {
   bool offline = false;           // start with the network unreachable (no ads load)
   double adLatency = 0.5;         // house ads: seconds from a request to its answer
   double adFill = 1.0;            // house ads: chance that a request is filled
+  std::string record;             // `--record FILE.json`: the window session as a scenario
   bool sim = false;               // `quince sim SCENARIO.json`
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
+  bool simTutorial = false;       // `quince sim --tutorial`: level 1's lesson stays in that picture
   bool bot = false;               // `quince bot --level N | --levels A-B ...`
   bot::BotOptions botOptions;
+  bool edit = false;              // `quince edit N | FILE.txt`: the level editor in the window
+  std::string editTarget;
   bool gallery = false;           // `quince gallery DIR`
   std::string galleryDir;
   std::vector<std::string> galleryOnly;  // --only: these screens
 };
 
-// The scene the program opens: the start screen, the game straight into --level, or the check scene.
-inline int FirstScene(const AppOptions& o) { return o.level || o.map ? 2 : o.demo ? 3 : 0; }
+// The scene the program opens: the start screen, the game straight into --level, the check scene, or
+// the level editor (editor/EditorScene.h).
+inline int FirstScene(const AppOptions& o) { return o.edit ? 4 : o.level || o.map ? 2 : o.demo ? 3 : 0; }
 
 // Fills `options`. Returns -1 to go on, or the exit status to stop with: 0 after --help, 2 after
 // a bad option (with the reason and the usage on `err`).

@@ -63,7 +63,7 @@ std::uint32_t RunSeed(std::uint32_t baseSeed, int level, int run) {
   return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
 
-RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy) {
+RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy, const LevelSource* source) {
   RunResult result;
   result.level = level;
   result.run = run;
@@ -74,6 +74,7 @@ RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy) {
   engine::Random::InitState(seed);
   engine::HeadlessBackend backend;
   LevelManager* lm = BuildLevelScene({true, false});
+  if (source) lm->inlineLevel = LevelManager::InlineLevel{source->text, source->goalsJson, source->textName, source->goalsName};
   RequestLevel(level);
   backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 60);
   const double start = engine::Time::time();

@@ -36,8 +36,14 @@ struct RunResult {
 // it does not depend on how the runs are shared among processes.
 std::uint32_t RunSeed(std::uint32_t baseSeed, int level, int run);
 
+// A level given as its text and goal list instead of the shipped files (the editor's draft).
+struct LevelSource {
+  std::string text, goalsJson;
+  std::string textName, goalsName;  // for messages
+};
+
 // Plays once. Call with a data folder of this process's own (engine::Paths::SetDataDir); the
-// world is reset before and after.
-RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy);
+// world is reset before and after. With `source`, level number `level` plays that text.
+RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy, const LevelSource* source = nullptr);
 
 }  // namespace bot

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,10 @@
 #include "bot/Chart.h"
 #include "bot/LevelTable.h"
 #include "bot/Policy.h"
+#include "bot/Progress.h"
 #include "bot/Report.h"
+#include "levels/LevelFile.h"
+#include "levels/TargetObject.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -115,7 +119,8 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is sha
   int status = policy ? 0 : 1;
   for (std::size_t i = counter.Take(); policy && i < tasks.size(); i = counter.Take()) {
     const Task& t = tasks[i];
-    if (!WriteAll(fd, Encode(PlayOnce(t.level, t.run, RunSeed(o.seed, t.level, t.run), *policy)))) {
+    const LevelSource* source = o.levelFile.empty() ? nullptr : &o.source;
+    if (!WriteAll(fd, Encode(PlayOnce(t.level, t.run, RunSeed(o.seed, t.level, t.run), *policy, source)))) {
       status = 1;
       break;
     }
@@ -126,11 +131,11 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is sha
   ::_exit(status);
 }
 
-void ProgressBar(std::ostream& err, int done, int total) {
-  constexpr int kWidth = 40;
-  const int filled = total ? kWidth * done / total : kWidth;
-  err << "\r[" << std::string(static_cast<std::size_t>(filled), '#') << std::string(static_cast<std::size_t>(kWidth - filled), ' ')
-      << "] " << done << "/" << total << " playthroughs" << std::flush;
+// Padded so a shorter line covers the end of the one before.
+void ProgressBar(std::ostream& err, int done, int total, double seconds) {
+  std::string line = ProgressLine(done, total, seconds);
+  if (line.size() < 100) line.resize(100, ' ');
+  err << "\r" << line << std::flush;
 }
 
 }  // namespace
@@ -138,7 +143,10 @@ void ProgressBar(std::ostream& err, int done, int total) {
 CLI::App* AddBotCommand(CLI::App& app, BotOptions& o, std::string& levels) {
   CLI::App* cmd = app.add_subcommand("bot", "Play levels headless many times and report the win rates (docs/bot.md)");
   auto* level = cmd->add_option("--level", o.firstLevel, "The level to play")->check(CLI::Range(1, 999))->type_name("N");
-  cmd->add_option("--levels", levels, "A range of levels; also writes the chart")->type_name("A-B")->excludes(level);
+  auto* range = cmd->add_option("--levels", levels, "A range of levels; also writes the chart")->type_name("A-B")->excludes(level);
+  cmd->add_option("--level-file", o.levelFile, "Play this level text instead (its goals in NAME.goals.json beside it)")
+      ->type_name("FILE.txt")
+      ->excludes(range);
   cmd->add_option("--runs", o.runs, "Playthroughs per level (default 1000)")->check(CLI::Range(1, 1000000))->type_name("R");
   cmd->add_option("--jobs", o.jobs, "Worker processes (default: one per core)")->check(CLI::Range(1, 256))->type_name("J");
   cmd->add_option("--seed", o.seed, "Base seed of the playthroughs (default 1)")->type_name("S");
@@ -169,12 +177,41 @@ bool ParseLevelRange(const std::string& text, BotOptions& o, std::string& why) {
   return true;
 }
 
+std::string GoalsFileFor(const std::string& levelFile) {
+  std::filesystem::path p(levelFile);
+  return (p.parent_path() / (p.stem().string() + ".goals.json")).string();
+}
+
+namespace {
+
+bool ReadLevelFile(BotOptions& o, std::string& why) {
+  const std::string goals = GoalsFileFor(o.levelFile);
+  auto text = engine::ReadFile(o.levelFile);
+  auto goalsJson = engine::ReadFile(goals);
+  if (!text) return why = "--level-file: cannot read " + o.levelFile, false;
+  if (!goalsJson) return why = "--level-file: cannot read its goal list " + goals, false;
+  LevelFields fields;
+  if (auto parsed = ParseLevelText(*text, fields, o.levelFile); parsed.error) return why = parsed.error->Message(), false;
+  LevelError error;
+  if (!Quince::Scripts::Targets::TargetLevel::FromJson(*goalsJson, goals, error)) return why = error.Message(), false;
+  o.source = {*text, *goalsJson, o.levelFile, goals};
+  return true;
+}
+
+}  // namespace
+
 bool FinishBotOptions(const CLI::App& command, const std::string& levels, BotOptions& o, std::string& why) {
   if (!o.readme.empty() && levels.empty()) {
     why = "--readme needs --levels";
     return false;
   }
   if (!levels.empty()) return ParseLevelRange(levels, o, why);
+  if (!o.levelFile.empty()) {
+    // The level's number only seeds its runs (and names it in the table).
+    if (command.count("--level") == 0) o.firstLevel = 1;
+    o.lastLevel = o.firstLevel;
+    return ReadLevelFile(o, why);
+  }
   if (command.count("--level") == 0) {
     why = "give the level to play, --level N or --levels A-B";
     return false;
@@ -283,7 +320,7 @@ int RunBot(const BotOptions& given, const LevelCheck& check, std::ostream& out, 
   }
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     std::string why;
-    if (check && !check(level, why)) {
+    if (check && o.levelFile.empty() && !check(level, why)) {
       err << "quince bot: level " << level << " cannot be played: " << why << "\n";
       return 2;
     }
@@ -291,8 +328,10 @@ int RunBot(const BotOptions& given, const LevelCheck& check, std::ostream& out, 
   const bool terminal = ::isatty(STDERR_FILENO);
   std::vector<RunResult> results;
   std::string why;
+  const auto started = std::chrono::steady_clock::now();
   const bool ok = PlayAll(o, results, why, [&](int done, int total) {
-    if (terminal) ProgressBar(err, done, total);
+    if (terminal)
+      ProgressBar(err, done, total, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   });
   if (terminal) err << "\n";
   if (!ok) {

@@ -25,7 +25,13 @@ struct BotOptions {
   bool json = false;
   std::string chart = "bot-curve.png";
   std::string readme;  // with --levels: the README whose level table is rewritten
+  std::string levelFile;  // --level-file: a level text (its goals in <name>.goals.json) instead of a shipped level
+  LevelSource source;     // what --level-file read
 };
+
+// The goal list that goes with a level text outside the shipped levels: "draft.txt" →
+// "draft.goals.json" (the editor saves them so).
+std::string GoalsFileFor(const std::string& levelFile);
 
 // Adds the sub-command and its options to the program's command line.
 CLI::App* AddBotCommand(CLI::App& app, BotOptions& options, std::string& levels);

@@ -51,8 +51,10 @@ struct Screen {
   std::function<void(Stage&)> show;
 };
 
-// Every screen, in the index's order.
+// Every screen, in the index's order: the game's, then those the tools above added.
 const std::vector<Screen>& Screens();
+// Screens of a tool above the gallery (the editor's), added after the game's.
+void AddScreens(const std::vector<Screen>& more);
 
 struct Options {
   std::filesystem::path dir;

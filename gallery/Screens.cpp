@@ -77,6 +77,21 @@ void BoostShopScreen(Stage& stage) {
 
 }  // namespace
 
+namespace {
+std::vector<Screen>& Added() {
+  static std::vector<Screen> added;
+  return added;
+}
+}  // namespace
+
+void AddScreens(const std::vector<Screen>& more) {
+  for (const Screen& s : more) {
+    bool known = false;
+    for (const Screen& k : Screens()) known |= std::string_view(k.name) == s.name;
+    if (!known) Added().push_back(s);
+  }
+}
+
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {"start", "The start screen's loading bar", StartScreen},
@@ -135,7 +150,12 @@ const std::vector<Screen>& Screens() {
       {"save-failed", "The map when a save has just failed: the notice at the top", SaveFailed},
       {"interface-art", "Every interface picture, by name", InterfaceArt},
   };
-  return screens;
+  static std::vector<Screen> all;
+  if (all.size() != screens.size() + Added().size()) {
+    all = screens;
+    all.insert(all.end(), Added().begin(), Added().end());
+  }
+  return all;
 }
 
 }  // namespace gallery

@@ -28,6 +28,7 @@ LAYERS = [
     ["map"],
     ["ui"],
     ["sim", "gallery", "bot"],
+    ["editor"],
     ["app"],
 ]
 

@@ -33,6 +33,8 @@
 #include "progress/InitScript.h"
 #include "services/FirebaseDB.h"
 #include "sim/ScenarioAccount.h"
+#include "sim/ScenarioInput.h"
+#include "sim/SessionState.h"
 #include "session/BoostIcon.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
@@ -52,8 +54,6 @@ namespace {
 const char* const kBoostNames[] = {"ExtraMoves", "Packages", "Stripes", "ExtraTime",
                                    "Bomb",       "Colorful_bomb", "Hand", "Random_color"};
 
-
-const char* const kTargetNames[] = {"SCORE", "COLLECT", "INGREDIENT", "BLOCKS"};
 
 constexpr const char* kPlayButton = "CanvasGlobal/MenuPlay/Image/Play";
 
@@ -106,7 +106,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   // "settle" is an action of its own, and also the option of drag and tap that says whether to wait.
   static const char* const verbs[] = {"drag",    "tap",     "boost",   "choose", "key",     "wait", "offer",
                                       "tapNode", "dragMap", "clock",   "app",    "restart", "ad",   "network",
-                                      "type",    "press",   "chooser"};
+                                      "type",    "press",   "chooser", "input",  "until"};
   std::string verb;
   for (const char* v : verbs)
     if (a.contains(v)) {
@@ -117,7 +117,7 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
   if (verb.empty())
     throw Bad{where + ": no action in " + a.dump() +
               " (actions: drag, tap, boost, choose, key, wait, settle, offer, tapNode, dragMap, clock, app, restart, ad, "
-              "network, type, press, chooser)"};
+              "network, type, press, chooser, input, until)"};
   ScenarioAction act;
   act.where = where;
   const std::string at = where + "." + verb + " ";
@@ -142,8 +142,29 @@ ScenarioAction ReadAction(const Json& a, const std::string& where) {
     }
     return act;
   }
+  if (verb == "input") {
+    OnlyFields(a, where + ": ", {"input", "at"});
+    act.kind = ScenarioAction::Kind::Input;
+    if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0 || a["at"].get<double>() > 86400)
+      throw Bad{where + ".at must be the game seconds from the start, 0 to 86400" +
+                (a.contains("at") ? ", found " + a["at"].dump() : std::string())};
+    act.frame = scenario_input::FrameAt(a["at"].get<double>());
+    if (!v.is_array()) throw Bad{at + "must be a list of input writes, found " + v.dump()};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      engine::InputWrite w;
+      std::string why;
+      if (!scenario_input::FromJson(v[i], w, why)) throw Bad{at + "[" + std::to_string(i) + "] " + why};
+      act.writes.push_back(w);
+    }
+    return act;
+  }
   OnlyFields(a, where + ": ", {verb.c_str()});
-  if (verb == "boost") {
+  if (verb == "until") {
+    act.kind = ScenarioAction::Kind::Until;
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 86400)
+      throw Bad{at + "must be the game seconds from the start, 0 to 86400, found " + v.dump()};
+    act.frame = scenario_input::FrameAt(v.get<double>());
+  } else if (verb == "boost") {
     act.kind = ScenarioAction::Kind::Boost;
     act.boost = Boost(v, at);
   } else if (verb == "choose") {
@@ -252,7 +273,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
   s.file = file;
   try {
     if (!json->is_object()) throw Bad{"a scenario must be a JSON object"};
-    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving",
+    OnlyFields(*json, "", {"level", "levelText", "goals", "seed", "player", "board", "actions", "start", "saving", "expect",
                            "clock", "prefs", "record", "ads", "server"});
     const Json& j = *json;
     const bool onMap = j.contains("start") && j["start"] == Json("map");
@@ -319,12 +340,17 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
     }
     if (j.contains("start")) {
       if (j["start"] != Json("map") && j["start"] != Json("popup") && j["start"] != Json("menu") &&
-          j["start"] != Json("launch"))
-        throw Bad{"start must be \"popup\" (the level's popup), \"map\", \"menu\" or \"launch\", found " +
+          j["start"] != Json("launch") && j["start"] != Json("level"))
+        throw Bad{"start must be \"popup\" (the level's popup), \"map\", \"level\", \"menu\" or \"launch\", found " +
                   j["start"].dump()};
       s.onMap = j["start"] == Json("map");
       s.onMenu = onMenu;
       s.onLaunch = onLaunch;
+      s.inLevel = j["start"] == Json("level");
+    }
+    if (j.contains("expect")) {
+      if (!j["expect"].is_object()) throw Bad{"expect must be an object of result fields, found " + j["expect"].dump()};
+      s.expect = j["expect"];
     }
     if (j.contains("server")) {
       if (!j["server"].is_string() || !sdk::GameServer::IsValidUrl(j["server"].get<std::string>()))
@@ -377,7 +403,7 @@ std::optional<Scenario> ParseScenario(std::string_view text, const std::string& 
           throw Bad{a.where + ": the account screen is in the menu (\"start\": \"menu\" or \"launch\")"};
         if (a.kind == ScenarioAction::Kind::Choose && played)
           throw Bad{a.where + ": before-level boosts are chosen before the level is played"};
-        played |= StartsPlay(a.kind, s.viaMap());
+        played |= StartsPlay(a.kind, s.viaMap() || s.inLevel);
         if (a.kind == ScenarioAction::Kind::Restart) played = false;
         s.actions.push_back(std::move(a));
       }
@@ -496,11 +522,14 @@ void Runner::RegisterGame() {
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
   const bool withAds = static_cast<bool>(ads_);
-  engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds] {
+  // Straight into the level (the first build only: a scene built again starts on the map).
+  const std::optional<int> request = s_.inLevel && !restarted_ ? std::optional<int>(s_.level.value_or(1)) : std::nullopt;
+  engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds, request] {
     if (withAds) EnsureAdObjects();
     LevelManager* lm = BuildLevelScene(options);
     if (SceneExtras()) SceneExtras()(*lm);
     if (inline_) lm->inlineLevel = *inline_;
+    if (request) AddLevelRequest(*request);
   });
 }
 
@@ -881,45 +910,19 @@ void Runner::Do(const ScenarioAction& a) {
       sdk::Network::SetReachable(a.network);
       Frames(1);
       return;
+    case K::Input:
+    case K::Until:
+      // A recorded moment: the frames run on to it; the writes then go to the frame they were made for.
+      while (engine::Time::frameCount() < a.frame) Frames(1);
+      if (a.kind == K::Until) return;
+      scenario_input::Apply(a.writes);
+      Frames(1);
+      return;
   }
 }
 
 Json Runner::Result() const {
-  Json r;
-  r["state"] = GameStateName(lm()->GameStatus);
-  r["score"] = LevelManager::Score;
-  r["stars"] = lm()->stars;
-  r["limitKind"] = lm()->limitType == LIMIT::MOVES ? "MOVES" : "TIME";
-  r["limit"] = lm()->Limit;
-  r["moves"] = lm()->moveID;
-  r["jellyLeft"] = lm()->TargetBlocks();
-  Json goals = Json::array();
-  for (const auto& g : lm()->targetObject)
-    goals.push_back({{"type", kTargetNames[static_cast<int>(g.type)]},
-                     {"color", g.color},
-                     {"target", g.targetCount},
-                     {"collected", g.countCollected},
-                     {"done", g.Done()}});
-  r["goals"] = goals;
-  Json cells = Json::array(), pieces = Json::array();
-  for (int row = 0; row < lm()->maxRows; ++row) {
-    std::string c, p;
-    for (int col = 0; col < lm()->maxCols; ++col) {
-      const Square* sq = lm()->GetSquare(col, row);
-      std::size_t layers = 0;
-      if (sq)
-        for (const auto& layer : sq->block) layers += static_cast<bool>(layer);
-      c += (col ? " " : "") + std::to_string(sq ? static_cast<int>(sq->type) : 0) + "/" + std::to_string(layers);
-      p += (col ? " " : "") + PieceToken(sq ? sq->item.get() : nullptr);
-    }
-    cells.push_back(c);
-    pieces.push_back(p);
-  }
-  r["board"] = {{"cells", cells}, {"pieces", pieces}};
-  Json boosts = Json::object();
-  const PlayerProgress& progress = InitScript::Instance->progress();
-  for (int i = 0; i < 8; ++i) boosts[kBoostNames[i]] = progress.BoostStock(static_cast<BoostType>(i));
-  r["player"] = {{"lives", progress.lives()}, {"gems", progress.gems()}, {"boosts", boosts}};
+  Json r = quince::sim::SessionState();
   if (ads_) {
     const sdk::HouseAdScreen screen = ads_->Screen();
     const sdk::HouseAdRequests n = ads_->Requests();
@@ -1005,12 +1008,12 @@ ScenarioOutcome Runner::Run() {
       for (auto& b : record.UBoosters)
         if (b.type == type) b.quantity = count;
     Frames(1);
-    if (!s_.onMap) OpenLevelPopup();
+    if (!s_.onMap && !s_.inLevel) OpenLevelPopup();
     for (const ScenarioAction& a : s_.actions) {
-      if (!playing_ && StartsPlay(a.kind, s_.onMap)) PressPlay();
+      if (!playing_ && StartsPlay(a.kind, s_.onMap)) s_.inLevel ? StartPlaying() : PressPlay();
       Do(a);
     }
-    if (!playing_ && !s_.onMap && !restarted_) PressPlay();
+    if (!playing_ && !s_.onMap && !s_.inLevel && !restarted_) PressPlay();
     out.result = Result();
   } catch (const Fail& f) {
     out.status = f.status;

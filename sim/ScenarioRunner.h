@@ -17,7 +17,8 @@
 struct ScenarioAction {
   enum class Kind {
     Drag, Tap, Boost, Choose, Key, Wait, Settle, Offer, TapNode, DragMap, Clock, App, Restart, Ad, Network,
-    Type, Press, Chooser  // the account screen, in the menu
+    Type, Press, Chooser,  // the account screen, in the menu
+    Input, Until           // a recorded window session (sim/ScenarioInput.h)
   };
   Kind kind = Kind::Wait;
   std::string where;  // "actions[3]", for messages
@@ -39,6 +40,8 @@ struct ScenarioAction {
   bool videoOffer = false;     // offer: the rewarded video
   bool watchAd = false;        // ad: watch to the end, or close as soon as it can be
   bool network = true;         // network: on or off
+  long frame = 0;              // input, until: the frames run before it, counted from the start
+  std::vector<engine::InputWrite> writes;  // input
 };
 
 // The ads of a scenario: the house-ad service with these settings, started as on the start screen.
@@ -62,6 +65,10 @@ struct Scenario {
   bool onMap = false;
   // Start in the main menu (the account screen); no level is played.
   bool onMenu = false;
+  // Start straight in the level, as `quince --level N` does: no popup, no Play pressed.
+  bool inLevel = false;
+  // A recording's end: the fields of the result the replay must give (empty: none).
+  engine::Json expect = engine::Json::object();
   // Start as the installed program does: the start screen, then the menu; its Play opens the map.
   bool onLaunch = false;
   // Where a level is reached from the map, not from its popup: "map" and "launch".

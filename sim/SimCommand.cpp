@@ -3,13 +3,18 @@
 #include <memory>
 #include <ostream>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Files.h"
 #include "platform/sdl/Offscreen.h"
 #include "sim/ScenarioRunner.h"
+#include "sim/SessionState.h"
+#include "ui/TutorialManager.h"
 
 namespace quince::sim {
 
-int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err) {
+int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err,
+           bool tutorial) {
   const auto text = engine::ReadFile(path);
   if (!text) {
     err << "quince sim: cannot read " << path << "\n";
@@ -33,6 +38,8 @@ int RunSim(const std::string& path, const std::string& screenshot, std::ostream&
   }
   const ScenarioOutcome outcome = RunScenario(*scenario, [&] {
     if (!shot) return;
+    if (!tutorial)
+      if (auto* lesson = engine::FindObjectOfType<TutorialManager>()) lesson->DisableTutorial();
     shot->Render();
     shotWritten = shot->SavePng(screenshot, shotError);
   });
@@ -45,6 +52,15 @@ int RunSim(const std::string& path, const std::string& screenshot, std::ostream&
     return 1;
   }
   out << outcome.result.dump(2) << "\n";
+  // A recording says how its window session ended: a replay that ends elsewhere is a finding.
+  if (const auto differ = Differences(scenario->expect, outcome.result); !differ.empty()) {
+    err << "quince sim: " << path << ": the replay did not end as the recording did:";
+    for (const std::string& field : differ)
+      err << "\n  " << field << ": " << engine::Excerpt((outcome.result.contains(field) ? outcome.result[field] : engine::Json()).dump(), 300)
+          << " (recorded " << engine::Excerpt(scenario->expect[field].dump(), 300) << ")";
+    err << "\n";
+    return 3;
+  }
   return 0;
 }
 

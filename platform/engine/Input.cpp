@@ -12,8 +12,24 @@ bool Input::GetKey(KeyCode k) { return key_[static_cast<int>(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return keyDown_[static_cast<int>(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return keyUp_[static_cast<int>(k)]; }
 
+void Input::SetMousePosition(Vec2 screen) {
+  if (observer_ && (screen.x != mouse_.x || screen.y != mouse_.y)) observer_({InputWrite::Kind::Move, screen});
+  mouse_ = screen;
+}
+
+void Input::AddTypedText(const std::string& text) {
+  if (observer_ && !text.empty()) observer_({InputWrite::Kind::Text, {}, 0, KeyCode::None, false, text});
+  pendingTyped_ += text;
+}
+
+void Input::AddScroll(Vec2 notches) {
+  if (observer_) observer_({InputWrite::Kind::Scroll, notches});
+  pendingScroll_ = pendingScroll_ + notches;
+}
+
 void Input::SetMouseButton(int b, bool down) {
   if (!InRange(b) || rawButton_[b] == down) return;
+  if (observer_) observer_({InputWrite::Kind::Button, {}, b, KeyCode::None, down});
   rawButton_[b] = down;
   (down ? pressLatched_ : releaseLatched_)[b] = true;
 }
@@ -21,6 +37,7 @@ void Input::SetMouseButton(int b, bool down) {
 void Input::SetKey(KeyCode k, bool down) {
   int i = static_cast<int>(k);
   if (rawKey_[i] == down) return;
+  if (observer_) observer_({InputWrite::Kind::Key, {}, 0, k, down});
   rawKey_[i] = down;
   (down ? keyPressLatched_ : keyReleaseLatched_)[i] = true;
 }

@@ -3,6 +3,7 @@
 // loop turns it into this frame's edges (BeginFrame), and behaviours read it.
 // Screen coordinates are pixels with the origin at the lower-left corner.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// One write of the backend's input, as a recorder sees it.
+struct InputWrite {
+  enum class Kind { Move, Button, Key, Text, Scroll };
+  Kind kind = Kind::Move;
+  Vec2 position;          // Move: screen pixels; Scroll: notches
+  int button = 0;         // Button
+  KeyCode key = KeyCode::None;
+  bool down = false;      // Button, Key
+  std::string text;       // Text
+};
+
 class Input {
  public:
   // Reading (behaviours). Mouse button 0 doubles as the first touch, as on a phone.
@@ -45,12 +57,15 @@ class Input {
   static Vec2 mouseScrollDelta() { return scroll_; }
 
   // Writing (backend, tests).
-  static void SetMousePosition(Vec2 screen) { mouse_ = screen; }
+  static void SetMousePosition(Vec2 screen);
   static void SetMouseButton(int button, bool down);
   static void SetKey(KeyCode key, bool down);
   static void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
-  static void AddTypedText(const std::string& text) { pendingTyped_ += text; }
-  static void AddScroll(Vec2 notches) { pendingScroll_ = pendingScroll_ + notches; }
+  static void AddTypedText(const std::string& text);
+  static void AddScroll(Vec2 notches);
+  // Hears every write of the pointer, buttons, keys, typing and wheel that changes something
+  // (`quince --record`); empty: none. Touches are not heard: a recorded window reads the mouse.
+  static void SetWriteObserver(std::function<void(const InputWrite&)> observer) { observer_ = std::move(observer); }
   // Press and release inside one frame still count as a click: edges are latched until read once.
   static void BeginFrame();
   // Takes this frame's pointer, touch, key and typing away from everything that reads it later in
@@ -68,6 +83,7 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline std::string typed_, pendingTyped_;
   static inline Vec2 scroll_, pendingScroll_;
+  static inline std::function<void(const InputWrite&)> observer_;
 };
 
 }  // namespace engine

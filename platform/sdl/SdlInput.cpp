@@ -166,7 +166,7 @@ void SdlInput::BeginFrame() {
   }
   if (fingers_.empty()) {
     if (fingerIds_.empty()) nextFingerId_ = 0;
-    if (mouseActive_) {
+    if (mouseActive_ && mouseAsTouch_) {
       if (mouse_.ended) mouseActive_ = false;
       else report(mouse_, 0);
     }

@@ -27,6 +27,8 @@ class SdlInput {
   void BeginFrame();
 
   bool paused() const { return paused_; }
+  // Off: the mouse is only the mouse, as headless runs read it (a recorded session replays so).
+  void SetMouseAsTouch(bool on) { mouseAsTouch_ = on; }
   // The app goes to the background (or is ending): paused, once, which saves.
   void EnterBackground() { SetPaused(true); }
 
@@ -48,6 +50,7 @@ class SdlInput {
   std::map<SDL_FingerID, Finger> fingers_;
   Finger mouse_;
   bool mouseActive_ = false;
+  bool mouseAsTouch_ = true;
   std::map<SDL_FingerID, int> fingerIds_;
   int nextFingerId_ = 0;
 };

@@ -77,6 +77,31 @@ TEST_F(ProgramTest, BadOptionsPrintUsageAndExitWith2) {
   EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
 }
 
+TEST_F(ProgramTest, MistypedNamesSuggestTheNearest) {
+  const struct {
+    const char* args;
+    const char* hint;  // nullptr: nothing is near enough to suggest
+  } cases[] = {
+      {"--levle 3", "did you mean --level?"},
+      {"--screnshot x.png", "did you mean --screenshot?"},
+      {"--headles=1", "did you mean --headless?"},
+      {"smi x.json", "did you mean sim?"},
+      {"bot --level 2 --rnus 5", "did you mean --runs?"},  // the sub-command's own options
+      {"--zzzzzz", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    if (c.hint)
+      EXPECT_NE(r.err.find(c.hint), std::string::npos) << c.args << ": " << r.err;
+    else
+      EXPECT_EQ(r.err.find("did you mean"), std::string::npos) << c.args << ": " << r.err;
+  }
+  const Result version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("quince ", 0), 0u) << version.out;
+}
+
 TEST_F(ProgramTest, HeadlessWritesAPictureOfTheLastFrame) {
   const fs::path png = dir / "out.png", data = dir / "data" / "player";
   const Result r = Run("--headless --seconds 0.5 --seed 7 --size 270x480 --screenshot '" + png.string() +

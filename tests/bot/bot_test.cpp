@@ -11,6 +11,7 @@
 #include "bot/LevelTable.h"
 #include "bot/Moves.h"
 #include "bot/Policy.h"
+#include "bot/Progress.h"
 #include "bot/Runner.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Files.h"
@@ -129,6 +130,25 @@ Ran Quince(const std::string& args, const std::string& file = "") {
         !file.empty() && fs::is_regular_file(dir / file, ec) && !fs::is_empty(dir / file, ec)};
   fs::remove_all(dir);
   return r;
+}
+
+TEST(BotProgress, ShowsTheRateAndTheTimeLeft) {
+  const struct {
+    int done, total;
+    double seconds;
+    const char* tail;
+  } cases[] = {
+      {0, 100, 0.0, "] 0/100 playthroughs"},                  // nothing back yet: no rate to guess from
+      {25, 100, 5.0, ", 5.0 a second, 15 s left"},
+      {100, 10000, 2.0, ", 50 a second, 3 min 18 s left"},
+      {10, 40000, 4.0, ", 2.5 a second, 4 h 26 min left"},
+      {100, 100, 8.0, ", 12 a second, took 8 s"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = bot::ProgressLine(c.done, c.total, c.seconds);
+    EXPECT_TRUE(line.ends_with(c.tail)) << line;
+    EXPECT_EQ(line.find(']'), 41u) << line;  // the bar keeps its width
+  }
 }
 
 TEST(BotCommand, RefusesWhatItCannotPlay) {

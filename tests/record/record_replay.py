@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""A window session played with real X input, recorded with --record, replayed with quince sim.
+
+Run inside a virtual display (xvfb-run): python3 record_replay.py QUINCE WORKDIR
+Each session drives the window with xdotool (presses, drags, keys), ends it with SIGTERM (the
+window's close), then replays the recording headless: `quince sim` exits 3 when the replay ends
+elsewhere than the window did (score, moves, board, stars, lives, gems ...).
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+quince, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def window_of(proc):
+    for _ in range(200):
+        if proc.poll() is not None:
+            sys.exit(f"quince ended before its window showed (status {proc.returncode})")
+        found = subprocess.run(["xdotool", "search", "--name", "^Quince$"], capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    sys.exit("no Quince window")
+
+
+def drag(win, x, y, dx, dy):
+    xdo("mousemove", "--window", win, x, y)
+    time.sleep(0.05)
+    xdo("mousedown", 1)
+    for i in range(1, 6):
+        time.sleep(0.02)
+        xdo("mousemove", "--window", win, x + dx * i // 5, y + dy * i // 5)
+    time.sleep(0.03)
+    xdo("mouseup", 1)
+
+
+def session(name, args, play):
+    record = os.path.join(work, name + ".json")
+    data = os.path.join(work, name + "-data")
+    if os.path.exists(record):
+        os.remove(record)
+    shutil.rmtree(data, ignore_errors=True)
+    proc = subprocess.Popen([quince, "--record", record, "--data-dir", data, "--seed", "11", "--seconds", "120", *args])
+    try:
+        win = window_of(proc)
+        time.sleep(3)  # the level's banner and the board's slide-in
+        play(win)
+        time.sleep(1.5)
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        proc.wait(30)
+    if proc.returncode != 0:
+        sys.exit(f"{name}: quince exited with {proc.returncode}")
+    recorded = json.load(open(record))
+    replay = subprocess.run([quince, "sim", record], capture_output=True, text=True)
+    if replay.returncode != 0:
+        sys.exit(f"{name}: the replay failed ({replay.returncode}):\n{replay.stderr}")
+    result = json.loads(replay.stdout)
+    print(f"{name}: {len(recorded['actions'])} actions, {result['moves']} moves, score {result['score']}, "
+          f"state {result['state']}: the replay ended as the window did")
+    return recorded, result
+
+
+def swaps(win):
+    # Drags right and down across the middle of the board: some make lines, some are sent back.
+    for row in range(6):
+        for col in range(0, 8, 2):
+            drag(win, 90 + col * 50, 330 + row * 55, 50 if row % 2 == 0 else 0, 0 if row % 2 == 0 else 55)
+            time.sleep(0.6)
+
+
+recorded, result = session("level", ["--level", "2"], swaps)
+if result["moves"] < 1:
+    sys.exit("level: no swap was accepted; the session recorded no play")
+
+
+def map_then_keys(win):
+    # On the map: a drag of the map and a few taps, then the developer key U (levels passed).
+    drag(win, 270, 500, 0, 200)
+    time.sleep(1)
+    for x, y in ((270, 480), (200, 600), (330, 700)):
+        xdo("mousemove", "--window", win, x, y, "click", 1)
+        time.sleep(0.8)
+    xdo("key", "--window", win, "u")
+
+
+session("map", ["--map"], map_then_keys)
