@@ -369,12 +369,16 @@ def run(quince, out):
         # is in: the board's frame (no piece there) is touched until the board stays lit at rest.
         deadline = time.monotonic() + STEP_TIMEOUT
         ready = None
+        known = None  # the lesson dims the board's frame too: then the cells seen before are touched
         while ready is None and time.monotonic() < deadline:
             p = w.grab()
             cells = board_cells(p, (9, 9))
             if not cells:
-                time.sleep(POLL)
+                if known:
+                    w.click((known[0][0][0] - 8, known[0][0][1] - 8))
+                time.sleep(POLL if not known else 0.5)
                 continue
+            known = cells
             board_box = (cells[0][0][0] - 20, cells[0][0][1] - 20, cells[-1][-1][0] + 20, cells[-1][-1][1] + 20)
             if board_lit(p, cells):
                 # Lit and at rest, or the lesson has come over it meanwhile: then touch again.
@@ -435,11 +439,4 @@ if __name__ == '__main__':
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
-    # About one run in four on a loaded machine, level 1's lesson stays over the board however often
-    # it is pressed (not understood yet): such a run is made once more, from a fresh data folder, and
-    # the first failure stays in the log.
-    rc = run(sys.argv[1], sys.argv[2])
-    if rc != 0:
-        print('path_window_test: trying once more after the failure above', file=sys.stderr)
-        rc = run(sys.argv[1], os.path.join(sys.argv[2], 'second-try'))
-    sys.exit(rc)
+    sys.exit(run(sys.argv[1], sys.argv[2]))
