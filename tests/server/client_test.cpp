@@ -73,15 +73,17 @@ TEST_F(NetworkServices, TwoDevicesShareOneAccountsProgressAndAnOfflineSaveArrive
   ASSERT_EQ(tablet.Uid(), phone.Uid());
   EXPECT_EQ(tablet.Read()["UGems"], "20") << "the phone's save is on the tablet";
 
-  // The phone wins level 1 and buys 10 gems without a network; the save waits on its disk.
+  // The tablet buys 5 after the phone's last save reached the server ...
+  tablet.Save(Record(25, 0));
+  ASSERT_TRUE(tablet.cloud->Flush());
+  // ... and the phone, not knowing, wins level 1 and buys 10 gems without a network; the save
+  // waits on its disk. (The tablet saves first: with one process-wide network switch, a tablet
+  // saving after the network is back would race the phone's queue.)
   sdk::Network::SetReachable(false);
   phone.Save(Record(30, 3));
   EXPECT_TRUE(phone.cloud->HasQueued());
   EXPECT_FALSE(phone.cloud->Flush());
-  // Meanwhile the tablet (online as far as its own calls go) bought 5.
   sdk::Network::SetReachable(true);
-  tablet.Save(Record(25, 0));
-  ASSERT_TRUE(tablet.cloud->Flush());
   // The network is back: the phone's queue goes out by itself.
   for (int i = 0; i < 6000 && phone.cloud->HasQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(phone.cloud->HasQueued());
