@@ -136,6 +136,7 @@ bool FirebaseDB::SaveUserData() {
   if (IsSignedIn(data)) {
     // Not awaited: a lost write is made good by the next save of the whole record. Its outcome is
     // reported like the local file's, so a failing cloud store tells the player too.
+    ++cloudSaves_;
     engine::Ref<FirebaseDB> self(this);
     UserNode(data.UID).SetRawJsonValueAsync(json).ContinueWithOnMainThread([self, uid = data.UID](const engine::Task<void>& t) {
       const bool saved = t.IsCompletedSuccessfully();
@@ -171,7 +172,7 @@ void FirebaseDB::CheckUserExist() {
   const engine::Task<sdk::DataSnapshot> read =
       IsSignedIn(data) ? UserNode(uid).GetValueAsync() : engine::Task<sdk::DataSnapshot>::FromResult({});
   engine::Ref<FirebaseDB> self(this);
-  read.ContinueWithOnMainThread([self, uid](const engine::Task<sdk::DataSnapshot>& t) {
+  read.ContinueWithOnMainThread([self, uid, asked = cloudSaves_](const engine::Task<sdk::DataSnapshot>& t) {
     FirebaseDB* db = self.get();
     if (!db) return;
     if (!t.IsCompletedSuccessfully()) {
@@ -189,8 +190,20 @@ void FirebaseDB::CheckUserExist() {
       return;
     }
     std::string raw = snapshot.GetRawJsonValue();
-    if (!db->ReadRecord(raw, "The cloud record of \"" + engine::Excerpt(uid) + "\"")) return;
+    auto fetched = db->ReadRecord(raw, "The cloud record of \"" + engine::Excerpt(uid) + "\"");
+    if (!fetched) return;
     db->json = std::move(raw);
+    // The record holds what other devices saved: it is played from now on, unless this device
+    // saved while it was on its way (then it comes in at the next fetch, if nothing is saved first).
+    if (db->cloudSaves_ != asked || fetched->UID != uid) return;
+    db->data = std::move(*fetched);
+    // The map and the popups read the level progress from the preferences: they get it too (and
+    // what only this device's preferences held goes into the record).
+    ReconcileSavedProgress(db->data);
+    db->json = db->data.ToJson();
+    std::string why;
+    if (!db->isTest && !engine::WriteFileAtomic(LocalFilePath(), db->json, &why))
+      Debug::LogError("The fetched record was not kept in the local file: " + why + ".");
   });
 }
 

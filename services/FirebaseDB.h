@@ -44,7 +44,8 @@ class FirebaseDB : public engine::Behaviour {
   bool SaveUserData();
   void GetUserData();
   // Applies the cached text, then reads the user's cloud node: a missing node is created from the
-  // record in use, a present one becomes `json` (and so `data` at the next fetch).
+  // record in use, a present one becomes `json` and `data` (and the local file) when it arrives,
+  // or, when a cloud save was made while it was on its way, `data` at the next fetch.
   void CheckUserExist();
   // Sign-out: the default record, without identity, becomes the record in use; `json` is emptied.
   void ResetOnSignOut();
@@ -63,4 +64,7 @@ class FirebaseDB : public engine::Behaviour {
   void LoadLocalRecord();
   // The record text of the cloud or the cache, checked like the local file; nullopt when unusable.
   std::optional<GameData> ReadRecord(const std::string& text, const std::string& source);
+
+  // Cloud saves asked for so far: a fetch answered after one is older than the record in use.
+  unsigned cloudSaves_ = 0;
 };

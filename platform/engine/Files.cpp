@@ -147,7 +147,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
   return true;
 }
 
-int RemoveStaleTemporaries(const fs::path& path) {
+int RemoveStaleTemporaries(const fs::path& path, bool ownToo) {
   const std::string prefix = AtomicTempPrefix(path);
   const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   int removed = 0;
@@ -155,8 +155,9 @@ int RemoveStaleTemporaries(const fs::path& path) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
-    // "<prefix><pid>-<n>": a write of a live process (another copy of the game) is left alone.
+    // "<prefix><pid>-<n>": a write of another live process (another copy of the game) is left alone.
     const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && pid == ::getpid() && !ownToo) continue;
     if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
     std::error_code rm;
     if (fs::remove(it->path(), rm)) ++removed;

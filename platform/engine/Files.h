@@ -39,8 +39,9 @@ bool MakePrivateFile(const std::filesystem::path& path, std::string* error = nul
 std::string AtomicTempPrefix(const std::filesystem::path& path);
 
 // Removes temporary files of WriteFileAtomic for `path` left by a process that is gone (killed in
-// the middle of a save); the target itself is intact beside them. Returns how many went.
-int RemoveStaleTemporaries(const std::filesystem::path& path);
+// the middle of a save); the target itself is intact beside them. Returns how many went. `ownToo`
+// false leaves this process's alone: another thread may be writing the file at this moment.
+int RemoveStaleTemporaries(const std::filesystem::path& path, bool ownToo = true);
 
 // Renames an unusable file to "<name>.corrupt" (or ".corrupt.1", ... so no earlier copy is
 // overwritten). False with *why set when it cannot be moved.

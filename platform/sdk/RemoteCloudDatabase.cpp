@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/sdk/Secrets.h"
 
 namespace sdk {
@@ -79,7 +80,7 @@ bool RemoteCloudDatabase::Send(const std::string& uid) {
   const auto queued = ReadPrivateFile(f.queued);
   if (!queued) return true;
   auto record = engine::ParseJson(*queued);
-  // The record this device sent before: what it changed since then is what the server adds.
+  // The record this device sent or read last: what it changed since then is what the server adds.
   Json body{{"record", nullptr}, {"base", nullptr}, {"baseVersion", 0}};
   if (auto synced = ReadPrivateFile(f.synced))
     if (auto s = engine::ParseJson(*synced); s && s->is_object() && s->contains("sent")) {
@@ -96,13 +97,21 @@ bool RemoteCloudDatabase::Send(const std::string& uid) {
   ServerReply r = server_->Call("PUT", "/v1/records/" + uid, body, true);
   if (!r.reached || r.status == 401 || r.status == 429 || r.status >= 500) return false;
   if (r.ok()) {
-    WritePrivateFile(f.synced, engine::DumpCompact(Json{{"version", r.body["version"]}, {"sent", *record}}));
+    // The game goes on from what it sent, not from the merged answer.
+    KeepBase(uid, *record, r.body["version"]);
   } else {
     engine::Debug::LogError("The game server refused a cloud record (" + r.ErrorMessage() + "); it is dropped.");
   }
   // A save queued while this one was on its way stays for the next send.
   if (ReadPrivateFile(f.queued) == queued) fs::remove(f.queued, ec);
   return true;
+}
+
+void RemoteCloudDatabase::KeepBase(const std::string& uid, const Json& record, const Json& version) {
+  std::string why;
+  if (!WritePrivateFile(Files(dir_, uid).synced, engine::DumpCompact(Json{{"version", version}, {"sent", record}}), &why))
+    engine::Debug::LogError("The base of the next cloud save could not be kept (" + why +
+                            "); the server then keeps the higher of each count.");
 }
 
 bool RemoteCloudDatabase::Flush() {
@@ -140,6 +149,7 @@ engine::Task<void> RemoteCloudDatabase::SetRawJsonValueAsync(const NodePath& pat
   if (!value || !value->is_object()) return engine::Task<void>::FromError("The record is not a JSON object.");
   // The queued work holds the database, so that it may go at any time.
   auto self = std::static_pointer_cast<RemoteCloudDatabase>(shared_from_this());
+  ++saves_;
   return engine::RunInBackground<void>([self, uid = *uid, json = std::move(json)] {
     std::string why;
     if (!WritePrivateFile(Files(self->dir_, uid).queued, json, &why))
@@ -156,14 +166,38 @@ engine::Task<DataSnapshot> RemoteCloudDatabase::GetValueAsync(const NodePath& pa
   const auto uid = PlayerOf(path);
   if (!uid) return engine::Task<DataSnapshot>::FromError("The game server keeps only the players' records (Users/<uid>).");
   auto self = std::static_pointer_cast<RemoteCloudDatabase>(shared_from_this());
-  return engine::RunInBackground<DataSnapshot>([self, uid = *uid] {
-    if (!SafeUid(uid)) return DataSnapshot(uid, std::nullopt);
-    self->Send(uid);  // what this device saved goes first, so the answer holds it
-    ServerReply r = self->server_->Call("GET", "/v1/records/" + uid, nullptr, true);
-    if (r.reached && r.status == 404) return DataSnapshot(uid, std::nullopt);
-    if (!r.ok()) throw std::runtime_error(r.ErrorMessage());
-    return DataSnapshot(uid, engine::DumpCompact(r.body["record"]));
+  engine::TaskCompletionSource<DataSnapshot> answer;
+  const std::uint64_t asked = saves_;
+  engine::RunInBackground<void>([self, uid = *uid, answer, asked] {
+    try {
+      if (!SafeUid(uid)) {
+        answer.SetResult(DataSnapshot(uid, std::nullopt));
+        return;
+      }
+      self->Send(uid);  // what this device saved goes first, so the answer holds it
+      ServerReply r = self->server_->Call("GET", "/v1/records/" + uid, nullptr, true);
+      if (r.reached && r.status == 404) {
+        answer.SetResult(DataSnapshot(uid, std::nullopt));
+        return;
+      }
+      if (!r.ok()) throw std::runtime_error(r.ErrorMessage());
+      Json record = r.body["record"], version = r.body["version"];
+      answer.SetResult(DataSnapshot(uid, engine::DumpCompact(record)));
+      // Posted after the answer's own continuations: the game adopts the record there unless it
+      // saved meanwhile, and only then is the record the base of the next put.
+      engine::MainThread::Post([self, uid, asked, record = std::move(record), version = std::move(version)] {
+        if (self->saves_ != asked) return;
+        // On the worker, which also queues the saves: the next one is queued after it.
+        engine::RunInBackground<void>([self, uid, record, version] {
+          std::lock_guard lock(self->sendMutex_);
+          self->KeepBase(uid, record, version);
+        });
+      });
+    } catch (const std::exception& e) {
+      answer.SetError(e.what());
+    }
   });
+  return answer.task();
 }
 
 }  // namespace sdk

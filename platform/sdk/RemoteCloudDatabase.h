@@ -3,9 +3,12 @@
 // write goes first to a queue on disk (owner-only files in the data folder) and its task completes
 // then, so the player never waits on the network; a thread of its own sends what is queued, again
 // after a growing delay while the server cannot be reached, and at the next start what an earlier
-// run left. Each write carries the record this device sent before, so the server adds this device's
-// changes to what other devices wrote in between; a read gives the server's (merged) record.
+// run left. Each write carries as its base the record this device last sent or read (kept per player
+// in the data folder), so the server adds this device's changes since then to what other devices
+// wrote in between; a read gives the server's (merged) record, which the game adopts when nothing
+// was saved while the read was on its way.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -35,6 +38,8 @@ class RemoteCloudDatabase final : public CloudDatabase {
   // Sends the queued record of one player; false when it must wait (no answer, not signed in).
   bool Send(const std::string& uid);
   void SyncLoop();
+  // The record the game now holds, with the server's version of it: the next put's base.
+  void KeepBase(const std::string& uid, const engine::Json& record, const engine::Json& version);
 
   std::shared_ptr<ServerConnection> server_;
   std::filesystem::path dir_;
@@ -43,6 +48,9 @@ class RemoteCloudDatabase final : public CloudDatabase {
   std::condition_variable wake_;
   bool poke_ = false;
   std::atomic<bool> stopping_{false};
+  // Saves asked for so far (on the game's thread): a read answered after a later save is not the
+  // record the game holds.
+  std::atomic<std::uint64_t> saves_{0};
   std::thread syncer_;
 };
 

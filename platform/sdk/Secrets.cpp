@@ -117,8 +117,9 @@ bool WritePrivateFile(const fs::path& path, std::string_view contents, std::stri
   }
   fs::rename(tmp, path, ec);
   if (ec) {
+    const std::string why = ec.message();
     fs::remove(tmp, ec);
-    return fail(ec.message());
+    return fail(why);
   }
   return true;
 }
@@ -140,7 +141,8 @@ constexpr off_t kMaxPrivateFile = 1 << 20;  // sessions and keys are a few hundr
 }  // namespace
 
 std::optional<std::string> ReadPrivateFile(const fs::path& path) {
-  engine::RemoveStaleTemporaries(path);
+  // Read while the game runs (the queue of cloud saves): a write of ours may be under way.
+  engine::RemoveStaleTemporaries(path, false);
   // O_NOFOLLOW: a link in the file's place is refused, not followed; the checks and the mode change
   // then go to the file that was opened, not to whatever the name points at a moment later.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

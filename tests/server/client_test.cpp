@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Task.h"
 #include "platform/sdk/Network.h"
 #include "platform/sdk/RemoteAuth.h"
 #include "platform/sdk/RemoteCloudDatabase.h"
@@ -36,11 +38,23 @@ struct Device {
     ASSERT_TRUE(Wait(t));
     ASSERT_TRUE(t.IsCompletedSuccessfully()) << t.Error();
   }
+  // A read the device then plays from, as the game adopts it.
   Json Read() {
     auto t = cloud->GetValueAsync({"Users", Uid()});
     EXPECT_TRUE(Wait(t));
+    engine::MainThread::Drain();
+    engine::WaitForBackgroundWork();
     if (!t.IsCompletedSuccessfully() || !t.Result().exists()) return nullptr;
     return *engine::ParseJson(t.Result().GetRawJsonValue());
+  }
+  void SignIn(const std::string& email) {
+    auto in = auth->SignInWithEmailAndPasswordAsync(email, "correct horse");
+    ASSERT_TRUE(Wait(in));
+    ASSERT_TRUE(in.IsCompletedSuccessfully()) << in.ErrorText();
+  }
+  void WaitUntilSent() {
+    for (int i = 0; i < 6000 && cloud->HasQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(cloud->HasQueued());
   }
   std::filesystem::path dir;
   std::shared_ptr<sdk::ServerConnection> connection;
@@ -96,6 +110,68 @@ TEST_F(NetworkServices, TwoDevicesShareOneAccountsProgressAndAnOfflineSaveArrive
   auto r = api.Call("POST", "/v1/sessions", {{"email", "ada@example.com"}, {"password", "correct horse"}});
   EXPECT_EQ(api.Call("GET", "/v1/levels/1/scores", nullptr, r.body["access"]).body["me"]["score"], 3000);
 }
+
+class TwoDevices : public ::testing::TestWithParam<Store> {
+ protected:
+  void TearDown() override { sdk::Network::SetReachable(true); }
+  TestServer server{GetParam()};
+};
+
+// The tablet's first put follows only a read: its base is that read, so the server adds what each
+// device bought instead of keeping the higher count.
+TEST_P(TwoDevices, PurchasesMadeOfflineOnBothSurviveTheSync) {
+  Device phone(server, "phone"), tablet(server, "tablet");
+  auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+  ASSERT_TRUE(Wait(up));
+  ASSERT_TRUE(up.IsCompletedSuccessfully()) << up.ErrorText();
+  phone.Save(Record(20, 0));
+  ASSERT_TRUE(phone.cloud->Flush());
+  tablet.SignIn("ada@example.com");
+  ASSERT_EQ(tablet.Read()["UGems"], "20");
+
+  sdk::Network::SetReachable(false);
+  phone.Save(Record(30, 3));   // bought 10 and won level 1
+  tablet.Save(Record(35, 0));  // bought 15
+  sdk::Network::SetReachable(true);
+  phone.WaitUntilSent();
+  tablet.WaitUntilSent();
+
+  for (Device* d : {&phone, &tablet}) {
+    const Json merged = d->Read();
+    EXPECT_EQ(merged["UGems"], "45") << d->dir.filename();
+    EXPECT_EQ(merged["ULevelStars"][0]["stars"], 3) << d->dir.filename();
+  }
+  // Each plays on from the merged record: the next purchases add up as well.
+  phone.Save(Record(50, 3));
+  ASSERT_TRUE(phone.cloud->Flush());
+  tablet.Save(Record(46, 3));
+  ASSERT_TRUE(tablet.cloud->Flush());
+  EXPECT_EQ(phone.Read()["UGems"], "51");
+}
+
+// The base survives a restart: it is kept in the data folder.
+TEST_P(TwoDevices, TheBaseOfTheNextPutIsKeptAcrossARestart) {
+  {
+    Device phone(server, "phone");
+    auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+    ASSERT_TRUE(Wait(up));
+    phone.Save(Record(20, 0));
+    ASSERT_TRUE(phone.cloud->Flush());
+  }
+  Device tablet(server, "tablet");
+  tablet.SignIn("ada@example.com");
+  tablet.Save(Record(25, 0));
+  ASSERT_TRUE(tablet.cloud->Flush());
+
+  Device phone(server, "phone");
+  phone.auth->WaitIdle();
+  ASSERT_EQ(phone.Uid(), tablet.Uid());
+  phone.Save(Record(22, 0));  // bought 2 on its own copy, after the restart
+  ASSERT_TRUE(phone.cloud->Flush());
+  EXPECT_EQ(tablet.Read()["UGems"], "27");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TwoDevices, ::testing::Values(Store::Sqlite, Store::Postgres), quince::test::StoreName);
 
 TEST_F(NetworkServices, AKeptSignInComesBackAtTheNextStartAndSignOutEndsIt) {
   {

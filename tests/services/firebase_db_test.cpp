@@ -109,7 +109,7 @@ TEST_F(FirebaseDBTest, FirstFetchOfANewUserCreatesTheRecordFromLocalProgress) {
   EXPECT_EQ(LocalFile(), db->json);
 }
 
-TEST_F(FirebaseDBTest, AFetchedRecordBecomesDataAtTheNextFetch) {
+TEST_F(FirebaseDBTest, AFetchedRecordIsPlayedFromWhenItArrivesAndKeptLocally) {
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
   cloud.UGems = "40";
@@ -121,14 +121,11 @@ TEST_F(FirebaseDBTest, AFetchedRecordBecomesDataAtTheNextFetch) {
   db->GetUserData();
   Settle();
   EXPECT_EQ(db->json, cloud.ToJson());
-  EXPECT_EQ(db->data.UGems, "3");
-  EXPECT_FALSE(LocalFile().has_value());  // fetching an existing record writes nothing
-
-  db->GetUserData();
   EXPECT_EQ(db->data, cloud);
+  EXPECT_EQ(LocalFile(), cloud.ToJson()) << "the next start begins from it";
 }
 
-TEST_F(FirebaseDBTest, ASaveBetweenFetchesReplacesTheFetchedText) {
+TEST_F(FirebaseDBTest, ASaveWhileTheFetchIsOnItsWayKeepsTheRecordInUse) {
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
   cloud.UGems = "40";
@@ -138,12 +135,14 @@ TEST_F(FirebaseDBTest, ASaveBetweenFetchesReplacesTheFetchedText) {
   db->data.UID = "u1";
   db->data.UGems = "3";
   db->GetUserData();
+  db->SaveUserData();
   Settle();
+  EXPECT_EQ(db->data.UGems, "3");
+  // The fetched text comes in at the next fetch, unless a save replaces it first.
   db->SaveUserData();
   Settle();
   db->GetUserData();
   Settle();
-
   EXPECT_EQ(db->data.UGems, "3");
   EXPECT_EQ(GameData::FromJson(*CloudRecord("u1"))->UGems, "3");
 }
