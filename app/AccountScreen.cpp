@@ -5,11 +5,13 @@
 
 #include "app/SceneKit.h"
 #include "platform/render/RectTransform.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/sdl/SdlPictureDecoder.h"
 #include "services/FirebaseController.h"
 #include "services/IdentityChooser.h"
 #include "services/PlayerAvatar.h"
 #include "services/ProfileLabels.h"
+#include "server/Embedded.h"
 #include "ui/PopupLook.h"
 
 namespace quince::app {
@@ -273,6 +275,8 @@ void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::Iden
 void InstallAccountServices() {
   sdl::InstallPictureDecoder();
   sdk::LocalIdentity::SetChooser(BuildIdentityChooser);
+  // Without --server the accounts and the cloud record are on the game's own server, in the data folder.
+  sdk::GameServer::SetEmbeddedStarter(server::StartEmbedded);
 }
 
 }  // namespace quince::app

@@ -35,8 +35,8 @@ inline constexpr const char* kChooserCanvas = "IdentityChooser";
 void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::IdentityAccount>& players,
                           std::function<void(std::optional<std::string>)> answer);
 
-// What every run of the game needs for the account and social features: the chooser above and
-// the picture decoder for downloads.
+// What every run of the game needs for the account and social features: the chooser above, the
+// picture decoder for downloads and the game's own server (used unless --server names another).
 void InstallAccountServices();
 
 }  // namespace quince::app

@@ -85,10 +85,13 @@ Service::Service(std::unique_ptr<Database> db, Settings settings) : db_(std::mov
   if (!settings_.hashOps) settings_.hashOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
   if (!settings_.hashMem) settings_.hashMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
   db_->Migrate();
-  // One key for every process on this database; the first to start makes it.
+  // One key for every process on this database; the first to start makes it. Truly random even
+  // when a replay seeds the game's tokens (a server inside a scenario): it guards every sign-in.
+  unsigned char key[32];
+  randombytes_buf(key, sizeof key);
   tokenKey_ = db_->With([&](Connection& c) {
     c.Run("INSERT INTO server_keys (name, value) VALUES ('access', $1) ON CONFLICT (name) DO NOTHING",
-          {sdk::RandomToken(32)});
+          {sdk::Base64Url(std::string_view(reinterpret_cast<const char*>(key), sizeof key))});
     return c.Run("SELECT value FROM server_keys WHERE name = 'access'").Text(0, 0);
   });
 }
@@ -155,8 +158,13 @@ Json Service::SignIn(const std::string& email, const std::string& password) {
   const std::int64_t now = Now();
   Rows r = db_->With([&](Connection& c) {
     c.Run("DELETE FROM events WHERE key = $1 AND at <= $2", {key, now - settings_.wrongPasswordWindow});
-    if (c.Run("SELECT count(*) FROM events WHERE key = $1", {key}).Int(0, 0) >= settings_.maxWrongPasswords)
-      Refuse(429, AuthError::TooManyRequests, "Too many wrong passwords for this address; try again later.");
+    if (c.Run("SELECT count(*) FROM events WHERE key = $1", {key}).Int(0, 0) >= settings_.maxWrongPasswords) {
+      // Open again once the oldest wrong password leaves the window (a locked try is not counted).
+      const std::int64_t oldest = c.Run("SELECT min(at) FROM events WHERE key = $1", {key}).Int(0, 0);
+      const std::int64_t minutes = std::max<std::int64_t>(1, (oldest + settings_.wrongPasswordWindow - now + 59) / 60);
+      Refuse(429, AuthError::TooManyRequests, "Too many wrong passwords. Please try again in " + std::to_string(minutes) +
+                                                  (minutes == 1 ? " minute." : " minutes."));
+    }
     return c.Run(std::string("SELECT ") + kColumns + " FROM accounts WHERE email_key = $1", {EmailKey(email)});
   });
   if (r.empty()) Refuse(404, AuthError::UserNotFound, "No account has this e-mail address.");
@@ -183,11 +191,13 @@ Json Service::SignInWithIdentity(const std::string& provider, const std::string&
     audience = sdk::kSocialAudience;
   else
     Refuse(400, AuthError::InvalidCredential, "The credential names no known provider.");
-  if (settings_.identityKey.empty())
+  const std::string identityKey =
+      settings_.identityKey.empty() && settings_.identityKeyOf ? settings_.identityKeyOf() : settings_.identityKey;
+  if (identityKey.empty())
     Refuse(401, AuthError::InvalidCredential, "This server trusts no identity provider.");
   std::string why;
   const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(Now()));
-  const auto claims = sdk::VerifyToken(token, audience, settings_.identityKey, now, &why);
+  const auto claims = sdk::VerifyToken(token, audience, identityKey, now, &why);
   if (!claims) Refuse(401, AuthError::InvalidCredential, "The sign-in was refused: " + why + ".");
   return db_->Transaction([&](Connection& c) {
     Rows r = c.Run("SELECT uid FROM accounts WHERE provider = $1 AND subject = $2", {provider, claims->subject});

@@ -27,6 +27,9 @@ struct Settings {
   std::string publicUrl;         // how players reach this server: the reset links start with it
   // The identity provider's signing key (its install secret); without one, identity sign-ins are refused.
   std::string identityKey;
+  // Asked at each identity sign-in when identityKey is empty (the game's own server: the install
+  // secret, which our identity provider makes when it first signs).
+  std::function<std::string()> identityKeyOf;
   int levels = 99;  // levels that exist: scores for others are refused
   std::int64_t accessLifetime = 15 * 60;
   std::int64_t refreshLifetime = 30 * 24 * 3600;

@@ -44,7 +44,7 @@ ServerConnection::ServerConnection(Settings settings) : settings_(std::move(sett
 ServerReply ServerConnection::Once(const std::string& method, const std::string& path, const std::string& body,
                                    const std::string& access) {
   ServerReply out;
-  if (!Network::Reachable()) {
+  if (!settings_.onDevice && !Network::Reachable()) {
     out.error = "the device is offline";
     return out;
   }

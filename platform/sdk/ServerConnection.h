@@ -34,6 +34,7 @@ class ServerConnection {
     std::chrono::milliseconds timeout{8000};
     int attempts = 3;  // for faults worth a retry
     std::chrono::milliseconds firstDelay{250};  // doubled after each failed attempt
+    bool onDevice = false;  // the game's own server: reached with the network off as well
   };
   explicit ServerConnection(Settings settings);
 

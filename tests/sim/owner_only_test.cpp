@@ -67,7 +67,7 @@ TEST_F(OwnerOnlyTest, EveryFileAScenarioLeavesIsTheOwnersOnly) {
   EXPECT_EQ(Open(R"({"level": 5, "seed": 21, "saving": true, "actions": [{"key": "W"}, {"settle": true}, {"restart": 5}]})"),
             std::vector<std::string>{});
   // The scenarios reach the files that matter.
-  for (const char* name : {"accounts.sqlite3", "cloud.sqlite3", "outbox", "myFile.txt", "prefs.json"})
+  for (const char* name : {"game-server.sqlite3", "cloud-queue", "outbox", "myFile.txt", "prefs.json"})
     EXPECT_TRUE(seen.count(name)) << name << " was not made";
 }
 
