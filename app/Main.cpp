@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
-                                  options.simTutorial);
+                                  options.simTutorial, options.simData);
   }
   if (options.gallery) return quince::app::RunGallery(options);
   if (options.bot) return quince::app::RunBot(options.botOptions);

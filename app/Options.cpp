@@ -131,6 +131,9 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");
   sim->add_option("--screenshot", o.simScreenshot, "Write a PNG of the board as the scenario ends")->type_name("FILE");
   sim->add_flag("--tutorial", o.simTutorial, "Keep level 1's lesson overlay in the --screenshot picture");
+  sim->add_option("--data", o.simData,
+                  "Play on this data folder (made if missing) and keep it: a later run finds its record and sign-in")
+      ->type_name("DIR");
   auto* edit = app.add_subcommand("edit", "Edit level N (saved into Resources/) or FILE.txt (goals in FILE.goals.json) in the window (docs/editor.md)");
   edit->fallthrough();  // `quince edit 5 --data-dir d`: the program's options after the level too
   edit->add_option("level", o.editTarget, "The level's number or its level text")->required()->type_name("N|FILE.txt");

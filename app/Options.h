@@ -32,6 +32,7 @@ struct AppOptions {
   std::string simScenario;
   std::string simScreenshot;      // `quince sim --screenshot FILE`: a picture of the end
   bool simTutorial = false;       // `quince sim --tutorial`: level 1's lesson stays in that picture
+  std::string simData;           // `quince sim --data DIR`: the run's data folder, kept afterwards
   bool bot = false;               // `quince bot --level N | --levels A-B ...`
   bot::BotOptions botOptions;
   bool edit = false;              // `quince edit N | FILE.txt`: the level editor in the window

@@ -14,6 +14,7 @@
 #include "board/Square.h"
 #include "platform/engine/Excerpt.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -1032,13 +1033,21 @@ ScenarioOutcome Runner::Run() {
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
 
-ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd) {
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;
   // The scenario's own data folder: the player's real progress is never read or touched.
   const fs::path savedDataDir = engine::Paths::DataDir();
-  std::string pattern = (fs::temp_directory_path() / "quince-sim-XXXXXX").string();
-  const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-  if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
+  fs::path dir = dataDir;
+  if (dir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "quince-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir = pattern;
+    if (dir.empty()) return {1, "cannot make a data folder for the scenario", {}};
+  } else if (std::string why; !engine::Paths::MakePrivateDir(dir, &why)) {
+    return {1, "cannot use the data folder \"" + dir.string() + "\": " + why, {}};
+  }
+  // A kept folder may be another copy's at this moment: two would each write the record whole.
+  engine::DataDirLock lock;
+  if (std::string why; !dataDir.empty() && !lock.Acquire(dir, &why)) return {1, why, {}};
   engine::Paths::SetDataDir(dir);
   engine::PlayerPrefs::Reload();
   const std::string programServer = sdk::GameServer::Url();
@@ -1070,6 +1079,6 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()
   engine::Paths::SetDataDir(savedDataDir);
   engine::PlayerPrefs::Reload();
   std::error_code ec;
-  fs::remove_all(dir, ec);
+  if (dataDir.empty()) fs::remove_all(dir, ec);
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 // Headless scenarios for level designers, testers and bug reports: a level (by number, or a level
 // text and a goal list), a seed, the player's stock, pieces to lay on the filled board and a list
@@ -98,9 +99,11 @@ struct ScenarioOutcome {
   engine::Json result;
 };
 
-// Runs the scenario in a fresh world, on a data folder of its own that is removed afterwards.
+// Runs the scenario in a fresh world, on a data folder of its own that is removed afterwards, or on
+// `dataDir` (made owner-only if missing), which is kept: a later run there finds what this one saved.
 // atEnd, if given, runs after the last action while the scene still stands (a picture of it).
-ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd = {});
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd = {},
+                            const std::filesystem::path& dataDir = {});
 
 class LevelManager;
 // What the program adds to its game scene besides the session, the map and the popups (the camera

@@ -14,7 +14,7 @@
 namespace quince::sim {
 
 int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err,
-           bool tutorial) {
+           bool tutorial, const std::string& dataDir) {
   const auto text = engine::ReadFile(path);
   if (!text) {
     err << "quince sim: cannot read " << path << "\n";
@@ -42,7 +42,7 @@ int RunSim(const std::string& path, const std::string& screenshot, std::ostream&
       if (auto* lesson = engine::FindObjectOfType<TutorialManager>()) lesson->DisableTutorial();
     shot->Render();
     shotWritten = shot->SavePng(screenshot, shotError);
-  });
+  }, dataDir);
   if (outcome.status != 0) {
     err << "quince sim: " << outcome.error << "\n";
     return outcome.status;

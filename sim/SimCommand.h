@@ -10,7 +10,8 @@ namespace quince::sim {
 // `expect` says (the fields that differ on `err`).
 // screenshot: empty, or a PNG to write of the scene as the scenario ends; level 1's lesson overlay
 // is left out of it unless `tutorial` (a preview shows the level, not the lesson).
+// dataDir: empty (a folder of the run's own, removed afterwards), or the folder to play on and keep.
 int RunSim(const std::string& path, const std::string& screenshot, std::ostream& out, std::ostream& err,
-           bool tutorial = false);
+           bool tutorial = false, const std::string& dataDir = {});
 
 }  // namespace quince::sim
