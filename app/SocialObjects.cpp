@@ -74,6 +74,15 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
   return row;
 }
 
+// A section's name over its rows ("Everyone", "Friends").
+GameObject* BuildLeaderboardHeading(engine::Transform* parent) {
+  GameObject* heading = GameObject::Create("Heading", parent);
+  heading->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, 0}, {400, 40});
+  render::Text* label = kit::Label(heading, "", 26);
+  label->alignment = render::TextAnchor::MiddleLeft;
+  return heading;
+}
+
 template <class Fn>
 render::Button* SocialButton(GameObject* bar, const char* name, const char* caption, engine::Vec2 anchor,
                              engine::Vec2 offset, engine::Vec2 size, Fn call) {
@@ -111,14 +120,15 @@ void BuildSocialBar(GameObject* map, FacebookManager* social) {
   social->shareNotice = notice;
 }
 
-// The friends' best scores on the open level: a popup of its own over the level popup.
+// The best scores on the open level (everyone's and the friends', from the game's server while
+// signed in): a popup of its own over the level popup.
 GameObject* BuildLeaderboard(GameObject* global) {
   GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
   popup->GetComponent<render::RectTransform>()->FillParent();
   popup->AddComponent<DrawnOnTop>();
   auto* dim = popup->AddComponent<render::Image>();
   dim->color = Color{0, 0, 0, 0.55f};
-  GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 560});
+  GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 780});
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
   kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38)->face =
       render::FontFace::Display;
@@ -126,6 +136,7 @@ GameObject* BuildLeaderboard(GameObject* global) {
   GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
   auto* leaderboard = list->AddComponent<LeadboardManager>();
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
+  leaderboard->headingPrefab = engine::Resources::Load("Prefabs/LeadboardHeading");
   leaderboard->title = level;
   leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
   Ref<GameObject> self(popup);
@@ -166,6 +177,7 @@ int TotalBestScore() {
 void RegisterSocialTemplates() {
   engine::Resources::RegisterTemplate("Prefabs/FriendAvatar", BuildFriendAvatar);
   engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", BuildLeaderboardRow);
+  engine::Resources::RegisterTemplate("Prefabs/LeadboardHeading", BuildLeaderboardHeading);
 }
 
 void AddSocialObjects(LevelManager& session) {
