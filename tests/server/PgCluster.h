@@ -3,6 +3,7 @@
 // folder, run as an unprivileged user (the "postgres" account when we are root), listening on a
 // free loopback port only, stopped and removed at the end. Anything that keeps it from starting
 // throws, with the server's log: a test that needs PostgreSQL fails, it never skips.
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -97,7 +98,17 @@ class PgCluster {
     ::close(s);
     return ntohs(a.sin_port);
   }
+  // The cluster outlives the command that starts it, and a killed test leaves it running: it must
+  // hold none of the test's files open (a lock a build script holds on descriptor 9 would stay
+  // taken with it).
+  static void CloseOnExec() {
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::atoi(e.path().filename().c_str());
+      if (fd > 2) ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+  }
   void Run(const std::string& command) {
+    CloseOnExec();
     if (std::system((as_ + command).c_str()) != 0) {
       std::ostringstream log;
       for (const char* f : {"/initdb.log", "/server.log"}) {

@@ -27,6 +27,8 @@ class ServerProcess {
       const int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       dup2(err, 2);
       close(out[0]);
+      // Nothing of the test's stays open in the server (a build script's lock among them).
+      ::close_range(3, ~0U, 0);
       std::vector<std::string> all{QUINCE_SERVER_BIN, "--host", "127.0.0.1", "--port", "0"};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
