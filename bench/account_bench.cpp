@@ -1,7 +1,8 @@
 // The account screen while a password is hashed (Argon2id, libsodium's interactive limits): the
 // frames go on at 60 per second, and the answer arrives. Each iteration is one sign-in (or one
 // sign-up) from the button press to the profile panel; the counters give the longest frame seen
-// meanwhile and the time to the answer.
+// meanwhile and the time to the answer. Argument 1: the game's network services on its own
+// quince-server (the default without --server), loopback HTTP; 0: the local services.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,9 +19,11 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/RectTransform.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/GameServer.h"
 #include "platform/sdk/LocalAuth.h"
 #include "services/FirebaseController.h"
 #include "services/FirebaseDB.h"
+#include "server/Embedded.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -30,9 +33,10 @@ struct Screen {
   bench::FreshFolder dir{"quince-account-bench"};
   FirebaseController* c = nullptr;
 
-  Screen() {
+  explicit Screen(bool network) {
     engine::Paths::SetDataDir(dir.path());
     engine::PlayerPrefs::Reload();
+    sdk::GameServer::SetEmbeddedStarter(network ? sdk::GameServer::EmbeddedStarter(server::StartEmbedded) : nullptr);
     sdk::ResetDefaultServices();
     engine::Engine::Reset();
     GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>()->isTest = true;
@@ -86,7 +90,7 @@ struct Screen {
 };
 
 void BM_SignInWhileFramesRun(benchmark::State& state) {
-  Screen screen;
+  Screen screen(state.range(0) != 0);
   FirebaseController& c = *screen.c;
   c.signupEmail->SetText("ada@example.com");
   c.signupPassword->SetText("correct horse");
@@ -108,10 +112,10 @@ void BM_SignInWhileFramesRun(benchmark::State& state) {
   state.counters["answer_ms"] = total / static_cast<double>(state.iterations());
   state.counters["worst_answer_ms"] = worstAnswer;
 }
-BENCHMARK(BM_SignInWhileFramesRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SignInWhileFramesRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SignUpWhileFramesRun(benchmark::State& state) {
-  Screen screen;
+  Screen screen(state.range(0) != 0);
   FirebaseController& c = *screen.c;
   double longest = 0, answer = 0, worstAnswer = 0, total = 0;
   int n = 0;
@@ -131,6 +135,6 @@ void BM_SignUpWhileFramesRun(benchmark::State& state) {
   state.counters["answer_ms"] = total / static_cast<double>(state.iterations());
   state.counters["worst_answer_ms"] = worstAnswer;
 }
-BENCHMARK(BM_SignUpWhileFramesRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SignUpWhileFramesRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
