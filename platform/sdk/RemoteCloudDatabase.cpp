@@ -55,7 +55,12 @@ RemoteCloudDatabase::RemoteCloudDatabase(std::shared_ptr<ServerConnection> serve
   std::error_code ec;
   fs::create_directories(dir_, ec);
   fs::permissions(dir_, fs::perms::owner_all, ec);
-  syncer_ = std::thread([this] { SyncLoop(); });
+}
+
+void RemoteCloudDatabase::StartSyncer() {
+  // On the background worker: a thread's stack is mapped when it starts, and that can wait on
+  // another thread's large allocation (a password hash) for longer than a frame.
+  std::call_once(syncerStarted_, [this] { syncer_ = std::thread([this] { SyncLoop(); }); });
 }
 
 RemoteCloudDatabase::~RemoteCloudDatabase() {
@@ -64,7 +69,7 @@ RemoteCloudDatabase::~RemoteCloudDatabase() {
     stopping_ = true;
   }
   wake_.notify_all();
-  syncer_.join();
+  if (syncer_.joinable()) syncer_.join();
 }
 
 bool RemoteCloudDatabase::HasQueued() const {
@@ -151,6 +156,7 @@ engine::Task<void> RemoteCloudDatabase::SetRawJsonValueAsync(const NodePath& pat
   auto self = std::static_pointer_cast<RemoteCloudDatabase>(shared_from_this());
   ++saves_;
   return engine::RunInBackground<void>([self, uid = *uid, json = std::move(json)] {
+    self->StartSyncer();
     std::string why;
     if (!WritePrivateFile(Files(self->dir_, uid).queued, json, &why))
       throw std::runtime_error("the record could not be queued for the game server: " + why);
@@ -169,6 +175,7 @@ engine::Task<DataSnapshot> RemoteCloudDatabase::GetValueAsync(const NodePath& pa
   engine::TaskCompletionSource<DataSnapshot> answer;
   const std::uint64_t asked = saves_;
   engine::RunInBackground<void>([self, uid = *uid, answer, asked] {
+    self->StartSyncer();  // what an earlier run left in the queue goes too
     try {
       if (!SafeUid(uid)) {
         answer.SetResult(DataSnapshot(uid, std::nullopt));
