@@ -132,6 +132,7 @@ void LeadboardManager::AddHeading(const std::string& text, float& y) {
   if (!heading) return;
   if (auto* rect = heading->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, -y});
   if (auto* label = heading->GetComponent<render::Text>()) label->text = text;
+  heading->SetName(text);  // each found by its own path
   headings_.emplace_back(heading);
   y += headingHeight;
 }
@@ -141,6 +142,7 @@ void LeadboardManager::AddRow(const Entry& entry, float& y) {
   engine::GameObject* rowObject = engine::Instantiate(playerIconPrefab, &transform());
   auto* row = rowObject ? rowObject->GetComponent<LeadboardObject>() : nullptr;
   if (!row) return;
+  rowObject->SetName("Row" + std::to_string(playerIconsList.size() + 1));
   if (auto* rect = rowObject->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, -y});
   if (row->place) row->place->text = entry.place;
   if (row->playerName) row->playerName->text = entry.name;

@@ -29,7 +29,8 @@ struct Folder {
 enum class Account { SignUp, SignIn, Kept };
 
 // From the start screen: signs up or in (or keeps the sign-in of the last run), opens the map and
-// `level`'s popup; with `win`, plays it and wins it with the developer key.
+// `level`'s popup; with `win`, plays it and wins it with the developer key, else opens the popup's
+// leaderboard.
 Json Scenario(Account account, int level, bool win) {
   Json a = Json::array();
   if (account != Account::Kept) a.push_back({{"press", "Canvas/Buttons/Account"}});
@@ -53,6 +54,9 @@ Json Scenario(Account account, int level, bool win) {
     a.push_back({{"press", "CanvasGlobal/MenuPlay/Image/Play"}});
     a.push_back({{"key", "W"}});
     a.push_back({{"settle", true}});
+  } else {
+    a.push_back({{"press", "CanvasGlobal/MenuPlay/Image/Scores/Friends"}});
+    a.push_back({{"wait", 1}});
   }
   // From the start screen a run has a network only with the ads: none fill, so none is in the way.
   return Json{{"start", "launch"}, {"seed", 7}, {"ads", {{"network", true}, {"latency", 0}, {"fill", 0}}}, {"actions", a}};
@@ -86,12 +90,12 @@ bool Has(const Json& list, int level) {
   return false;
 }
 
-// The texts the level popup shows, joined: its leaderboard rows among them.
-std::string PopupTexts(const Json& result) {
+// The texts the level popup's leaderboard shows, joined.
+std::string BoardTexts(const Json& result) {
   std::string all;
   if (!result.contains("labels")) return all;
   for (auto it = result["labels"].begin(); it != result["labels"].end(); ++it)
-    if (it.key().rfind("CanvasGlobal/MenuPlay/", 0) == 0 && it->is_string()) all += it->get<std::string>() + "\n";
+    if (it.key().rfind("CanvasGlobal/Leadboard/", 0) == 0 && it->is_string()) all += it->get<std::string>() + "\n";
   return all;
 }
 
@@ -109,6 +113,11 @@ TEST_P(TwoSims, ShareOneAccountsProgressAndSeeEachOthersScores) {
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_EQ(first.result.value("state", ""), "Win") << first.result.dump().substr(0, 2000);
   const int phoneScore = first.result["score"];
+  // Another player, on no device of this test, holds the best of level 1: only the server knows it.
+  quince::test::ApiClient api(server.port());
+  const quince::test::Player bea = quince::test::SignUp(api, "bea@example.com");
+  api.Call("PATCH", "/v1/me", {{"displayName", "Bea"}}, bea.access);
+  ASSERT_EQ(api.Call("POST", "/v1/levels/1/scores", {{"score", 99999}}, bea.access).status, 200);
 
   // The tablet signs in: level 2 is open there, and it wins it.
   Sim second = RunSim(f.path, "tablet-1", Scenario(Account::SignIn, 2, true), server.port(), tablet);
@@ -121,11 +130,13 @@ TEST_P(TwoSims, ShareOneAccountsProgressAndSeeEachOthersScores) {
   Sim third = RunSim(f.path, "phone-2", Scenario(Account::Kept, 2, false), server.port(), phone);
   ASSERT_EQ(third.status, 0) << third.err;
   EXPECT_TRUE(Has(third.result["map"]["open"], 3)) << third.result["map"].dump();
-  EXPECT_NE(PopupTexts(third.result).find(std::to_string(tabletScore)), std::string::npos) << PopupTexts(third.result);
+  EXPECT_NE(BoardTexts(third.result).find(std::to_string(tabletScore)), std::string::npos) << BoardTexts(third.result);
   // ... and the tablet the phone's on level 1's.
   Sim fourth = RunSim(f.path, "tablet-2", Scenario(Account::Kept, 1, false), server.port(), tablet);
   ASSERT_EQ(fourth.status, 0) << fourth.err;
-  EXPECT_NE(PopupTexts(fourth.result).find(std::to_string(phoneScore)), std::string::npos) << PopupTexts(fourth.result);
+  const std::string board = BoardTexts(fourth.result);
+  EXPECT_NE(board.find(std::to_string(phoneScore)), std::string::npos) << board;
+  EXPECT_NE(board.find("Bea\n99999"), std::string::npos) << "everyone's best, from the server:\n" << board;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TwoSims, ::testing::Values(Store::Sqlite, Store::Postgres), quince::test::StoreName);
