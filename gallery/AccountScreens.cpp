@@ -7,6 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
+#include "platform/sdk/GameServer.h"
+#include "services/FirebaseDB.h"
 #include "services/FacebookManager.h"
 #include "services/FirebaseController.h"
 #include "services/IdentityChooser.h"
@@ -155,6 +157,38 @@ void LevelPopupWithFriends(Stage& stage) {
   LevelManager::THIS->LoadLevel();
   stage.Open("MenuPlay");
   stage.Open("Leadboard");
+}
+
+void LevelPopupServerBoard(Stage& stage) {
+  std::shared_ptr<sdk::ServerConnection> server = sdk::GameServer::Connection();
+  if (!server) throw NotReached("the game's own server did not start");
+  // Players on no device here: the server alone knows their bests of level 1.
+  const std::pair<const char*, int> others[] = {{"Mira Stone", 5120}, {"Jonas Reed", 4380}, {"Ines Park", 3950},
+                                                {"Tomas Berg", 3100}, {"Lea Frost", 1200}};
+  int n = 0;
+  for (const auto& [name, score] : others) {
+    sdk::ServerReply r = server->Call("POST", "/v1/accounts",
+                                      {{"email", "player" + std::to_string(++n) + "@example.com"}, {"password", "correct horse"}});
+    if (!r.ok()) throw NotReached("a player on the server: " + r.ErrorMessage());
+    server->Adopt(r.body);
+    server->Call("PATCH", "/v1/me", {{"displayName", name}}, true);
+    server->Call("POST", "/v1/levels/1/scores", {{"score", score}}, true);
+  }
+  server->Forget();
+  FirebaseController& c = OpenAccount(stage);
+  SignUp(stage, c);
+  c.CloseNotif_Panel();
+  // The player's own best, as a win on this device would keep it.
+  for (UScores& s : FirebaseDB::instance->data.Uscore)
+    if (s.level == 1) s.score = 2500;
+  server->Call("POST", "/v1/levels/1/scores", {{"score", 2500}}, true);
+  stage.Game();
+  engine::PlayerPrefs::SetInt("OpenLevel", 1);
+  LevelManager::THIS->LoadLevel();
+  stage.Open("MenuPlay");
+  engine::GameObject& board = stage.Open("Leadboard");
+  WaitFor(stage, [&board] { return board.transform().Find("Panel/Rows/Everyone") != nullptr; }, "the server's board");
+  stage.Frames(2);
 }
 
 }  // namespace gallery

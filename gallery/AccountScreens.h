@@ -14,5 +14,6 @@ void AccountChooser(Stage& stage);
 void AccountGoogleProfile(Stage& stage);
 void MapWithFriends(Stage& stage);
 void LevelPopupWithFriends(Stage& stage);
+void LevelPopupServerBoard(Stage& stage);
 
 }  // namespace gallery

@@ -121,6 +121,8 @@ const std::vector<Screen>& Screens() {
       {"level-popup", "The level popup of level 1: stars, the before-level boosts, Play", LevelPopup},
       {"level-popup-friends", "After a social login: the best scores of level 1, friends' included, over the level popup",
        LevelPopupWithFriends},
+      {"level-popup-board", "Signed in on the game's server: everyone's best of level 1, then the player's and friends'",
+       LevelPopupServerBoard},
       {"pre-play", "The pre-play banner with the level's goals", PrePlay},
       {"tutorial", "Level 1's lesson: the hinted swap raised over the dimmed board, the hand sweeping along it",
        LevelOneTutorial},
