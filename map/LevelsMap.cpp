@@ -150,7 +150,7 @@ int LevelsMap::GetLastestReachedLevel() {
 
 void LevelsMap::OnLevelSelected(int number) {
   LevelsMap* map = Map();
-  if (!IsLevelLocked(number)) LevelSelected.Invoke(map, {number});
+  if (!IsLevelLocked(number) && map) map->levelChosen.Raise(number);
   if (!GetIsConfirmationEnabled()) GoToLevel(number);
 }
 
@@ -207,7 +207,7 @@ void LevelsMap::WalkTo(MapLevel* node, bool quietly) {
 void LevelsMap::RaiseLevelReached(int number) {
   if (MapLevel* node = GetLevel(number); node && !node->SceneName.empty())
     engine::SceneManager::LoadScene(node->SceneName);
-  LevelReached.Invoke(Map(), {number});
+  if (LevelsMap* map = Map()) map->levelReached.Raise(number);
 }
 
 void LevelsMap::CompleteLevel(int number) {
