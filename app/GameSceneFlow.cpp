@@ -70,6 +70,7 @@ void AddTutorial(LevelManager& session) {
 
   overlay->SetActive(false);
   manager->tutorial = overlay;
+  if (LevelsMap* map = session.LevelsMap ? session.LevelsMap->GetComponent<LevelsMap>() : nullptr) map->Tutorial = overlay;
 }
 
 void SaveRecordUnlessTest() {

@@ -41,7 +41,8 @@ class LevelsMap : public engine::Behaviour {
   bool IsClickEnabled = true;
   // When set, choosing a level does not move the avatar (a confirmation elsewhere does).
   bool IsConfirmationEnabled = false;
-  // While either is visible, nodes ignore the pointer.
+  // While either is visible, nodes ignore the pointer: the settings popup and the level-1 lesson's
+  // overlay, handed by the scene's builders.
   engine::Ref<engine::GameObject> Setting, Tutorial;
   // A press that moves further than this share of the screen height is a drag, not a tap.
   float tapSlop = 0.02f;

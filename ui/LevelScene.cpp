@@ -154,6 +154,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
   GameObject* rate = ui_popups::BuildGlobalPopups(global, *lm);
+  if (LevelsMap* levelsMap = lm->LevelsMap->GetComponent<LevelsMap>())
+    if (engine::Transform* settings = global->transform().Find("Settings")) levelsMap->Setting = settings->gameObject();
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
