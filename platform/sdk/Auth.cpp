@@ -1,5 +1,6 @@
 #include "platform/sdk/Auth.h"
 
+#include "platform/engine/MainThread.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/RemoteAuth.h"
@@ -27,6 +28,49 @@ ServiceTask<void> User::UpdateUserProfileAsync(const UserProfile& profile) {
   if (!self || self.get() != this)
     return ServiceTask<void>::FromError(static_cast<int>(AuthError::NoSignedInUser), "This user is no longer signed in.");
   return service->UpdateUserProfileAsync(self, profile);
+}
+
+int Auth::AddStateChangedListener(std::function<void()> handler) {
+  int id = 0;
+  {
+    std::lock_guard lock(listenersMutex_);
+    id = nextListener_++;
+    listeners_[id] = std::move(handler);
+  }
+  // A new handler hears the current state once.
+  std::weak_ptr<Auth> weak = weak_from_this();
+  engine::MainThread::Post([weak, id] {
+    auto self = weak.lock();
+    if (!self) return;
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(self->listenersMutex_);
+      auto it = self->listeners_.find(id);
+      if (it == self->listeners_.end()) return;
+      fn = it->second;
+    }
+    fn();
+  });
+  return id;
+}
+
+void Auth::RemoveStateChangedListener(int id) {
+  std::lock_guard lock(listenersMutex_);
+  listeners_.erase(id);
+}
+
+void Auth::TellStateChanged() {
+  std::weak_ptr<Auth> weak = weak_from_this();
+  engine::MainThread::Post([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    std::vector<std::function<void()>> handlers;
+    {
+      std::lock_guard lock(self->listenersMutex_);
+      for (auto& [id, fn] : self->listeners_) handlers.push_back(fn);
+    }
+    for (auto& fn : handlers) fn();
+  });
 }
 
 ServiceTask<DependencyStatus> Auth::CheckAndFixDependenciesAsync() {

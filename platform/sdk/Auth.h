@@ -6,6 +6,7 @@
 // thread. A remote service would sit behind the same interface; LocalAuth keeps the accounts on
 // this machine.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -115,8 +116,8 @@ class Auth : public std::enable_shared_from_this<Auth> {
 
   // The handler runs on the main thread after every change of the signed-in user, and once soon
   // after it is added (as the service's current state). May be added from any thread.
-  virtual int AddStateChangedListener(std::function<void()> handler) = 0;
-  virtual void RemoveStateChangedListener(int id) = 0;
+  int AddStateChangedListener(std::function<void()> handler);
+  void RemoveStateChangedListener(int id);
 
   virtual ServiceTask<UserPtr> SignInWithEmailAndPasswordAsync(std::string email, std::string password) = 0;
   // Creates the account and signs it in.
@@ -128,6 +129,16 @@ class Auth : public std::enable_shared_from_this<Auth> {
   virtual ServiceTask<UserPtr> SignInWithCredentialAsync(Credential credential) = 0;
   virtual ServiceTask<void> UpdateUserProfileAsync(const UserPtr& user, UserProfile profile) = 0;
   virtual void SignOut() = 0;
+
+ protected:
+  // After the signed-in user changed: every handler runs on the main thread, each in turn, with
+  // the list as it is then.
+  void TellStateChanged();
+
+ private:
+  std::mutex listenersMutex_;
+  std::map<int, std::function<void()>> listeners_;
+  int nextListener_ = 1;
 };
 
 }  // namespace sdk

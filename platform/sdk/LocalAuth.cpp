@@ -422,47 +422,7 @@ void LocalAuth::SetCurrent(UserPtr user) {
     std::lock_guard lock(mutex_);
     current_ = std::move(user);
   }
-  // The handlers run on the main thread, each in turn, with the list as it is then.
-  std::weak_ptr<Auth> weak = weak_from_this();
-  engine::MainThread::Post([weak] {
-    auto self = std::static_pointer_cast<LocalAuth>(weak.lock());
-    if (!self) return;
-    std::vector<std::function<void()>> handlers;
-    {
-      std::lock_guard lock(self->mutex_);
-      for (auto& [id, fn] : self->listeners_) handlers.push_back(fn);
-    }
-    for (auto& fn : handlers) fn();
-  });
-}
-
-int LocalAuth::AddStateChangedListener(std::function<void()> handler) {
-  int id = 0;
-  {
-    std::lock_guard lock(mutex_);
-    id = nextListener_++;
-    listeners_[id] = handler;
-  }
-  // A new handler hears the current state once.
-  std::weak_ptr<Auth> weak = weak_from_this();
-  engine::MainThread::Post([weak, id] {
-    auto self = std::static_pointer_cast<LocalAuth>(weak.lock());
-    if (!self) return;
-    std::function<void()> fn;
-    {
-      std::lock_guard lock(self->mutex_);
-      auto it = self->listeners_.find(id);
-      if (it == self->listeners_.end()) return;
-      fn = it->second;
-    }
-    fn();
-  });
-  return id;
-}
-
-void LocalAuth::RemoveStateChangedListener(int id) {
-  std::lock_guard lock(mutex_);
-  listeners_.erase(id);
+  TellStateChanged();
 }
 
 ServiceTask<UserPtr> LocalAuth::SignInJob(std::function<UserPtr(Store&)> job) {

@@ -44,8 +44,6 @@ class LocalAuth final : public Auth {
   ~LocalAuth() override;
 
   UserPtr CurrentUser() const override;
-  int AddStateChangedListener(std::function<void()> handler) override;
-  void RemoveStateChangedListener(int id) override;
 
   ServiceTask<UserPtr> SignInWithEmailAndPasswordAsync(std::string email, std::string password) override;
   ServiceTask<UserPtr> CreateUserWithEmailAndPasswordAsync(std::string email, std::string password) override;
@@ -82,8 +80,6 @@ class LocalAuth final : public Auth {
   std::shared_ptr<Store> store_;
   mutable std::mutex mutex_;
   UserPtr current_;
-  std::map<int, std::function<void()>> listeners_;
-  int nextListener_ = 1;
   engine::WorkerThread worker_;  // last: joined before the rest goes
 };
 

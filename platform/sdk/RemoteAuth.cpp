@@ -48,49 +48,7 @@ void RemoteAuth::SetCurrent(UserPtr user) {
     std::lock_guard lock(mutex_);
     current_ = std::move(user);
   }
-  Tell();
-}
-
-void RemoteAuth::Tell() {
-  std::weak_ptr<Auth> weak = weak_from_this();
-  engine::MainThread::Post([weak] {
-    auto self = std::static_pointer_cast<RemoteAuth>(weak.lock());
-    if (!self) return;
-    std::vector<std::function<void()>> handlers;
-    {
-      std::lock_guard lock(self->mutex_);
-      for (auto& [id, fn] : self->listeners_) handlers.push_back(fn);
-    }
-    for (auto& fn : handlers) fn();
-  });
-}
-
-int RemoteAuth::AddStateChangedListener(std::function<void()> handler) {
-  int id = 0;
-  {
-    std::lock_guard lock(mutex_);
-    id = nextListener_++;
-    listeners_[id] = std::move(handler);
-  }
-  std::weak_ptr<Auth> weak = weak_from_this();
-  engine::MainThread::Post([weak, id] {
-    auto self = std::static_pointer_cast<RemoteAuth>(weak.lock());
-    if (!self) return;
-    std::function<void()> fn;
-    {
-      std::lock_guard lock(self->mutex_);
-      auto it = self->listeners_.find(id);
-      if (it == self->listeners_.end()) return;
-      fn = it->second;
-    }
-    fn();
-  });
-  return id;
-}
-
-void RemoteAuth::RemoveStateChangedListener(int id) {
-  std::lock_guard lock(mutex_);
-  listeners_.erase(id);
+  TellStateChanged();
 }
 
 ServiceTask<UserPtr> RemoteAuth::SignInCall(std::string path, Json body) {

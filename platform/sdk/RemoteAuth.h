@@ -19,8 +19,6 @@ class RemoteAuth final : public Auth {
   ~RemoteAuth() override;
 
   UserPtr CurrentUser() const override;
-  int AddStateChangedListener(std::function<void()> handler) override;
-  void RemoveStateChangedListener(int id) override;
 
   ServiceTask<UserPtr> SignInWithEmailAndPasswordAsync(std::string email, std::string password) override;
   ServiceTask<UserPtr> CreateUserWithEmailAndPasswordAsync(std::string email, std::string password) override;
@@ -36,13 +34,10 @@ class RemoteAuth final : public Auth {
   explicit RemoteAuth(std::shared_ptr<ServerConnection> server) : server_(std::move(server)) {}
   ServiceTask<UserPtr> SignInCall(std::string path, engine::Json body);
   void SetCurrent(UserPtr user);
-  void Tell();
 
   std::shared_ptr<ServerConnection> server_;
   mutable std::mutex mutex_;
   UserPtr current_;
-  std::map<int, std::function<void()>> listeners_;
-  int nextListener_ = 1;
   engine::WorkerThread worker_;  // last: joined before the rest goes
 };
 
