@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
                "The smallest password hash, for load tests only: never on a server players use");
   std::map<std::string, server::HttpLibrary> libraries{{"beast", server::HttpLibrary::Beast},
                                                        {"httplib", server::HttpLibrary::Httplib}};
-  app.add_option("--http", listen.library, "HTTP library: beast (Boost.Beast on Asio) or httplib (cpp-httplib)")
+  app.add_option("--http", listen.library, "HTTP library: httplib (cpp-httplib, a thread for each open connection) or beast (Boost.Beast on Asio, "
+                 "threads only for requests)")
       ->transform(CLI::CheckedTransformer(libraries))
-      ->default_str("beast");
+      ->default_str("httplib");
   app.add_flag("--access-log", listen.accessLog, "One line a request on stderr (method, path, status)");
   try {
     app.parse(argc, argv);
