@@ -171,6 +171,7 @@ class BeastTransport final : public Transport {
   Listen listen_;
   std::vector<std::unique_ptr<net::io_context>> loops_;
   std::size_t next_ = 0;
+  // On the first loop, which one thread runs: the accept handlers and Stop's close never touch it at once.
   tcp::acceptor acceptor_;
   ssl::context tls_;
   bool useTls_ = false, tlsValid_ = false;
