@@ -166,7 +166,7 @@ void GameSceneFlow::PassEveryLevel() {
   engine::Transform* levels = mapObject ? mapObject->transform().Find("Levels") : nullptr;
   const int count = levels ? static_cast<int>(levels->children().size()) : 0;
   for (int i = 1; i < count; ++i) player_->SaveLevelStarsCount(i, 1);
-  if (map_) LevelsMap::UpdateMapLevels();
+  if (map_) map_->UpdateMapLevels();
 }
 
 void GameSceneFlow::RewardUnpaid(RewardedAdsType reward) {
