@@ -76,6 +76,9 @@ void BM_HudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Instructions a frame: valgrind --tool=callgrind --toggle-collect='*RenderFromNothing*'.
+__attribute__((noinline)) void RenderFromNothing(sdl::OffscreenRenderer& shot) { shot.Render(); }
+
 // The frame drawn from nothing each time, as when everything on the screen changed (the first frame
 // of a screen), and the layers' shares: 0 everything, 1 without the popup, 2 without the popup and
 // the HUD, 3 with nothing but the background. The camera's background alternates between two
@@ -96,7 +99,7 @@ void BM_HudFrameLayers(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
   for (auto _ : state) {
     cam->backgroundColor = shades[++frame % 2];
-    shot.Render();
+    RenderFromNothing(shot);
   }
   state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
   state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());

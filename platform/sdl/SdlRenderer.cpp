@@ -249,12 +249,12 @@ void SdlRenderer::RasteriseAhead(const render::DrawList& list, bool damageOnly) 
         std::none_of(damage_.begin(), damage_.end(), [&](const SDL_Rect& r) { return Meets(r, newBoxes_[i]); }))
       continue;
     if (c.kind != render::DrawCommand::Kind::Picture || !c.sprite || c.sprite->pixels || !c.sprite->isVector()) continue;
-    const std::string file = c.sprite->file.string();
-    if (failed_.count(file)) continue;
+    const std::string& file = c.sprite->file.native();
+    if (!failed_.empty() && failed_.count(file)) continue;
     int w = 0, h = 0;
     RasterSize(*c.sprite, c.texturePixels, w, h);
     std::string key = RasterKey(file, w, h);
-    if (FindRaster(file, w, h) || rasteredAhead_.count(key)) continue;
+    if (textures_.count(key) || (!rasteredAhead_.empty() && rasteredAhead_.count(key)) || FindRaster(file, w, h)) continue;
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
     if (static_cast<int>(jobs.size()) >= rasterBudgetPerFrame) break;
     jobs.push_back({std::move(key), file, w, h});
@@ -288,8 +288,8 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     SDL_FreeSurface(view);
     return Insert(key, copy, s.pixels);
   }
-  const std::string file = s.file.string();
-  if (failed_.count(file)) return nullptr;
+  const std::string& file = s.file.native();
+  if (!failed_.empty() && failed_.count(file)) return nullptr;
   if (!s.isVector()) {
     if (auto it = textures_.find(file); it != textures_.end()) return use(it->second);
     const std::optional<std::string> bytes = engine::Assets::Read(file);

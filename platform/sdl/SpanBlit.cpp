@@ -253,8 +253,15 @@ SDL_Surface* SpanImage::View() const {
                                             SDL_PIXELFORMAT_ARGB8888);
 }
 
+namespace {
+const OtherBlitter* g_other = nullptr;
+}
+
+void UseOtherBlitter(const OtherBlitter* other) { g_other = other; }
+
 void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, SpanTint tint) const {
   if (tint.a == 0) return;
+  if (g_other && g_other->draw(*this, target, src0, x, y, tint)) return;
   SDL_Rect src = src0;
   // Clip the source to the image, then the placement to the target.
   if (src.x < 0) x -= src.x, src.w += src.x, src.x = 0;
@@ -340,6 +347,7 @@ void BlendConst(std::uint32_t* dst, int n, std::uint32_t rgb, std::uint32_t a) {
 }  // namespace
 
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
+  if (g_other && g_other->fill(target, rect, c)) return;
   SDL_Rect r = rect;
   if (r.x < 0) r.w += r.x, r.x = 0;
   if (r.y < 0) r.h += r.y, r.y = 0;
