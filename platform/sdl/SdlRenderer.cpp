@@ -611,29 +611,39 @@ bool SdlRenderer::StretchLikeSdl(const DrawCommand& c, Texture& t, const SDL_Rec
   const std::string key = "sdl:" + std::to_string(reinterpret_cast<std::uintptr_t>(t.spans.get())) + ":" +
                           std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
                           std::to_string(src.h) + ":" + std::to_string(at.w) + "x" + std::to_string(at.h);
-  auto it = sdlStretches_.find(key);
-  if (it == sdlStretches_.end()) {
+  // Kept only when drawn two frames running (a piece holding its size): a size that changes every
+  // frame (a popup opening) would leave a stretch per frame behind, as SDL does not.
+  SDL_Surface* stretched = nullptr;
+  bool kept = false;
+  stretchesAsked_.insert(key);
+  if (auto it = sdlStretches_.find(key); it != sdlStretches_.end()) {
+    it->second.lastUsed = frame_;
+    stretched = it->second.surface;
+    kept = true;
+  } else {
     SDL_Surface* from = t.spans->View();
-    SDL_Surface* to = from ? SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    stretched = from ? SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     SDL_Rect part = src;
-    const bool ok = to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
+    const bool ok = stretched && SDL_SoftStretchLinear(from, &part, stretched, nullptr) == 0;
     if (from) SDL_FreeSurface(from);
     if (!ok) {
-      if (to) SDL_FreeSurface(to);
+      if (stretched) SDL_FreeSurface(stretched);
       return false;
     }
-    SDL_SetSurfaceBlendMode(to, SDL_BLENDMODE_BLEND);
-    it = sdlStretches_.emplace(key, SdlStretch{to, t.spans, frame_}).first;
-    stats_.textureBytes += std::size_t(at.w) * at.h * 4;
+    SDL_SetSurfaceBlendMode(stretched, SDL_BLENDMODE_BLEND);
+    if (stretchesAskedBefore_.count(key)) {
+      sdlStretches_.emplace(key, SdlStretch{stretched, t.spans, frame_});
+      stats_.textureBytes += std::size_t(at.w) * at.h * 4;
+      kept = true;
+    }
   }
-  it->second.lastUsed = frame_;
   FlushSdl();
-  SDL_Surface* stretched = it->second.surface;
   SDL_SetSurfaceColorMod(stretched, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetSurfaceAlphaMod(stretched, Byte(c.color.a));
   SDL_SetClipRect(target_, &clip_);
   SDL_Rect place = at;
   SDL_BlitSurface(stretched, nullptr, target_, &place);
+  if (!kept) SDL_FreeSurface(stretched);
   SDL_SetClipRect(target_, nullptr);
   return true;
 }
