@@ -282,11 +282,10 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     const std::string key = "px:" + std::to_string(reinterpret_cast<std::uintptr_t>(s.pixels.get()));
     if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
     const int w = static_cast<int>(s.textureSize.x), h = static_cast<int>(s.textureSize.y);
+    // Insert copies the pixels (and the sprite's are kept alive besides): a view is enough.
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels->data()), w, h, 32,
                                                            w * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* copy = view ? SDL_DuplicateSurface(view) : nullptr;
-    SDL_FreeSurface(view);
-    return Insert(key, copy, s.pixels);
+    return Insert(key, view, s.pixels);
   }
   const std::string& file = s.file.native();
   if (!failed_.empty() && failed_.count(file)) return nullptr;

@@ -222,6 +222,25 @@ std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::
 
 std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
   if (!surface || surface->w > 65535) return nullptr;
+  // ARGB or RGBA (the rasteriser's) read straight into the pixels: a converted copy of a large
+  // picture (a background) is megabytes more at the moment a screen's pictures are made.
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) && !SDL_MUSTLOCK(surface)) {
+    std::vector<std::uint32_t> pixels(std::size_t(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      std::uint32_t* out = &pixels[std::size_t(y) * surface->w];
+      if (format == SDL_PIXELFORMAT_ARGB8888) {
+        std::memcpy(out, row, std::size_t(surface->w) * 4);
+      } else {
+        for (int x = 0; x < surface->w; ++x) {
+          const std::uint32_t p = row[x];
+          out[x] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+        }
+      }
+    }
+    return FromPixels(surface->w, surface->h, std::move(pixels));
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return nullptr;
   std::vector<std::uint32_t> pixels(std::size_t(argb->w) * argb->h);
