@@ -76,7 +76,11 @@ int RecordingAudioOutput::PlayCount(const std::string& clip) const {
 }
 
 AudioOutput& Audio::output() { return *Output(); }
-void Audio::SetOutput(std::shared_ptr<AudioOutput> out) { Output() = out ? std::move(out) : Recorder(); }
+void Audio::SetOutput(std::shared_ptr<AudioOutput> out) {
+  const bool device = out != nullptr;
+  Output() = device ? std::move(out) : Recorder();
+  if (device) AudioSource::ReplayLoops();
+}
 RecordingAudioOutput& Audio::recorder() { return *Recorder(); }
 float Audio::listenerVolume() { return g_listenerVolume; }
 void Audio::SetListenerVolume(float v) { g_listenerVolume = std::clamp(v, 0.0f, 1.0f); }
@@ -141,6 +145,12 @@ void AudioSource::OnDisable() {
   for (auto& [v, end] : oneShots_)
     if (end > engine::Time::unscaledTime()) Audio::output().Stop(v);
   oneShots_.clear();
+}
+
+void AudioSource::ReplayLoops() {
+  for (AudioSource* s : Sources())
+    if (s->voice_ && s->loop && s->clip)
+      Audio::output().Play({s->voice_, s->clip, s->sentVolume_, true, false, s->gameObject() ? s->gameObject()->name() : ""});
 }
 
 void AudioSource::SyncAll() {

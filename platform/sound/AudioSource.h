@@ -62,7 +62,8 @@ class RecordingAudioOutput : public AudioOutput {
 
 class Audio {
  public:
-  // Where sources send their sound; the recorder until a backend installs its output.
+  // Where sources send their sound; the recorder until a backend installs its output. A device
+  // installed late (after the first picture) is handed the looping clips already playing.
   static AudioOutput& output();
   static void SetOutput(std::shared_ptr<AudioOutput> out);
   // The recorder that is the output by default (also kept when another output is set).
@@ -95,6 +96,8 @@ class AudioSource : public engine::Behaviour {
 
   // Sends volume changes of playing sources to the output (a system does this every frame).
   static void SyncAll();
+  // Plays every looping clip that is playing again on the current output, from its start.
+  static void ReplayLoops();
 
  private:
   float EffectiveVolume(float scale = 1.0f) const;

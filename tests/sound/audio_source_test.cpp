@@ -69,6 +69,36 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheMainClipAlone) {
   EXPECT_TRUE(rec().events().back().oneShot);
 }
 
+// The window opens its sound device after the first picture, when the scene's music already plays.
+TEST_F(AudioSourceTest, ADeviceInstalledLateGetsTheLoopsAlreadyPlaying) {
+  source->clip = clip;
+  source->loop = true;
+  source->volume = 0.5f;
+  source->Play();
+  auto* effect = GameObject::Create("Click")->AddComponent<AudioSource>();
+  effect->playOnAwake = false;
+  effect->clip = AudioClip::Tone("click", 900, 2.0f);
+  effect->Play();
+  auto* stopped = GameObject::Create("Old")->AddComponent<AudioSource>();
+  stopped->playOnAwake = false;
+  stopped->clip = clip;
+  stopped->loop = true;
+  stopped->Play();
+  stopped->Stop();
+
+  auto device = std::make_shared<RecordingAudioOutput>();
+  Audio::SetOutput(device);
+  ASSERT_EQ(device->events().size(), 1u);  // the loop only: not the one-off clip, not the stopped loop
+  const AudioEvent& e = device->events()[0];
+  EXPECT_EQ(e.source, "MusicBase");
+  EXPECT_TRUE(e.loop);
+  EXPECT_FLOAT_EQ(e.volume, 0.5f);
+  source->Stop();
+  EXPECT_EQ(device->events().back().kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(device->events().back().voice, e.voice);
+  Audio::SetOutput(nullptr);
+}
+
 TEST_F(AudioSourceTest, VolumeMuteAndListenerReachThePlayingClip) {
   source->clip = clip;
   source->loop = true;
