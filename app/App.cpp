@@ -254,8 +254,8 @@ void OpenSound() {
 // A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
 // scenario that replays it does (sim/Recorder.h).
 constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
-// A scene that draws nothing for this many frames still gets its sound.
-constexpr long kSoundAtLatestFrame = 30;
+// A scene that draws nothing for this many frames (two seconds) still gets its sound.
+constexpr long kSoundAtLatestFrame = 120;
 
 int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   std::string why;

@@ -1,6 +1,7 @@
 #include "platform/sound/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -95,8 +96,8 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
   // Destroying a playing source silences it.
   if (voice_) Audio::output().Stop(voice_);
-  for (auto& [v, end] : oneShots_)
-    if (end > engine::Time::unscaledTime()) Audio::output().Stop(v);
+  for (const OneShot& o : oneShots_)
+    if (o.End().value_or(INFINITY) > engine::Time::unscaledTime()) Audio::output().Stop(o.voice);
   auto& s = Sources();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
 }
@@ -125,10 +126,16 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
   if (!c) return;
   const VoiceId v = g_nextVoice++;
   const double now = engine::Time::unscaledTime();
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](auto& p) { return p.second <= now; }),
+  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                 [&](const OneShot& o) { return o.End().value_or(INFINITY) <= now; }),
                   oneShots_.end());
-  oneShots_.emplace_back(v, now + c->length());
+  oneShots_.push_back({v, c, now});
   Audio::output().Play({v, c, EffectiveVolume(volumeScale), false, true, gameObject() ? gameObject()->name() : ""});
+}
+
+std::optional<double> AudioSource::OneShot::End() const {
+  if (const std::optional<float> length = clip->lengthIfKnown()) return start + *length;
+  return std::nullopt;
 }
 
 bool AudioSource::isPlaying() const {
@@ -142,8 +149,8 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
   Stop();
-  for (auto& [v, end] : oneShots_)
-    if (end > engine::Time::unscaledTime()) Audio::output().Stop(v);
+  for (const OneShot& o : oneShots_)
+    if (o.End().value_or(INFINITY) > engine::Time::unscaledTime()) Audio::output().Stop(o.voice);
   oneShots_.clear();
 }
 

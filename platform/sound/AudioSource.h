@@ -5,6 +5,7 @@
 // mixes them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,14 @@ class AudioSource : public engine::Behaviour {
   VoiceId voice_ = 0;
   double startedAt_ = 0;
   float sentVolume_ = -1;
-  std::vector<std::pair<VoiceId, double>> oneShots_;  // voice, end time
+  struct OneShot {
+    VoiceId voice;
+    AudioClipPtr clip;
+    double start;
+    // Its end, once the clip's length is known (a clip still being made does not hold up the play).
+    std::optional<double> End() const;
+  };
+  std::vector<OneShot> oneShots_;
 };
 
 }  // namespace sound

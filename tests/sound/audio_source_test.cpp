@@ -177,8 +177,16 @@ TEST_F(AudioSourceTest, LaterClipsAreMadeOnceOnFirstUse) {
   EXPECT_EQ(made, 1);
 
   auto unknown = AudioClip::Later("pop", 1, 44100, make(441));
+  // Played as a one-shot before it is made (a level's first sound while the bank is still being
+  // made): the play is not held up making it, and hiding the source still stops it.
+  source->PlayOneShot(unknown);
+  EXPECT_EQ(unknown->lengthIfKnown(), std::nullopt);
+  EXPECT_EQ(made, 1);
+  source->gameObject()->SetActive(false);
+  EXPECT_EQ(rec().events().back().kind, AudioEvent::Kind::Stop);
   EXPECT_NEAR(unknown->length(), 0.01f, 1e-6f);
   EXPECT_EQ(made, 2);
+  EXPECT_NEAR(unknown->lengthIfKnown().value_or(0), 0.01f, 1e-6f);
 
   auto broken = AudioClip::Later("short", 1, 22050, make(10), 100);
   EXPECT_EQ(broken->data(), std::vector<float>(100, 0.0f));
