@@ -1,6 +1,6 @@
 #pragma once
 // The account screen: a window over the menu ("Account") with the four account panels, the message
-// box and the busy overlay, run by a FirebaseController on the canvas that holds the window (so it
+// box and the busy overlay, run by an AccountController on the canvas that holds the window (so it
 // hands over a restored session every frame, whether the window is open or not).
 #include <functional>
 #include <optional>
@@ -10,12 +10,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/LocalIdentity.h"
 
-class FirebaseController;
+class AccountController;
 
 namespace quince::app {
 
 struct AccountScreen {
-  engine::Ref<FirebaseController> controller;
+  engine::Ref<AccountController> controller;
   engine::Ref<engine::GameObject> window;
   void Open() const;
 };

@@ -8,7 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "services/AdObjects.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "services/MenuAds.h"
 #include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
@@ -37,7 +37,7 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
 
 // The record, the banks and the ads live on across scenes; returns the music bank's source.
 sound::AudioSource* EnsureLongLivedObjects() {
-  if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+  if (!RecordStore::instance) GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   EnsureSaveNotice();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
   EnsureAdObjects();

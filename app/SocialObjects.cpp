@@ -10,11 +10,11 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/AvatarManager.h"
-#include "services/FacebookManager.h"
-#include "services/FirebaseDB.h"
+#include "services/SocialController.h"
+#include "services/RecordStore.h"
 #include "services/FriendAvatar.h"
-#include "services/LeadboardManager.h"
-#include "services/Offlineleadboard.h"
+#include "services/LeaderboardPanel.h"
+#include "services/LocalBestScore.h"
 #include "services/PlayerAvatar.h"
 #include "session/LevelManager.h"
 #include "ui/DrawnOnTop.h"
@@ -65,7 +65,7 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
   GameObject* row = GameObject::Create("Row", parent);
   row->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, 0}, {400, 58});
   row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244, 230);
-  auto* entry = row->AddComponent<LeadboardObject>();
+  auto* entry = row->AddComponent<LeaderboardRow>();
   entry->place = RowLabel(row, "Place", {0, 0.5f}, 10, 36, render::TextAnchor::MiddleCenter);
   entry->icon = kit::Picture(kit::Element("Icon", row, {0, 0.5f}, {52, 0}, {46, 46}), "");
   entry->icon->SetEnabled(false);
@@ -87,7 +87,7 @@ render::Button* SocialButton(GameObject* bar, const char* name, const char* capt
 }
 
 // Log in, log out and Share at the foot of the map, with the word that a post went out.
-void BuildSocialBar(GameObject* map, FacebookManager* social) {
+void BuildSocialBar(GameObject* map, SocialController* social) {
   GameObject* canvasObj = kit::ScreenCanvas("SocialBar", 3);
   canvasObj->transform().SetParent(&map->transform());
   GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
@@ -124,7 +124,7 @@ GameObject* BuildLeaderboard(GameObject* global) {
       render::FontFace::Display;
   render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
   GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
-  auto* leaderboard = list->AddComponent<LeadboardManager>();
+  auto* leaderboard = list->AddComponent<LeaderboardPanel>();
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   leaderboard->title = level;
   leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
@@ -141,7 +141,7 @@ GameObject* BuildLeaderboard(GameObject* global) {
 void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
   engine::Transform* panel = levelPopup->transform().Find("Image");
   GameObject* board = kit::Element("Scores", panel ? panel->gameObject() : levelPopup, {0.5f, 0}, {0, -70}, {460, 56});
-  auto* best = board->AddComponent<Offlineleadboard>();
+  auto* best = board->AddComponent<LocalBestScore>();
   GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
   kit::Label(kit::Element("Caption", slot, {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24)->alignment =
@@ -158,8 +158,8 @@ void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
 
 int TotalBestScore() {
   int total = 0;
-  if (FirebaseDB::instance)
-    for (const UScores& entry : FirebaseDB::instance->data.Uscore) total += std::max(0, entry.score);
+  if (RecordStore::instance)
+    for (const UScores& entry : RecordStore::instance->data.Uscore) total += std::max(0, entry.score);
   return total;
 }
 
@@ -172,7 +172,7 @@ void AddSocialObjects(LevelManager& session) {
   RegisterSocialTemplates();
   GameObject* holder = GameObject::Find("InitScript");
   if (!holder) holder = GameObject::Create("InitScript");
-  auto* social = holder->AddComponent<FacebookManager>();
+  auto* social = holder->AddComponent<SocialController>();
   // Shared from the map, where no level is being played: the player's best scores added up.
   social->scoreToShare = [] { return TotalBestScore(); };
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "map/LevelsMap.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 void Level::Start() {
-  if (FirebaseDB::instance)
-    for (const UScores& s : FirebaseDB::instance->data.Uscore)
+  if (RecordStore::instance)
+    for (const UScores& s : RecordStore::instance->data.Uscore)
       if (s.level == number - 1 && s.score >= 1) {
         if (lockimage) lockimage->SetActive(false);
         if (label) label->text = std::to_string(number);

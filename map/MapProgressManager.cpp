@@ -4,19 +4,19 @@
 
 #include "platform/engine/PlayerPrefs.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 
 int StoredMapProgressManager::LoadLevelStarsCount(int level) {
-  if (FirebaseDB::instance)
-    for (const ULevelsStars& s : FirebaseDB::instance->data.ULevelStars)
+  if (RecordStore::instance)
+    for (const ULevelsStars& s : RecordStore::instance->data.ULevelStars)
       if (s.levelNo == level) return s.stars;
   return engine::PlayerPrefs::GetInt(InitScript::GetLevelKey(level), 0);
 }
 
 void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
   engine::PlayerPrefs::SetInt(InitScript::GetLevelKey(level), starsCount);
-  FirebaseDB* db = FirebaseDB::instance;
+  RecordStore* db = RecordStore::instance;
   if (!db) return;
   for (ULevelsStars& s : db->data.ULevelStars)
     if (s.levelNo == level) s.stars = starsCount;
@@ -33,7 +33,7 @@ void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
 // The record is read before the key, so its entry is cleared too (in memory; the next save keeps it).
 void StoredMapProgressManager::ClearLevelProgress(int level) {
   engine::PlayerPrefs::DeleteKey(InitScript::GetLevelKey(level));
-  if (FirebaseDB::instance)
-    for (ULevelsStars& s : FirebaseDB::instance->data.ULevelStars)
+  if (RecordStore::instance)
+    for (ULevelsStars& s : RecordStore::instance->data.ULevelStars)
       if (s.levelNo == level) s.stars = 0;
 }

@@ -2,14 +2,14 @@
 
 #include "platform/engine/WallClock.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 namespace {
 
-GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
+GameData* Record() { return RecordStore::instance ? &RecordStore::instance->data : nullptr; }
 
 void SaveRecord() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
 }
 
 }  // namespace

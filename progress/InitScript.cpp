@@ -15,17 +15,17 @@
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
 #include "progress/MapCalls.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 using engine::Debug;
 using engine::GameObject;
 
 namespace {
 
-GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
+GameData* Record() { return RecordStore::instance ? &RecordStore::instance->data : nullptr; }
 
 void SaveRecord() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ void InitScript::Awake() {
   Instance = this;
   GameData* rec = Record();
   progress_->Load(rec, [](bool withPreferences) {
-    if (!FirebaseDB::instance || FirebaseDB::instance->isTest) return;
-    FirebaseDB::instance->SaveUserData();
+    if (!RecordStore::instance || RecordStore::instance->isTest) return;
+    RecordStore::instance->SaveUserData();
     if (withPreferences) engine::PlayerPrefs::Save();
   });
   for (std::size_t t = 0; t < dailyRewardedShown.size(); ++t) {
@@ -63,9 +63,9 @@ void InitScript::Awake() {
     MusicBase::RestoreVolume(*rec);
   }
   enableUnityAds = false;
-  enableChartboostAds = false;
+  enableSecondNetworkAds = false;
   // The social manager and the ad request are added here by the services that own them.
-  enableGoogleMobileAds = true;
+  enableAds = true;
   // All popups start closed.
   if (canvas)
     for (GameObject* child : canvas->transform().children()) child->SetActive(false);
@@ -163,7 +163,7 @@ void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventAr
 }
 
 void InitScript::Returnmain() {
-  if (QUITPANNEL) QUITPANNEL->SetActive(true);
+  if (QuitPanel) QuitPanel->SetActive(true);
   ShowRectAd();
   HideBannerAd();
 }
@@ -175,17 +175,17 @@ void InitScript::NOQUIT() {
   ShowBannerAd();
 }
 
-bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activeSelf(); }
+bool InitScript::quitPanelShown() const { return QuitPanel && QuitPanel->activeSelf(); }
 
 void InitScript::OnBackOnMap() {
-  if (!QUITPANNEL) return QUIT();
+  if (!QuitPanel) return QUIT();
   // Another popup open on the map takes the back key itself (it closes).
   if (engine::GameObject* canvas = popups.get())
     for (engine::GameObject* child : canvas->transform().children())
-      if (child != QUITPANNEL.get() && child->activeSelf()) return;
+      if (child != QuitPanel.get() && child->activeSelf()) return;
   if (quitPanelShown()) {
     NOQUIT();
-    QUITPANNEL->SetActive(false);
+    QuitPanel->SetActive(false);
   } else {
     Returnmain();
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The player-state object of the game scene: it loads the player's progress (lives, gems, boost
-// stock: PlayerProgress) from the record (FirebaseDB::instance->data), which is saved after every
+// stock: PlayerProgress) from the record (RecordStore::instance->data), which is saved after every
 // change unless the holder is in test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
 // and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
 #include <array>
@@ -62,7 +62,7 @@ class InitScript : public engine::Behaviour {
   // The rating popup, hidden until ShowRate (made from "Prefabs/Rate" when that template exists).
   engine::Ref<engine::GameObject> rate;
   // The panel that asks before the game quits.
-  engine::Ref<engine::GameObject> QUITPANNEL;
+  engine::Ref<engine::GameObject> QuitPanel;
   // Shows the account name.
   engine::Ref<render::Text> usernameTxt;
 
@@ -72,9 +72,9 @@ class InitScript : public engine::Behaviour {
   RewardedAdsTime dailyRewardedFrequencyTime = RewardedAdsTime::Day;
   std::array<int, 3> dailyRewardedShown{};
   std::array<date_text::TimePoint, 3> dailyRewardedShownDate{};
-  RewardedAdsType currentReward = RewardedAdsType::GetLifes;
-  bool enableGoogleMobileAds = true;
-  bool enableChartboostAds = false;
+  RewardedAdsType currentReward = RewardedAdsType::GetLives;
+  bool enableAds = true;
+  bool enableSecondNetworkAds = false;
   bool enableUnityAds = false;
   std::string lastResponse;
   std::string status = "Ready";
@@ -83,7 +83,7 @@ class InitScript : public engine::Behaviour {
   int GetLife() { return progress_->GetLife(); }
   void AddLife(int count) { progress_->AddLife(count); }
   void SpendLife(int count) { progress_->SpendLife(count); }
-  void RestoreLifes() { progress_->RestoreLifes(); }
+  void RestoreLives() { progress_->RestoreLives(); }
   void SetGems(int count) { progress_->SetGems(count); }
   void AddGems(int count) { progress_->AddGems(count); }
   // Callers compare the gems with the price first; a spend above the balance is refused. A spend
@@ -99,7 +99,7 @@ class InitScript : public engine::Behaviour {
 
   // ---- ads (InitScriptAds.cpp): the interstitial rules and the rewarded-video policy ----
   std::vector<AdEvents> adsEvents;
-  sdk::AdRequest requestAdmob;
+  sdk::AdRequest adRequest;
   // Told of every session state: counts the rules of that state and asks for their ad kinds.
   void CheckAdsEvents(GameState state);
   void ShowAdByType(AdType adType);

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 #include "services/FriendAvatar.h"
 
 void AvatarManager::Awake() { instance = this; }
@@ -14,7 +14,7 @@ void AvatarManager::OnDestroy() {
 }
 
 void AvatarManager::CheckFriendsList() {
-  for (const FriendPtr& f : FacebookManager::Friends) CreateAvatar(f);
+  for (const FriendPtr& f : SocialController::Friends) CreateAvatar(f);
 }
 
 void AvatarManager::CreateAvatar(const FriendPtr& friendData) {

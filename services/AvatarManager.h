@@ -1,5 +1,5 @@
 #pragma once
-// Friends' avatars on the map: one per friend in FacebookManager::Friends, made from the template
+// Friends' avatars on the map: one per friend in SocialController::Friends, made from the template
 // "Prefabs/FriendAvatar" under this object and kept in the friend's record for reuse.
 #include <vector>
 

@@ -22,7 +22,7 @@
 #include "progress/PlayerProgressOwner.h"
 #include "progress/ProgressView.h"
 #include "services/AdSettings.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -82,7 +82,7 @@ void AddLevelRequest(int level) {
 
 void RequestLevel(int level) {
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  if (FirebaseDB::instance) FirebaseDB::instance->data.UOpenedLevelTest = std::to_string(level);
+  if (RecordStore::instance) RecordStore::instance->data.UOpenedLevelTest = std::to_string(level);
 }
 
 LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
@@ -91,8 +91,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   ui_hud::RegisterTemplates();
   render::EventSystem::InstallOnce();
 
-  if (!FirebaseDB::instance) {
-    auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+  if (!RecordStore::instance) {
+    auto* db = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
     db->isTest = options.testRecord;
   }
   EnsureSaveNotice();
@@ -174,7 +174,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The views of the progress, once the player object has closed the popups.
   for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;
-  player->QUITPANNEL = quitPanel;
+  player->QuitPanel = quitPanel;
   player->dailyRewardedFrequency = ad_settings::dailyRewardedFrequency;
   return lm;
 }

@@ -17,7 +17,7 @@ bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf
 int StarsShown(MapLevel& n) { return On(n.Star1) + On(n.Star2) + On(n.Star3); }
 
 void GiveStars(int level, int stars) {
-  for (auto& s : FirebaseDB::instance->data.ULevelStars)
+  for (auto& s : RecordStore::instance->data.ULevelStars)
     if (s.levelNo == level) s.stars = stars;
 }
 

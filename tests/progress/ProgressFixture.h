@@ -9,7 +9,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/WallClock.h"
-#include "progress/LIFESAddCounter.h"
+#include "progress/LivesRefillLabel.h"
 #include "session/SessionFixture.h"
 
 namespace quince::test {
@@ -34,8 +34,8 @@ class ProgressTest : public SessionTest {
   engine::Vec2 ScreenOfNode(int n) {
     return engine::Camera::main()->WorldToScreenPoint(node(n).transform().position()).xy();
   }
-  LIFESAddCounter& refillLabel() {
-    return *LevelsMap::_instance->gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LIFESAddCounter>();
+  LivesRefillLabel& refillLabel() {
+    return *LevelsMap::_instance->gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LivesRefillLabel>();
   }
   std::string refillText() { return refillLabel().text->text; }
   // Hides and shows the map, as returning to it from a level does.

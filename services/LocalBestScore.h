@@ -4,7 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/render/Graphic.h"
 
-class Offlineleadboard : public engine::Behaviour {
+class LocalBestScore : public engine::Behaviour {
  public:
   engine::Ref<render::Text> label;
 

@@ -15,9 +15,9 @@
 #include "services/FriendData.h"
 #include "services/PlayerAvatar.h"
 
-class FacebookManager : public engine::Behaviour {
+class SocialController : public engine::Behaviour {
  public:
-  static inline engine::Ref<FacebookManager> THIS;
+  static inline engine::Ref<SocialController> THIS;
   static inline std::string userID;
   // Known friends; one list for the whole run.
   static inline std::vector<FriendPtr> Friends;
