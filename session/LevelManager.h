@@ -90,6 +90,8 @@ class LevelManager : public engine::Behaviour,
 
   // Reads "OpenLevel" and loads that level. False when it cannot be played; levelLoadError says why.
   bool LoadLevel();
+  // Loads level `number` (0 is level 1).
+  bool LoadLevel(int number);
   bool LoadDataFromLocal(int level);
   bool ProcessGameDataFromString(const std::string& mapText);
   // Resets the counters and the active boost, leaves the map, loads the level, counts its jelly and
@@ -287,9 +289,6 @@ class LevelManager : public engine::Behaviour,
 
   // ---- what the player state asks (LevelSession) ----
   const char* StateName() const override;
-  bool OfferingMoreMoves() const override { return GameStatus == GameState::PreFailed; }
-  int LevelNumber() const override { return currentLevel; }
-  bool LoadChosenLevel() override { return LoadLevel(); }
   bool InAppsEnabled() const override { return enableInApps; }
 
   void Awake() override;

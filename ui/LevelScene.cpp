@@ -91,8 +91,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   ui_hud::RegisterTemplates();
   render::EventSystem::InstallOnce();
 
-  if (!RecordStore::instance) {
-    auto* db = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
+  // The holder of the player's record; one made here may wake only once the scene is built.
+  RecordStore* db = RecordStore::instance;
+  if (!db) {
+    db = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
     db->isTest = options.testRecord;
   }
   EnsureSaveNotice();
@@ -139,6 +141,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   std::string mapError;
   if (LevelsMap* levelsMap = BuildLevelsMap(cam, mapError)) {
     lm->LevelsMap = levelsMap->gameObject();
+    if (auto* stored = dynamic_cast<StoredMapProgressManager*>(LevelsMap::_mapProgressManager.get())) {
+      stored->db = db;
+      stored->session = lm;
+    }
   } else {
     engine::Debug::LogError("The level map cannot be built: " + mapError);
     lm->LevelsMap = BuildMapStandIn();
@@ -148,6 +154,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
   GameObject* rate = ui_popups::BuildGlobalPopups(global, *lm);
+  if (LevelsMap* levelsMap = lm->LevelsMap->GetComponent<LevelsMap>())
+    if (engine::Transform* settings = global->transform().Find("Settings")) levelsMap->Setting = settings->gameObject();
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
@@ -159,6 +167,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   {
     engine::Engine::ConstructionScope wakeWithTheProgress;
     player = GameObject::Create("InitScript")->AddComponent<InitScript>();
+    player->db = db;
     player->SetProgress(progress);
     player->SetSession(lm);
     player->popups = global;
