@@ -262,7 +262,7 @@ TEST_F(ProgressTest, LevelButtonOpensAfterAScoreAndShowsItsStars) {
   for (int k = 1; k <= 3; ++k) engine::GameObject::Create("Star" + std::to_string(k), &go->transform())->SetActive(false);
   auto* button = go->AddComponent<Level>();
   button->number = 3;
-  button->db = FirebaseDB::instance;
+  button->db = RecordStore::instance;
   button->lockimage = lock;
   button->label = label;
   StepFrames(1);
