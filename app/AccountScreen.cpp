@@ -10,6 +10,7 @@
 #include "services/IdentityChooser.h"
 #include "services/PlayerAvatar.h"
 #include "services/ProfileLabels.h"
+#include "services/RecordStore.h"
 #include "ui/PopupLook.h"
 
 namespace quince::app {
@@ -144,9 +145,11 @@ void BuildProfile(GameObject* window, AccountController* c) {
   kit::Picture(frame, "Sprites/Avatars/player");
   GameObject* photo = kit::Element("Photo", frame, {0.5f, 0.5f}, {0, 0}, {150, 150});
   auto* avatar = photo->AddComponent<PlayerAvatar>();
+  avatar->store = c->store;
   avatar->image = kit::Picture(photo, "");
   avatar->image->SetEnabled(false);  // until a picture has arrived
   auto* labels = p->AddComponent<ProfileLabels>();
+  labels->store = c->store;
   labels->nameLabel = Caption(p, "Name", "", 30, 34);
   labels->nameLabel->fontStyle = render::FontStyle::Bold;
   labels->emailLabel = Caption(p, "Email", "", -20, 24);
@@ -204,10 +207,11 @@ void AccountScreen::Open() const {
   if (window) window->SetActive(true);
 }
 
-AccountScreen BuildAccountScreen(GameObject* canvas) {
+AccountScreen BuildAccountScreen(GameObject* canvas, RecordStore* store) {
   AccountScreen screen;
   // On the canvas itself, which stays active: the window is one of its popups and may be closed.
   auto* c = canvas->AddComponent<AccountController>();
+  c->store = store;
 
   GameObject* window = Blocker(canvas, account_names::kWindow);
   GameObject* frame = kit::Element("Frame", window, {0.5f, 0.5f}, {0, 0}, {480, 720});

@@ -11,6 +11,7 @@
 #include "platform/sdk/LocalIdentity.h"
 
 class AccountController;
+class RecordStore;
 
 namespace quince::app {
 
@@ -21,8 +22,8 @@ struct AccountScreen {
 };
 
 // Builds the screen on `canvas` (a screen canvas over the menu, which stays active), with the login
-// panel shown and the window closed.
-AccountScreen BuildAccountScreen(engine::GameObject* canvas);
+// panel shown and the window closed; the screen copies the signed-in identity into `store`'s record.
+AccountScreen BuildAccountScreen(engine::GameObject* canvas, RecordStore* store);
 
 // The names the scenario runner and the gallery find the screen's parts by.
 namespace account_names {

@@ -16,6 +16,7 @@
 #include "services/LeaderboardPanel.h"
 #include "services/LocalBestScore.h"
 #include "services/PlayerAvatar.h"
+#include "progress/InitScript.h"
 #include "session/LevelManager.h"
 #include "ui/DrawnOnTop.h"
 #include "ui/GUIEvents.h"
@@ -103,6 +104,7 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
   auto* avatar = me->AddComponent<PlayerAvatar>();
   avatar->image = kit::Picture(me, "");
   avatar->image->SetEnabled(false);
+  avatar->store = social->store;
   social->playerAvatar = avatar;
   render::Text* notice = kit::Label(kit::Element("Shared", canvasObj, {1, 0}, {-16, 92}, {200, 44}), "", 30);
   notice->SetEnabled(false);
@@ -112,7 +114,7 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
 }
 
 // The friends' best scores on the open level: a popup of its own over the level popup.
-GameObject* BuildLeaderboard(GameObject* global) {
+GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
   GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
   popup->GetComponent<render::RectTransform>()->FillParent();
   popup->AddComponent<DrawnOnTop>();
@@ -125,6 +127,7 @@ GameObject* BuildLeaderboard(GameObject* global) {
   render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
   GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
   auto* leaderboard = list->AddComponent<LeaderboardPanel>();
+  leaderboard->store = store;
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   leaderboard->title = level;
   leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
@@ -138,10 +141,11 @@ GameObject* BuildLeaderboard(GameObject* global) {
 
 // Under the level popup's panel (so it opens and closes with it): the best score kept for the
 // open level, and the way to the friends'.
-void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
+void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard, RecordStore* store) {
   engine::Transform* panel = levelPopup->transform().Find("Image");
   GameObject* board = kit::Element("Scores", panel ? panel->gameObject() : levelPopup, {0.5f, 0}, {0, -70}, {460, 56});
   auto* best = board->AddComponent<LocalBestScore>();
+  best->store = store;
   GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
   kit::Label(kit::Element("Caption", slot, {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24)->alignment =
@@ -172,18 +176,22 @@ void AddSocialObjects(LevelManager& session) {
   RegisterSocialTemplates();
   GameObject* holder = GameObject::Find("InitScript");
   if (!holder) holder = GameObject::Create("InitScript");
+  // The record holder the scene's root handed the player object (it may not have woken yet).
+  const InitScript* player = holder->GetComponent<InitScript>();
+  RecordStore* store = player && player->db ? player->db.get() : RecordStore::instance;
   auto* social = holder->AddComponent<SocialController>();
+  social->store = store;
   // Shared from the map, where no level is being played: the player's best scores added up.
   social->scoreToShare = [] { return TotalBestScore(); };
 
   if (GameObject* map = session.LevelsMap.get()) {
     BuildSocialBar(map, social);
     GameObject* avatars = GameObject::Create("FriendAvatars", &map->transform());
-    avatars->AddComponent<AvatarManager>();
+    social->avatars = avatars->AddComponent<AvatarManager>();
   }
   GameObject* global = GameObject::Find("CanvasGlobal");
   GameObject* levelPopup = LevelManager::GlobalPopup("MenuPlay");
-  if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global));
+  if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global, store), store);
 }
 
 }  // namespace quince::app

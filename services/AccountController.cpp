@@ -108,7 +108,7 @@ void AccountController::AuthStateChanged() {
 void AccountController::Update() {
   if (!isSignIn || isSigned) return;
   isSigned = true;
-  if (RecordStore::instance && RecordStore::instance->isLogout) {
+  if (store && store->isLogout) {
     isSignIn = false;
     LogOut();
     return;
@@ -116,7 +116,7 @@ void AccountController::Update() {
   if (user) CopyIdentity(*user);
   OpenProfilePanel();
   SetLoading(false);
-  if (RecordStore::instance) RecordStore::instance->GetUserData();
+  if (store) store->GetUserData();
 }
 
 // --- Panels and the message box -------------------------------------------------------------
@@ -189,8 +189,8 @@ void AccountController::ShowErrors(const std::vector<sdk::ServiceError>& errors)
 std::string AccountController::CheckImageUrl(const std::string& url) const { return url.empty() ? imageUrl : url; }
 
 void AccountController::CopyIdentity(const sdk::User& who, const std::string* picture) {
-  if (!RecordStore::instance) return;
-  GameData& record = RecordStore::instance->data;
+  if (!store) return;
+  GameData& record = store->data;
   record.UName = who.DisplayName();
   record.UEmail = who.Email();
   record.UID = who.UserId();
@@ -231,7 +231,7 @@ void AccountController::SignInUser(const std::string& email, const std::string& 
     Debug::Log("User signed in successfully: " + signedIn->DisplayName() + " (" + signedIn->UserId() + ")");
     c->CopyIdentity(*signedIn);
     c->OpenProfilePanel();
-    if (RecordStore::instance) RecordStore::instance->GetUserData();
+    if (c->store) c->store->GetUserData();
   });
 }
 
@@ -286,7 +286,7 @@ void AccountController::UpdateUserProfile(const std::string& UserName) {
         Debug::Log("User profile updated successfully.");
         c->showNotificationMessage("Alert", "Account Successfully Created");
         c->CopyIdentity(*current);
-        if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
+        if (c->store && !c->store->isTest) c->store->SaveUserData();
         c->ClearForms();
         // The new account is signed in: its profile shows under the message (on the first sign-in
         // of the screen the per-frame hand-over would open it; a later one would leave the form).
@@ -360,7 +360,7 @@ void AccountController::GoogleSignInClick() {
               PlayerPrefs::Save();
               ctl->user = ctl->auth->CurrentUser();
               if (ctl->user) ctl->CopyIdentity(*ctl->user, &ctl->imageUrl);
-              if (RecordStore::instance) RecordStore::instance->GetUserData();
+              if (ctl->store) ctl->store->GetUserData();
               ctl->OpenProfilePanel();
             });
       });
@@ -400,7 +400,7 @@ void AccountController::SocialAuth(const std::string& accessToken) {
         PlayerPrefs::Save();
         c->user = c->auth->CurrentUser();
         if (c->user) c->CopyIdentity(*c->user, &c->imageUrl);
-        if (RecordStore::instance) RecordStore::instance->GetUserData();
+        if (c->store) c->store->GetUserData();
         c->OpenProfilePanel();
       });
 }
@@ -415,9 +415,9 @@ void AccountController::LogOut() {
     sdk::GoogleSignIn::DefaultInstance()->SignOut();
   PlayerPrefs::SetInt("FacebookLogOut", 0);
   PlayerPrefs::SetInt("GoogleLogOut", 0);
-  if (RecordStore::instance) RecordStore::instance->isLogout = false;
+  if (store) store->isLogout = false;
   PlayerPrefs::SetString("RememberMe", "false");
-  if (RecordStore::instance) RecordStore::instance->ResetOnSignOut();
+  if (store) store->ResetOnSignOut();
   // The next player at this phone finds an empty form, not the last one's e-mail and password.
   for (const auto* field : {&loginEmail, &loginPassword, &signupEmail, &signupPassword, &signupCPassword, &signupUserName})
     if (*field) (*field)->SetText("");

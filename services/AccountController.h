@@ -13,8 +13,13 @@
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/GoogleSignIn.h"
 
+class RecordStore;
+
 class AccountController : public engine::Behaviour {
  public:
+  // The record holder, handed down by the screen's builder: the identity is copied into its record,
+  // which is fetched at sign-in and reset at sign-out. Without one the screen only signs in and out.
+  engine::Ref<RecordStore> store;
   engine::Ref<engine::GameObject> loginPanel, signupPanel, profilePanel, forgetPasswordPanel;
   engine::Ref<engine::GameObject> notificationPanel;
   engine::Ref<engine::GameObject> loadingPanel;

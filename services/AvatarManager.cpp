@@ -5,13 +5,7 @@
 #include "services/SocialController.h"
 #include "services/FriendAvatar.h"
 
-void AvatarManager::Awake() { instance = this; }
-
 void AvatarManager::Start() { CheckFriendsList(); }
-
-void AvatarManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
 
 void AvatarManager::CheckFriendsList() {
   for (const FriendPtr& f : SocialController::Friends) CreateAvatar(f);

@@ -9,15 +9,10 @@
 
 class AvatarManager : public engine::Behaviour {
  public:
-  // The map's manager, if the map is there.
-  static inline engine::Ref<AvatarManager> instance;
-
   std::vector<engine::Ref<engine::GameObject>> avatars;
 
-  void Awake() override;
   // Friends known from an earlier visit of the map stand there at once.
   void Start() override;
-  void OnDestroy() override;
 
   void CheckFriendsList();
   void CreateAvatar(const FriendPtr& friendData);

@@ -8,8 +8,6 @@
 
 using engine::Json;
 
-GameData* GameData::instance = nullptr;
-
 namespace {
 
 // The scalar fields in serialisation order.

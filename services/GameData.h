@@ -44,9 +44,6 @@ inline constexpr int kRecordLevels = 100;
 
 class GameData {
  public:
-  // The record in use (RecordStore's `data`); null while there is no holder.
-  static GameData* instance;
-
   // Serialisation order is declaration order.
   std::string UName = "none";
   std::string UEmail = "none";

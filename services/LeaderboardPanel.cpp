@@ -31,8 +31,8 @@ void LeaderboardPanel::AddRows() {
     render::SpritePtr picture;
   };
   std::vector<Entry> entries;
-  if (RecordStore::instance) {
-    const GameData& me = RecordStore::instance->data;
+  if (store) {
+    const GameData& me = store->data;
     for (const UScores& s : me.Uscore)
       if (s.level == open && s.score > 0) entries.push_back({me.UName == "none" ? "You" : me.UName, s.score, PlayerAvatar::profilePic});
   }

@@ -7,6 +7,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Graphic.h"
 
+class RecordStore;
+
 // One row of the panel.
 class LeaderboardRow : public engine::Behaviour {
  public:
@@ -20,6 +22,8 @@ class LeaderboardPanel : public engine::Behaviour {
   const engine::Template* playerIconPrefab = nullptr;
   std::vector<engine::Ref<LeaderboardRow>> playerIconsList;
   float rowHeight = 64;
+  // The record holder, handed down by the builder: the player's own row comes from its record.
+  engine::Ref<RecordStore> store;
   // Optional: the panel's title ("Level N"), and the line shown while nobody has a score there.
   engine::Ref<render::Text> title, emptyLabel;
 

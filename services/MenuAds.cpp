@@ -19,10 +19,10 @@ void MenuAds::OnDestroy() {
 
 engine::Routine MenuAds::ShowBannerSoon() {
   co_await engine::WaitForSeconds(1);
-  if (AdsController* ads = AdsController::Instance.get()) ads->ShowBanner();
+  if (ads) ads->ShowBanner();
   engine::Debug::Log("in menu ads....");
 }
 
 void MenuAds::Hidebaner() {
-  if (AdsController* ads = AdsController::Instance.get()) ads->HideBanner();
+  if (ads) ads->HideBanner();
 }

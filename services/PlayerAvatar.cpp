@@ -11,8 +11,8 @@ void PlayerAvatar::Start() {
 }
 
 void PlayerAvatar::OnEnable() {
-  if (!RecordStore::instance) return;
-  const std::string url = RecordStore::instance->data.UImageURL;
+  if (!store) return;
+  const std::string url = store->data.UImageURL;
   if (url.empty()) return;
   engine::Debug::Log("Player picture: " + url);
   StartCoroutine(LoadImage(url));

@@ -3,8 +3,8 @@
 #include "services/RecordStore.h"
 
 void ProfileLabels::Update() {
-  if (!RecordStore::instance) return;
-  const GameData& record = RecordStore::instance->data;
+  if (!store) return;
+  const GameData& record = store->data;
   const auto shown = [](const std::string& v) { return v == "none" ? std::string() : v; };
   if (nameLabel) nameLabel->text = shown(record.UName);
   if (emailLabel) emailLabel->text = shown(record.UEmail);

@@ -50,10 +50,7 @@ RecordStore::RecordStore() {
 }
 
 RecordStore::~RecordStore() {
-  if (instance == this) {
-    instance = nullptr;
-    GameData::instance = nullptr;
-  }
+  if (instance == this) instance = nullptr;
 }
 
 void RecordStore::Awake() {
@@ -62,7 +59,6 @@ void RecordStore::Awake() {
     return;
   }
   instance = this;
-  GameData::instance = &data;
   engine::DontDestroyOnLoad(gameObject());
   LoadLocalRecord();
   if (ReconcileSavedProgress(data)) {
@@ -73,10 +69,7 @@ void RecordStore::Awake() {
 }
 
 void RecordStore::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    GameData::instance = nullptr;
-  }
+  if (instance == this) instance = nullptr;
 }
 
 bool RecordStore::IsSignedIn(const GameData& record) { return !record.UID.empty() && record.UID != "none"; }

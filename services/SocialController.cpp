@@ -169,7 +169,7 @@ void SocialController::HandleResult(sdk::SocialResultPtr result) {
 }
 
 void SocialController::LoggedSuccefull() {
-  if (RecordStore* db = RecordStore::instance) {
+  if (RecordStore* db = store.get()) {
     db->data.UFBLogged = "1";
     if (!db->isTest) db->SaveUserData();
   }
@@ -243,7 +243,7 @@ void SocialController::AddFriendsCallback(sdk::SocialResultPtr result) {
       AddFriend(f);
     }
   }
-  if (AvatarManager::instance) AvatarManager::instance->CheckFriendsList();
+  if (avatars) avatars->CheckFriendsList();
   GetFriendsPicture();
 }
 

@@ -15,6 +15,9 @@
 #include "services/FriendData.h"
 #include "services/PlayerAvatar.h"
 
+class AvatarManager;
+class RecordStore;
+
 class SocialController : public engine::Behaviour {
  public:
   static inline engine::Ref<SocialController> THIS;
@@ -39,6 +42,10 @@ class SocialController : public engine::Behaviour {
   std::function<int()> scoreToShare;
   // Shows the player's picture once it has arrived, if the scene has one.
   engine::Ref<PlayerAvatar> playerAvatar;
+  // Handed down by the builder: the record holder (a login is noted in its record) and, where the
+  // map is there, its friend avatars, which hear of each new friend list.
+  engine::Ref<RecordStore> store;
+  engine::Ref<AvatarManager> avatars;
 
   const std::string& LastResponse() const { return lastResponse; }
   const std::string& Status() const { return status; }

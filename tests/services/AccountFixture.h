@@ -70,6 +70,7 @@ class AccountTest : public CloudTest {
     engine::GameObject* root = engine::GameObject::Create("AccountScreen");
     root->AddComponent<render::RectTransform>();
     c = root->AddComponent<AccountController>();
+    c->store = db;
     c->loginPanel = Child(root, "LoginPanel");
     c->signupPanel = Child(root, "SignupPanel");
     c->profilePanel = Child(root, "ProfilePanel");

@@ -44,7 +44,6 @@ class RecordStoreTest : public CloudTest {
 TEST_F(RecordStoreTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
   RecordStore* db = MakeHolder();
   EXPECT_EQ(RecordStore::instance, db);
-  EXPECT_EQ(GameData::instance, &db->data);
   EXPECT_TRUE(db->gameObject()->persistent());
 
   const GameData& d = db->data;

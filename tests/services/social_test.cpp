@@ -47,7 +47,9 @@ class SocialTest : public AccountTest {
     social = holder->AddComponent<SocialController>();
     social->scoreToShare = [] { return LevelManager::Score; };
     social->facebookButton = GameObject::Create("FaceBook");
+    social->store = db;
     avatars = GameObject::Create("FriendAvatars")->AddComponent<AvatarManager>();
+    social->avatars = avatars;
     StepFrames(2);
   }
   ~SocialTest() override { SocialController::Friends.clear(); }
@@ -175,6 +177,7 @@ TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
   label->text = "earlier";
   board->SetActive(false);
   auto* best = board->AddComponent<LocalBestScore>();
+  best->store = db;
   engine::PlayerPrefs::SetInt("OpenLevel", 500);  // no entry for it
   board->SetActive(true);
   EXPECT_EQ(best->label.get(), label);
@@ -191,6 +194,7 @@ TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
   GameObject* panel = GameObject::Create("Leadboard");
   panel->SetActive(false);
   auto* list = panel->AddComponent<LeaderboardPanel>();
+  list->store = db;
   list->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   panel->SetActive(true);
   std::vector<std::string> rows;
