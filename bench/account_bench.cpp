@@ -21,8 +21,8 @@
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/sdk/LocalAuth.h"
-#include "services/FirebaseController.h"
-#include "services/FirebaseDB.h"
+#include "services/AccountController.h"
+#include "services/RecordStore.h"
 #include "server/Embedded.h"
 
 namespace {
@@ -31,7 +31,7 @@ using engine::GameObject;
 
 struct Screen {
   bench::FreshFolder dir{"quince-account-bench"};
-  FirebaseController* c = nullptr;
+  AccountController* c = nullptr;
 
   explicit Screen(bool network) {
     engine::Paths::SetDataDir(dir.path());
@@ -39,10 +39,10 @@ struct Screen {
     sdk::GameServer::SetEmbeddedStarter(network ? sdk::GameServer::EmbeddedStarter(server::StartEmbedded) : nullptr);
     sdk::ResetDefaultServices();
     engine::Engine::Reset();
-    GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>()->isTest = true;
+    GameObject::Create("RecordStore")->AddComponent<RecordStore>()->isTest = true;
     GameObject* root = GameObject::Create("Account");
     root->AddComponent<render::RectTransform>();
-    c = root->AddComponent<FirebaseController>();
+    c = root->AddComponent<AccountController>();
     auto child = [&](const char* name) { return GameObject::Create(name, &root->transform()); };
     auto field = [&](const char* name) { return child(name)->AddComponent<render::InputField>(); };
     c->loginPanel = child("LoginPanel");
@@ -91,7 +91,7 @@ struct Screen {
 
 void BM_SignInWhileFramesRun(benchmark::State& state) {
   Screen screen(state.range(0) != 0);
-  FirebaseController& c = *screen.c;
+  AccountController& c = *screen.c;
   c.signupEmail->SetText("ada@example.com");
   c.signupPassword->SetText("correct horse");
   c.signupCPassword->SetText("correct horse");
@@ -116,7 +116,7 @@ BENCHMARK(BM_SignInWhileFramesRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 void BM_SignUpWhileFramesRun(benchmark::State& state) {
   Screen screen(state.range(0) != 0);
-  FirebaseController& c = *screen.c;
+  AccountController& c = *screen.c;
   double longest = 0, answer = 0, worstAnswer = 0, total = 0;
   int n = 0;
   for (auto _ : state) {

@@ -185,7 +185,7 @@ class LevelManager : public engine::Behaviour,
   void CountMove() override;
 
   bool myenable = false;  // the map is shown
-  bool FacebookEnable = false;
+  bool SocialEnabled = false;
   bool enableInApps = true;
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view

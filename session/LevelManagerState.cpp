@@ -18,7 +18,7 @@
 #include "progress/InitScript.h"
 #include "progress/PopupCalls.h"
 #include "services/AdPlacement.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
 #include "session/GameStateName.h"
@@ -40,7 +40,7 @@ int ParseLevelRequest(const std::string& text) {
 }
 
 void SaveRecordUnlessTest() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
 }
 
 // Switching a canvas's pointer handling off and on again drops a press that began on the old view.
@@ -86,7 +86,7 @@ void LevelManager::gameStatus(GameState value) {
 void LevelManager::RunEntryActions(GameState value) {
   switch (value) {
     case GameState::Map: {
-      GameData* record = FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr;
+      GameData* record = RecordStore::instance ? &RecordStore::instance->data : nullptr;
       if (record && ParseLevelRequest(record->UOpenedLevelTest) > 0) {
         // A level asked for from outside (a link, the command line) skips the map. The request is
         // cleared first, so preparing a level that fails cannot ask for it again.
@@ -152,7 +152,7 @@ void LevelManager::RunEntryActions(GameState value) {
 }
 
 void LevelManager::Start() {
-  FacebookEnable = true;
+  SocialEnabled = true;
   enableInApps = false;
   THIS = this;
   Instance = this;
@@ -234,7 +234,7 @@ bool LevelManager::PopupOpen() {
   InitScript* player = InitScript::Instance.get();
   if (!global) return false;
   for (GameObject* popup : global->transform().children())
-    if (popup->activeSelf() && !(player && player->QUITPANNEL.get() == popup)) return true;
+    if (popup->activeSelf() && !(player && player->QuitPanel.get() == popup)) return true;
   return false;
 }
 
@@ -332,5 +332,5 @@ void LevelManager::ReturnToMain() {
 }
 
 void LevelManager::LogOut() {
-  if (FirebaseDB::instance) FirebaseDB::instance->isLogout = true;
+  if (RecordStore::instance) RecordStore::instance->isLogout = true;
 }

@@ -1,4 +1,4 @@
-#include "services/LeadboardManager.h"
+#include "services/LeaderboardPanel.h"
 
 #include <algorithm>
 
@@ -7,27 +7,24 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/RectTransform.h"
 #include "platform/sdk/Leaderboard.h"
-#include "services/FacebookManager.h"
-#include "services/FirebaseDB.h"
+#include "services/SocialController.h"
+#include "services/RecordStore.h"
 #include "services/PlayerAvatar.h"
 
 namespace {
 
-const GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
-
-std::string MyName() {
-  const GameData* me = Record();
+std::string MyName(const GameData* me) {
   return !me || me->UName.empty() || me->UName == "none" ? "You" : me->UName;
 }
 
-int MyBest(int level) {
-  if (const GameData* me = Record())
+int MyBest(const GameData* me, int level) {
+  if (me)
     for (const UScores& s : me->Uscore)
       if (s.level == level && s.score > 0) return s.score;
   return 0;
 }
 
-using Entry = LeadboardManager::Entry;
+using Entry = LeaderboardPanel::Entry;
 
 void SortAndNumber(std::vector<Entry>& entries) {
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
@@ -36,15 +33,17 @@ void SortAndNumber(std::vector<Entry>& entries) {
 
 }  // namespace
 
-void LeadboardManager::OnEnable() {
+const GameData* LeaderboardPanel::Record() const { return store ? &store->data : nullptr; }
+
+void LeaderboardPanel::OnEnable() {
   if (auto* own = GetComponent<render::Image>()) own->SetEnabled(false);
   AddRows();
-  if (!Record() || !FirebaseDB::IsSignedIn(*Record())) return;
+  if (!Record() || !RecordStore::IsSignedIn(*Record())) return;
   const unsigned ask = ++asked_;
   const int open = engine::PlayerPrefs::GetInt("OpenLevel");
-  engine::Ref<LeadboardManager> self(this);
+  engine::Ref<LeaderboardPanel> self(this);
   sdk::FetchLevelLeaderboard(open).ContinueWithOnMainThread([self, ask, open](const engine::Task<sdk::LevelLeaderboard>& t) {
-    LeadboardManager* m = self.get();
+    LeaderboardPanel* m = self.get();
     if (!m || ask != m->asked_ || !m->gameObject()->activeInHierarchy()) return;
     if (!t.IsCompletedSuccessfully()) {
       // The rows of this device stay: the record's best and the social network's friends.
@@ -55,14 +54,14 @@ void LeadboardManager::OnEnable() {
   });
 }
 
-void LeadboardManager::OnDisable() {
+void LeaderboardPanel::OnDisable() {
   engine::Debug::Log("Leadboard disable");
   ++asked_;
   transform().SetLocalPosition({0, -40, 0});
   Clear();
 }
 
-void LeadboardManager::Clear() {
+void LeaderboardPanel::Clear() {
   for (const auto& row : playerIconsList)
     if (row) engine::Destroy(row->gameObject());
   playerIconsList.clear();
@@ -71,11 +70,11 @@ void LeadboardManager::Clear() {
   headings_.clear();
 }
 
-void LeadboardManager::AddRows() {
+void LeaderboardPanel::AddRows() {
   const int open = engine::PlayerPrefs::GetInt("OpenLevel");
   std::vector<Entry> entries;
-  if (const int best = MyBest(open)) entries.push_back({"", MyName(), best, PlayerAvatar::profilePic});
-  for (const FriendPtr& f : FacebookManager::Friends)
+  if (const int best = MyBest(Record(), open)) entries.push_back({"", MyName(Record()), best, PlayerAvatar::profilePic});
+  for (const FriendPtr& f : SocialController::Friends)
     if (auto best = f->BestScore(open)) entries.push_back({"", f->name, *best, f->picture});
   SortAndNumber(entries);
   if (title) title->text = "Level " + std::to_string(open);
@@ -84,7 +83,7 @@ void LeadboardManager::AddRows() {
   for (const Entry& e : entries) AddRow(e, y);
 }
 
-void LeadboardManager::ShowServerBoard(const sdk::LevelLeaderboard& board) {
+void LeaderboardPanel::ShowServerBoard(const sdk::LevelLeaderboard& board) {
   Clear();
   const std::string me = board.me ? board.me->uid : std::string();
   std::vector<Entry> top;
@@ -92,11 +91,11 @@ void LeadboardManager::ShowServerBoard(const sdk::LevelLeaderboard& board) {
   for (const auto& e : board.top) {
     if (static_cast<int>(top.size()) == topRows) break;
     meShown = meShown || e.uid == me;
-    top.push_back({std::to_string(e.place), e.uid == me ? MyName() : e.name, e.score,
+    top.push_back({std::to_string(e.place), e.uid == me ? MyName(Record()) : e.name, e.score,
                    e.uid == me ? PlayerAvatar::profilePic : nullptr});
   }
   // The player's own place, when it is below the rows shown.
-  if (board.me && !meShown) top.push_back({std::to_string(board.me->place), MyName(), board.me->score, PlayerAvatar::profilePic});
+  if (board.me && !meShown) top.push_back({std::to_string(board.me->place), MyName(Record()), board.me->score, PlayerAvatar::profilePic});
 
   // The server's friends (the player among them) and the social network's.
   std::vector<Entry> friends;
@@ -104,12 +103,12 @@ void LeadboardManager::ShowServerBoard(const sdk::LevelLeaderboard& board) {
   for (const auto& e : board.friends) {
     const bool mine = e.uid == me && !me.empty();
     meListed = meListed || mine;
-    friends.push_back({"", mine ? MyName() : e.name, mine ? std::max<std::int64_t>(e.score, MyBest(board.level)) : e.score,
+    friends.push_back({"", mine ? MyName(Record()) : e.name, mine ? std::max<std::int64_t>(e.score, MyBest(Record(), board.level)) : e.score,
                        mine ? PlayerAvatar::profilePic : nullptr});
   }
   if (!meListed)
-    if (const int best = MyBest(board.level)) friends.push_back({"", MyName(), best, PlayerAvatar::profilePic});
-  for (const FriendPtr& f : FacebookManager::Friends)
+    if (const int best = MyBest(Record(), board.level)) friends.push_back({"", MyName(Record()), best, PlayerAvatar::profilePic});
+  for (const FriendPtr& f : SocialController::Friends)
     if (auto best = f->BestScore(board.level)) friends.push_back({"", f->name, *best, f->picture});
   SortAndNumber(friends);
   if (static_cast<int>(friends.size()) > friendRows) friends.resize(friendRows);
@@ -126,7 +125,7 @@ void LeadboardManager::ShowServerBoard(const sdk::LevelLeaderboard& board) {
   }
 }
 
-void LeadboardManager::AddHeading(const std::string& text, float& y) {
+void LeaderboardPanel::AddHeading(const std::string& text, float& y) {
   if (!headingPrefab) return;
   engine::GameObject* heading = engine::Instantiate(headingPrefab, &transform());
   if (!heading) return;
@@ -137,10 +136,10 @@ void LeadboardManager::AddHeading(const std::string& text, float& y) {
   y += headingHeight;
 }
 
-void LeadboardManager::AddRow(const Entry& entry, float& y) {
+void LeaderboardPanel::AddRow(const Entry& entry, float& y) {
   if (!playerIconPrefab) return;
   engine::GameObject* rowObject = engine::Instantiate(playerIconPrefab, &transform());
-  auto* row = rowObject ? rowObject->GetComponent<LeadboardObject>() : nullptr;
+  auto* row = rowObject ? rowObject->GetComponent<LeaderboardRow>() : nullptr;
   if (!row) return;
   rowObject->SetName("Row" + std::to_string(playerIconsList.size() + 1));
   if (auto* rect = rowObject->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, -y});

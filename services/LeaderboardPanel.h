@@ -14,25 +14,29 @@
 namespace sdk {
 struct LevelLeaderboard;
 }
+class RecordStore;
+class GameData;
 
 // One row of the panel.
-class LeadboardObject : public engine::Behaviour {
+class LeaderboardRow : public engine::Behaviour {
  public:
   engine::Ref<render::Image> icon;
   engine::Ref<render::Text> place, playerName, score;
 };
 
-class LeadboardManager : public engine::Behaviour {
+class LeaderboardPanel : public engine::Behaviour {
  public:
   // The row template ("Prefabs/LeadboardRow").
   const engine::Template* playerIconPrefab = nullptr;
   // The section heading template ("Prefabs/LeadboardHeading": a label); without one, no headings.
   const engine::Template* headingPrefab = nullptr;
-  std::vector<engine::Ref<LeadboardObject>> playerIconsList;
+  std::vector<engine::Ref<LeaderboardRow>> playerIconsList;
   float rowHeight = 64;
   float headingHeight = 44;
   // Rows of each server section at most.
   int topRows = 4, friendRows = 3;
+  // The record holder, handed down by the builder: the player's own row comes from its record.
+  engine::Ref<RecordStore> store;
   // Optional: the panel's title ("Level N"), and the line shown while nobody has a score there.
   engine::Ref<render::Text> title, emptyLabel;
 
@@ -47,6 +51,7 @@ class LeadboardManager : public engine::Behaviour {
   };
 
  private:
+  const GameData* Record() const;  // the player's record, from the store handed down
   void AddRows();
   void ShowServerBoard(const sdk::LevelLeaderboard& board);
   void Clear();
