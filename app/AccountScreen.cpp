@@ -6,10 +6,10 @@
 #include "app/SceneKit.h"
 #include "platform/render/RectTransform.h"
 #include "platform/sdl/SdlPictureDecoder.h"
-#include "services/AccountController.h"
-#include "services/IdentityChooser.h"
+#include "ui/account/AccountController.h"
+#include "ui/account/IdentityChooser.h"
 #include "services/PlayerAvatar.h"
-#include "services/ProfileLabels.h"
+#include "ui/account/ProfileLabels.h"
 #include "services/RecordStore.h"
 #include "ui/PopupLook.h"
 

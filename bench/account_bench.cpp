@@ -19,7 +19,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/LocalAuth.h"
-#include "services/AccountController.h"
+#include "ui/account/AccountController.h"
 #include "services/RecordStore.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "services/SocialController.h"
-#include "services/AccountController.h"
-#include "services/IdentityChooser.h"
+#include "ui/account/AccountController.h"
+#include "ui/account/IdentityChooser.h"
 #include "session/LevelManager.h"
 
 namespace gallery {
