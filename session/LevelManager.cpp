@@ -5,6 +5,7 @@ void LevelManager::Awake() {
   // Set before any cell or piece is built, so their first frames can reach the session.
   THIS = this;
   Instance = this;
+  entered = [this](GameState value) { EnterState(value); };
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
   swapInput->rules = this;

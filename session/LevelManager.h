@@ -33,17 +33,12 @@
 #include "progress/LevelSession.h"
 #include "services/GameData.h"
 #include "session/GameStateEvents.h"
+#include "session/PlainSession.h"
 
 class Square;
 class Item;
 class BoostIcon;
 class CombineManager;
-
-enum class GameState {
-  Map = 0, PrepareGame = 1, Playing = 2, Highscore = 3, GameOver = 4, Pause = 5, PreWinAnimations = 6, Win = 7,
-  WaitForPopup = 8, WaitAfterClose = 9, BlockedGame = 10, Tutorial = 11, PreTutorial = 12, WaitForPotion = 13,
-  PreFailed = 14, RegenLevel = 15
-};
 
 // A pack of the gem shop: gems and their price in money.
 struct GemProduct {
@@ -51,30 +46,20 @@ struct GemProduct {
   float price = 0;
 };
 
-// The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
-// so the loader can parse into a copy and hand over a whole level or nothing.
+// The state, the level's fields, score, stars and goals are the plain session's (session/PlainSession.h);
+// the loader parses into a copy of the level's fields and hands over a whole level or nothing.
 
 class LevelManager : public engine::Behaviour,
-                     public LevelFields,
+                     public PlainSession,
                      public BoardRules,
                      public MatchRules,
                      public LevelSession {
  public:
-  using TargetObject = Quince::Scripts::Targets::TargetObject;
-  using TargetList = Quince::Scripts::Targets::TargetList;
-
   static inline engine::Ref<LevelManager> THIS;
   static inline engine::Ref<LevelManager> Instance;
 
-  // ---- session state ----
-  GameState GameStatus = GameState::Map;
-  GameState gameStatus() const { return GameStatus; }
-  void gameStatus(GameState value);
-
   // ---- level (loader) ----
-  int currentLevel = 0;
   bool levelLoaded = false;
-  TargetList targetObject;
   // Why the last load failed (file, line, what); empty after a good load.
   std::optional<LevelError> levelLoadError;
 
@@ -142,14 +127,11 @@ class LevelManager : public engine::Behaviour,
   engine::Vec2 GetPosition(const Square* square) const { return Board::Position(square); }
 
   // ---- score and goals ----
-  static inline int Score = 0;
   int scoreForItem = 10;
   int scoreForBlock = 100;
   int scoreForWireBlock = 100;
   int scoreForSolidBlock = 100;
   int scoreForThrivingBlock = 100;
-  int TargetBlocks() const { return targetBlocks; }
-  void TargetBlocks(int value) { targetBlocks = value; }
   void PopupScore(int value, engine::Vec3 pos, int color);
   void CheckCollectedTarget(engine::GameObject* item);
   int GetIngredientsCount(const std::string& spritename) const { return Board::CountPictures(spritename); }
@@ -173,14 +155,12 @@ class LevelManager : public engine::Behaviour,
   bool DragBlocked() const override { return dragBlocked; }
   void DragBlocked(bool value) override { dragBlocked = value; }
   bool dragBlocked = false;
-  // Accepted swaps of this level; a shown hint is dropped when it changes.
-  int moveID = 0;
   // The player's swap (match/SwapInput.h), on this object; presses on pieces are handed to it.
   engine::Ref<SwapInput> swapInput;
   // What the swap asks and tells (MatchRules).
   bool SwapIsFree() const override;
   void SpendFreeSwap() override;
-  void CountMove() override;
+  void CountMove() override { PlainSession::CountMove(); }
 
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;
@@ -198,19 +178,15 @@ class LevelManager : public engine::Behaviour,
   engine::GameObject* LevelPopup(std::string_view name) const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
-  int stars = 0;
   int TargetScore = 1000;
   bool showPopupScores = false;
   const engine::Template* popupScore = nullptr;
   std::vector<engine::Color> scoresColors, scoresColorsOutline;
   engine::Ref<engine::GameObject> star1Anim, star2Anim, star3Anim;
   bool ingredientFly = false;
-  // The HUD's progress bar reads this fraction (1 at the third star).
-  float barFraction = 0;
-  void UpdateBar();
-  void CheckStars();
+  // The star marks of the score reached, with a sound for each mark that appears.
+  void ShowStarMarks();
   engine::Routine StartAnimateIngredient(engine::Ref<engine::GameObject> item, engine::Vec2 pos);
-  void CheckWinLose();
   engine::Routine TimeTick();
   // Stops a clock of an earlier level and starts this level's one.
   void RestartClock();
@@ -220,9 +196,6 @@ class LevelManager : public engine::Behaviour,
   bool IsIngredientFalling() const;
 
   // ---- completion sequence, win bookkeeping, out-of-moves offer (LevelManagerComplete.cpp) ----
-  int ExtraFailedMoves = 5;
-  int ExtraFailedSecs = 30;
-  int FailedCost = 12;
   // The gem shop's four packs (editor data).
   std::vector<GemProduct> gemsProducts;
   std::vector<engine::Ref<engine::GameObject>> gratzWords;
@@ -231,8 +204,6 @@ class LevelManager : public engine::Behaviour,
   std::vector<Item*> GetRandomItems(int count) const override;
   // Every piece whose kind is not NONE, in scene order.
   std::vector<Item*> GetAllExtaItems() const;
-  // The offer was taken (paid or earned): more moves or seconds, and play goes on.
-  void ContinueAfterOffer();
 
   // ---- boosts (LevelManagerBoosts.cpp) ----
   int BoostColorfullBomb = 0;
@@ -271,14 +242,14 @@ class LevelManager : public engine::Behaviour,
   engine::Routine RegenMatches(bool onlyFallingItems = false) { return cascade->RegenMatches(onlyFallingItems); }
 
   // ---- what the match engine asks and tells (MatchRules) ----
-  bool IsPlaying() const override { return GameStatus == GameState::Playing; }
+  bool IsPlaying() const override { return PlainSession::IsPlaying(); }
   bool InCompletion() const override { return GameStatus == GameState::PreWinAnimations; }
   bool IsReshuffling() const override { return GameStatus == GameState::RegenLevel; }
   void BeginReshuffle() override { gameStatus(GameState::RegenLevel); }
   void EndReshuffle() override { gameStatus(GameState::Playing); }
   int MovesMade() const override { return moveID; }
   void PieceCleared(engine::GameObject* piece, engine::Vec3 where, int colour, bool showScore) override;
-  bool IsTimed() const override { return limitType == LIMIT::TIME; }
+  bool IsTimed() const override { return PlainSession::IsTimed(); }
   void TimeBonusCollected() override;
   const std::vector<engine::Color>& EffectColours() const override { return scoresColors; }
   void BoardFilled() override { OnLevelLoaded.Invoke(); }
@@ -298,7 +269,6 @@ class LevelManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  int targetBlocks = 0;
   engine::Coroutine clock_;
   // Pointer routing of the per-frame step.
   void HandlePointer();
@@ -306,6 +276,8 @@ class LevelManager : public engine::Behaviour,
   Item* PieceAtPointer() const;
   // Where a collected goal piece flies: its goal's HUD widget.
   engine::Vec2 GoalWidgetPosition(const TargetObject& goal) const;
+  // What the session does on entering a state (the plain session's `entered`).
+  void EnterState(GameState value);
   void RunEntryActions(GameState value);
   void WinBookkeeping();
 };

@@ -126,8 +126,3 @@ void LevelManager::WinBookkeeping() {
   session_audio::PlayAt(&SoundBase::complete, 1);
   OnWin.Invoke();
 }
-
-void LevelManager::ContinueAfterOffer() {
-  Limit += limitType == LIMIT::MOVES ? ExtraFailedMoves : ExtraFailedSecs;
-  gameStatus(GameState::Playing);
-}

@@ -16,14 +16,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 void LevelManager::PopupScore(int value, Vec3 pos, int color) {
-  Score += value;
-  for (TargetObject& t : targetObject)
-    if (t.type == Target::SCORE) {
-      t.SetOff(GoalOfferFor(nullptr), value);
-      break;
-    }
-  UpdateBar();
-  CheckStars();
+  AddScore(value);
+  ShowStarMarks();
   if (!showPopupScores) return;
   GameObject* number = engine::Instantiate(popupScore, pos, 0);
   if (!number) return;
@@ -41,12 +35,7 @@ void LevelManager::PopupScore(int value, Vec3 pos, int color) {
   engine::Destroy(number, 0.3f);
 }
 
-void LevelManager::UpdateBar() { barFraction = star3 != 0 ? static_cast<float>(Score) / static_cast<float>(star3) : 0; }
-
-void LevelManager::CheckStars() {
-  if (Score >= star1 && stars <= 0) stars = 1;
-  if (Score >= star2 && stars <= 1) stars = 2;
-  if (Score >= star3 && stars <= 2) stars = 3;
+void LevelManager::ShowStarMarks() {
   const int thresholds[3] = {star1, star2, star3};
   engine::Ref<GameObject>* marks[3] = {&star1Anim, &star2Anim, &star3Anim};
   for (int k = 0; k < 3; ++k) {
@@ -104,24 +93,6 @@ engine::Routine LevelManager::StartAnimateIngredient(engine::Ref<GameObject> ite
   ingredientFly = false;
 }
 
-void LevelManager::CheckWinLose() {
-  auto allDone = [this] {
-    for (const TargetObject& t : targetObject)
-      if (!t.Done()) return false;
-    return true;
-  };
-  if (Limit > 0) {
-    if (allDone()) gameStatus(GameState::PreWinAnimations);
-    return;
-  }
-  Limit = 0;
-  if (!allDone())
-    gameStatus(GameState::PreFailed);
-  else if (Score >= star1)
-    gameStatus(GameState::PreWinAnimations);
-  // All goals met but below the first star: play goes on until a later check finds enough score.
-}
-
 void LevelManager::RestartClock() {
   StopCoroutine(clock_);
   clock_ = {};
@@ -130,10 +101,7 @@ void LevelManager::RestartClock() {
 
 engine::Routine LevelManager::TimeTick() {
   for (;;) {
-    if (GameStatus == GameState::Playing && limitType == LIMIT::TIME) {
-      --Limit;
-      if (IsAllItemsFallDown()) CheckWinLose();
-    }
+    if (TickClock() && IsAllItemsFallDown()) CheckWinLose();
     if (GameStatus == GameState::Map) co_return;
     co_await engine::WaitForSeconds(1);
   }

@@ -21,7 +21,6 @@
 #include "services/FirebaseDB.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
-#include "session/GameStateName.h"
 #include "session/LevelManager.h"
 #include "session/MatchEngineCalls.h"
 #include "session/SessionAudio.h"
@@ -77,8 +76,7 @@ GameObject* LevelManager::LevelPopup(std::string_view name) const {
   return t ? t->gameObject() : nullptr;
 }
 
-void LevelManager::gameStatus(GameState value) {
-  GameStatus = value;
+void LevelManager::EnterState(GameState value) {
   if (InitScript* player = InitScript::Instance.get()) player->CheckAdsEvents(value);
   RunEntryActions(value);
 }
@@ -140,12 +138,7 @@ void LevelManager::RunEntryActions(GameState value) {
       if (GameObject* popup = GlobalPopup("PreFailed")) popup->SetActive(true);
       ad_placement::Interstitial();
       break;
-    case GameState::Highscore:
     case GameState::WaitAfterClose:
-    case GameState::BlockedGame:
-    case GameState::Tutorial:
-    case GameState::PreTutorial:
-    case GameState::WaitForPotion:
     case GameState::RegenLevel:
       break;
   }
@@ -171,16 +164,9 @@ void LevelManager::Start() {
 
 bool LevelManager::PrepareGame() {
   ActivatedBoost(nullptr);
-  Score = 0;
-  stars = 0;
-  moveID = 0;
-  barFraction = 0;
+  ResetForLevel();
   for (auto* obj : {&blocksObject, &ingrObject, &scoreTargetObject, &star1Anim, &star2Anim, &star3Anim})
     SetActive(*obj, false);
-  collectItems = {};
-  ingrTarget = {};
-  ingrCountTarget = {};
-  TargetBlocks(0);
   EnableMap(false);
   if (GameField) {
     GameField->transform().SetPosition({0, 0, 0});
@@ -298,11 +284,6 @@ void LevelManager::HandlePointer() {
 bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::Hand; }
 
 void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
-
-void LevelManager::CountMove() {
-  if (limitType == LIMIT::MOVES) --Limit;
-  ++moveID;
-}
 
 void LevelManager::HandleDeveloperKeys() {
   if (Input::GetKeyDown(KeyCode::Space)) match_calls::NoMatches(*this);

@@ -39,7 +39,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "services/AdObjects.h"
-#include "session/GameStateName.h"
+#include "session/PlainSession.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "services/GoogleAdMobController.h"

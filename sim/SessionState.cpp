@@ -2,7 +2,7 @@
 
 #include "board/Square.h"
 #include "progress/InitScript.h"
-#include "session/GameStateName.h"
+#include "session/PlainSession.h"
 #include "session/LevelManager.h"
 #include "sim/ScenarioRunner.h"
 

@@ -1,4 +1,5 @@
-// Score, stars, goal counting with the flights, the clock of timed levels and the decision step.
+// Score with its marks and floating numbers, goal counting with the flights and the clock of timed
+// levels, in the scene (the decision step itself: plain_session_test.cpp).
 #include <gtest/gtest.h>
 
 #include "board/JellyLayer.h"
@@ -6,7 +7,6 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "session/SessionFixture.h"
-#include "support/CaseName.h"
 
 namespace quince::test {
 namespace {
@@ -112,49 +112,6 @@ TEST_F(SessionTest, JellyGoalCountsEachLayerOnce) {
   lm->GetSquare(1, 0)->DestroyBlock();  // no layer left: nothing counts
   EXPECT_EQ(lm->targetObject[0].countCollected, 3);
   EXPECT_EQ(lm->TargetBlocks(), 0);
-}
-
-struct DecisionCase {
-  const char* what;
-  int limit;
-  bool goalsDone;
-  int score;
-  GameState expected;
-  int limitAfter;
-};
-
-class DecisionTest : public SessionTest, public ::testing::WithParamInterface<DecisionCase> {};
-
-TEST_P(DecisionTest, DecidesWinLossOrGoOn) {
-  const DecisionCase& c = GetParam();
-  Build();
-  UseLevel(SmallLevel(), R"({"targets":[{"type":"COLLECT","color":1,"targetCount":1}]})");
-  StartLevel();
-  if (c.goalsDone) lm->targetObject[0].countCollected = 1;
-  LevelManager::Score = c.score;
-  lm->Limit = c.limit;
-  lm->CheckWinLose();
-  EXPECT_EQ(lm->GameStatus, c.expected) << c.what;
-  EXPECT_EQ(lm->Limit, c.limitAfter) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecisionTest,
-    ::testing::Values(DecisionCase{"moves left, goal open", 3, false, 500, GameState::Playing, 3},
-                      DecisionCase{"moves left, goals met, below star1", 3, true, 50, GameState::PreWinAnimations, 3},
-                      DecisionCase{"limit used up, goal open", 0, false, 500, GameState::PreFailed, 0},
-                      DecisionCase{"limit below zero is put back to 0", -2, false, 500, GameState::PreFailed, 0},
-                      DecisionCase{"limit used up, goals met, below star1", 0, true, 99, GameState::Playing, 0},
-                      DecisionCase{"limit used up, goals met, star1 reached", 0, true, 100, GameState::PreWinAnimations,
-                                   0}),
-    [](const ::testing::TestParamInfo<DecisionCase>& p) { return CaseName(p.param.what); });
-
-TEST_F(SessionTest, NoGoalsCountsAsAllDone) {
-  Build();
-  UseLevel(SmallLevel(), R"({"targets":[]})");
-  StartLevel();
-  lm->CheckWinLose();
-  EXPECT_EQ(lm->GameStatus, GameState::PreWinAnimations);
 }
 
 TEST_F(SessionTest, ClockTicksOnlyWhilePlayingAndStandsStillInPause) {
