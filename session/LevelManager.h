@@ -33,6 +33,7 @@
 #include "progress/LevelSession.h"
 #include "services/GameData.h"
 #include "session/GameStateEvents.h"
+#include "session/SessionEvents.h"
 #include "session/PlainSession.h"
 
 class Square;
@@ -147,6 +148,8 @@ class LevelManager : public engine::Behaviour,
   bool thrivingBlockDestroyed = false;
 
   // ---- session: state machine, input and events (LevelManagerState.cpp) ----
+  // What the level's flow hears and answers with a popup or banner (the session opens none).
+  SessionEvents events;
   static inline GameStateEvent OnMapState, OnEnterGame, OnLevelLoaded, OnMenuPlay, OnMenuComplete, OnStartPlay,
       OnWin, OnLose;
   // Level starts in this run.
@@ -245,6 +248,7 @@ class LevelManager : public engine::Behaviour,
   bool IsPlaying() const override { return PlainSession::IsPlaying(); }
   bool InCompletion() const override { return GameStatus == GameState::PreWinAnimations; }
   bool IsReshuffling() const override { return GameStatus == GameState::RegenLevel; }
+  void NoMovesLeft() override { events.NoMovesLeft.Invoke(); }
   void BeginReshuffle() override { gameStatus(GameState::RegenLevel); }
   void EndReshuffle() override { gameStatus(GameState::Playing); }
   int MovesMade() const override { return moveID; }

@@ -122,7 +122,7 @@ void LevelManager::WinBookkeeping() {
   const std::string scoreKey = "Score" + std::to_string(currentLevel);
   if (Score > PlayerPrefs::GetInt(scoreKey, 0)) PlayerPrefs::SetInt(scoreKey, Score);
 
-  Show(GlobalPopup("MenuComplete"), true);
+  events.LevelWon.Invoke();
   session_audio::PlayAt(&SoundBase::complete, 1);
   OnWin.Invoke();
 }

@@ -116,7 +116,7 @@ void LevelManager::RunEntryActions(GameState value) {
       match_calls::StartPossibleMoveSearch(*this);
       break;
     case GameState::GameOver:
-      if (GameObject* popup = GlobalPopup("MenuFailed")) popup->SetActive(true);
+      events.LevelLost.Invoke();
       OnLose.Invoke();
       break;
     case GameState::Pause:
@@ -135,7 +135,7 @@ void LevelManager::RunEntryActions(GameState value) {
       OnLevelLoaded.Invoke();
       break;
     case GameState::PreFailed:
-      if (GameObject* popup = GlobalPopup("PreFailed")) popup->SetActive(true);
+      events.OutOfMoves.Invoke();
       ad_placement::Interstitial();
       break;
     case GameState::WaitAfterClose:
@@ -235,7 +235,7 @@ void LevelManager::Update() {
       else
         engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
-      if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
+      events.PauseAsked.Invoke();
     }
   }
   if (GameStatus != GameState::Playing) return;

@@ -63,6 +63,20 @@ void BoostProducts(BoostShop& shop) {
                                   {1, 3, 5}, {base[i], base[i] * 5 / 2, base[i] * 4}});
 }
 
+// The level's flow: each of the session's events opens its popup, or the game view's banner.
+void ConnectLevelPopups(LevelManager& lm, GameObject* global, GameObject* levelCanvas) {
+  auto opens = [](GameObject* root, const char* name) {
+    return [root = engine::Ref<GameObject>(root), name] {
+      if (engine::Transform* t = root ? root->transform().Find(name) : nullptr) t->gameObject()->SetActive(true);
+    };
+  };
+  lm.events.OutOfMoves.Add(opens(global, "PreFailed"));
+  lm.events.LevelLost.Add(opens(global, "MenuFailed"));
+  lm.events.LevelWon.Add(opens(global, "MenuComplete"));
+  lm.events.PauseAsked.Add(opens(global, "MenuPause"));
+  lm.events.NoMovesLeft.Add(opens(levelCanvas, "NoMoreMatches"));
+}
+
 class LevelRequest : public engine::Behaviour {
  public:
   int level = 0;
@@ -148,6 +162,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
   GameObject* rate = ui_popups::BuildGlobalPopups(global, *lm);
+  ConnectLevelPopups(*lm, global, canvas);
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 

@@ -114,6 +114,10 @@ BoardTest::BoardTest() {
   canvas->AddComponent<render::Canvas>();
   lm = CreateLevelSession();
   ai = InstallMatchEngine(*lm, canvas);
+  // As the level's flow does: the session's no-move event opens the banner.
+  lm->events.NoMovesLeft.Add([banner = engine::Ref<GameObject>(canvas->transform().Find("NoMoreMatches")->gameObject())] {
+    if (banner) banner->SetActive(true);
+  });
   StepFrames(1);
   // Its first frame has made it the live hint finder; it searches only when a test asks.
   ai->SetEnabled(false);
