@@ -4,7 +4,6 @@
 void LevelManager::Awake() {
   // Set before any cell or piece is built, so their first frames can reach the session.
   THIS = this;
-  Instance = this;
   entered = [this](GameState value) { EnterState(value); };
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
@@ -14,7 +13,6 @@ void LevelManager::Awake() {
 
 void LevelManager::OnDestroy() {
   if (THIS == this) THIS.Reset();
-  if (Instance == this) Instance.Reset();
   if (board->rules == this) board->rules = nullptr;
   if (swapInput && swapInput->rules == this) {
     swapInput->rules = nullptr;

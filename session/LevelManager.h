@@ -1,9 +1,11 @@
 #pragma once
-// The session object of the game scene: the level being played, its state machine, score, goals,
-// completion and boosts. It owns the board (board/Board.h), its cascade (match/Cascade.h) and the
-// swap input (match/SwapInput.h), and gives them what they ask through BoardRules and MatchRules;
-// the board's and the cascade's operations keep their old names here as forwarders. Reachable from
-// the map, ui and the tools through THIS; the player state below asks it through LevelSession. Its operations are defined by topic:
+// The board session of the game scene: the plain session (session/PlainSession.h: state, level,
+// score, stars, goals, the decision) played on a board. It owns the board (board/Board.h), its
+// cascade (match/Cascade.h) and the swap input (match/SwapInput.h), gives them what they ask
+// through BoardRules and MatchRules, runs each state's entry actions and tells the level's flow
+// through its events (session/SessionEvents.h) what the player must be shown. Reachable from the
+// map, ui and the tools through THIS; the player state below asks it through LevelSession. Its
+// operations are defined by topic:
 //   LevelManager.cpp          lifecycle
 //   LevelManagerState.cpp     the state setter, preparing a level, map switch, input, developer keys
 //   LevelManagerScore.cpp     score, stars, goal counting, the clock, the win-or-loss decision
@@ -34,6 +36,7 @@
 #include "services/GameData.h"
 #include "session/GameStateEvents.h"
 #include "session/SessionEvents.h"
+#include "session/SessionView.h"
 #include "session/PlainSession.h"
 
 class Square;
@@ -57,7 +60,6 @@ class LevelManager : public engine::Behaviour,
                      public LevelSession {
  public:
   static inline engine::Ref<LevelManager> THIS;
-  static inline engine::Ref<LevelManager> Instance;
 
   // ---- level (loader) ----
   bool levelLoaded = false;
@@ -97,9 +99,8 @@ class LevelManager : public engine::Behaviour,
   float squareWidth = 1.2f;
   float squareHeight = 1.2f;
   engine::Vec2 firstSquarePosition;
-  // The grid of the level being played (board/Board.h); squaresArray is its cell list.
+  // The grid of the level being played (board/Board.h); its cells are the inherited squaresArray.
   const std::shared_ptr<Board> board = std::make_shared<Board>();
-  std::vector<engine::Ref<Square>>& squaresArray = board->cells;
 
   // ---- board construction ----
   void InitLevel();
@@ -110,22 +111,9 @@ class LevelManager : public engine::Behaviour,
   void SetOutline(int col, int row, float zRot);
   engine::GameObject* CreateOutline(Square* square);
   void AnimateField(engine::Vec3 pos);
-  // Every enterable empty cell gets a piece: dropped in from above (falling) or placed on it.
-  void GenerateNewItems(bool falling = true) { board->GenerateNewItems(falling); }
   // One thriving block takes over a neighbouring plain piece; false when none could grow.
   bool ThrivingSpread();
   void DelayIt();
-
-  // ---- grid look-ups: the board's, under their old names ----
-  Square* GetSquare(int col, int row, bool safe = false) const { return board->GetSquare(col, row, safe); }
-  std::vector<Item*> GetRow(int row) const { return board->Pieces(Line::Row, row); }
-  std::vector<Item*> GetColumn(int col) const { return board->Pieces(Line::Column, col); }
-  std::vector<Square*> GetRowSquaresObstacles(int row) const { return board->Obstacles(Line::Row, row); }
-  std::vector<Square*> GetColumnSquaresObstacles(int col) const { return board->Obstacles(Line::Column, col); }
-  std::vector<Square*> GetBottomRow() const { return board->BottomRow(); }
-  std::vector<Item*> GetItems() const { return board->Items(); }
-  engine::Vec2 GetPosition(const Item* item) const { return Board::Position(item); }
-  engine::Vec2 GetPosition(const Square* square) const { return Board::Position(square); }
 
   // ---- score and goals ----
   int scoreForItem = 10;
@@ -135,7 +123,6 @@ class LevelManager : public engine::Behaviour,
   int scoreForThrivingBlock = 100;
   void PopupScore(int value, engine::Vec3 pos, int color);
   void CheckCollectedTarget(engine::GameObject* item);
-  int GetIngredientsCount(const std::string& spritename) const { return Board::CountPictures(spritename); }
 
   // ---- what the board asks and tells (BoardRules) ----
   const LevelFields& PlayedLevel() const override { return *this; }
@@ -170,25 +157,16 @@ class LevelManager : public engine::Behaviour,
   bool enableInApps = true;
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view
-  engine::Ref<engine::GameObject> blocksObject, ingrObject, scoreTargetObject;
   void EnableMap(bool enable);
-  void ReturnToMain();
-  void LogOut();
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
   // A popup under "CanvasGlobal" is shown (the quit panel aside).
   static bool PopupOpen();
-  engine::GameObject* LevelPopup(std::string_view name) const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
-  int TargetScore = 1000;
-  bool showPopupScores = false;
-  const engine::Template* popupScore = nullptr;
-  std::vector<engine::Color> scoresColors, scoresColorsOutline;
-  engine::Ref<engine::GameObject> star1Anim, star2Anim, star3Anim;
+  // The marks, numbers, praise words and banners of the session (session/SessionView.h).
+  SessionView view;
   bool ingredientFly = false;
-  // The star marks of the score reached, with a sound for each mark that appears.
-  void ShowStarMarks();
   engine::Routine StartAnimateIngredient(engine::Ref<engine::GameObject> item, engine::Vec2 pos);
   engine::Routine TimeTick();
   // Stops a clock of an earlier level and starts this level's one.
@@ -201,7 +179,6 @@ class LevelManager : public engine::Behaviour,
   // ---- completion sequence, win bookkeeping, out-of-moves offer (LevelManagerComplete.cpp) ----
   // The gem shop's four packs (editor data).
   std::vector<GemProduct> gemsProducts;
-  std::vector<engine::Ref<engine::GameObject>> gratzWords;
   engine::Routine PreWinAnimationsCor();
   // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.
   std::vector<Item*> GetRandomItems(int count) const override;
@@ -224,25 +201,8 @@ class LevelManager : public engine::Behaviour,
   void UnLockBoosts();
   void SetPreBoosts();
 
-  // ---- match engine: the cascade of this session's board (match/Cascade.h), under its old names ----
+  // ---- the cascade of this session's board (match/Cascade.h) ----
   const std::unique_ptr<Cascade> cascade = std::make_unique<Cascade>(*this, board, *this);
-  engine::Ref<Item>& lastDraggedItem = cascade->lastDraggedItem;
-  engine::Ref<Item>& lastSwitchedItem = cascade->lastSwitchedItem;
-  bool& onlyFalling = cascade->onlyFalling;
-  std::vector<engine::Ref<engine::GameObject>>& itemExplPool = cascade->itemExplPool;
-  CombineManager& Combines() { return cascade->Combines(); }
-  std::vector<std::vector<Item*>> GetMatches(FindSeparating separating = FindSeparating::NONE, int matches = 3) {
-    return cascade->GetMatches(separating, matches);
-  }
-  // Starts the whole cascade on the board as it stands.
-  void FindMatches() { cascade->Start(); }
-  bool IsAllDestoyFinished() const { return cascade->IsAllDestoyFinished(); }
-  std::vector<Item*> GetItemsAround(Square* square) const { return board->ItemsAround(square); }
-  void StrippedShow(engine::GameObject* obj, bool horrizontal) { cascade->StrippedShow(obj, horrizontal); }
-  engine::GameObject* GetExplFromPool() { return cascade->GetExplFromPool(); }
-  void NoMatches() { cascade->NoMatches(); }
-  void ReGenLevel() { cascade->ReGenLevel(); }
-  engine::Routine RegenMatches(bool onlyFallingItems = false) { return cascade->RegenMatches(onlyFallingItems); }
 
   // ---- what the match engine asks and tells (MatchRules) ----
   bool IsPlaying() const override { return PlainSession::IsPlaying(); }
@@ -255,7 +215,7 @@ class LevelManager : public engine::Behaviour,
   void PieceCleared(engine::GameObject* piece, engine::Vec3 where, int colour, bool showScore) override;
   bool IsTimed() const override { return PlainSession::IsTimed(); }
   void TimeBonusCollected() override;
-  const std::vector<engine::Color>& EffectColours() const override { return scoresColors; }
+  const std::vector<engine::Color>& EffectColours() const override { return view.scoresColors; }
   void BoardFilled() override { OnLevelLoaded.Invoke(); }
   void PlacePreBoosts() override { SetPreBoosts(); }
   void BoardAtRest(int rounds) override;

@@ -24,7 +24,7 @@ render::SpriteRenderer* RendererOf(GameObject* go) {
 void LevelManager::InitLevel() {
   GenerateLevel();
   GenerateOutline();
-  ReGenLevel();
+  cascade->ReGenLevel();
   if (GameField) GameField->SetActive(true);
 }
 
@@ -59,7 +59,7 @@ void LevelManager::CreateSquare(int col, int row, bool chessColor) {
   if (chessColor && squareSprite1)
     if (auto* r = go->GetComponent<render::SpriteRenderer>()) r->sprite = squareSprite1;
   const auto index = static_cast<std::size_t>(row * maxCols + col);
-  squaresArray[index] = sq;
+  board->cells[index] = sq;
   sq->board = board;
   sq->row = row;
   sq->col = col;
@@ -139,10 +139,10 @@ void LevelManager::GenerateOutline() {
 }
 
 void LevelManager::SetOutline(int col, int row, float zRot) {
-  Square* sq = GetSquare(col, row);
+  Square* sq = board->GetSquare(col, row);
   if (!sq) return;
   auto typeAt = [this](int c, int r) {
-    Square* s = GetSquare(c, r, true);
+    Square* s = board->GetSquare(c, r, true);
     return s ? s->type : SquareTypes::NONE;
   };
   for (const OutlinePiece& piece : OutlinePiecesFor(col, row, zRot, maxCols, maxRows, typeAt)) {
@@ -186,7 +186,7 @@ void LevelManager::AnimateField(Vec3 pos) {
 bool LevelManager::ThrivingSpread() {
   for (int col = 0; col < maxCols; ++col)
     for (int row = maxRows - 1; row >= 0; --row) {
-      Square* sq = GetSquare(col, row);
+      Square* sq = board->GetSquare(col, row);
       if (!sq || sq->type != SquareTypes::THRIVING) continue;
       for (Square* n : {sq->GetNeighborBottom(), sq->GetNeighborTop(), sq->GetNeighborLeft(), sq->GetNeighborRight()}) {
         if (!n || n->type != SquareTypes::EMPTY || !n->item || n->item->currentType != ItemsTypes::NONE) continue;

@@ -17,33 +17,7 @@ using engine::Vec3;
 
 void LevelManager::PopupScore(int value, Vec3 pos, int color) {
   AddScore(value);
-  ShowStarMarks();
-  if (!showPopupScores) return;
-  GameObject* number = engine::Instantiate(popupScore, pos, 0);
-  if (!number) return;
-  if (auto* text = number->GetComponentInChildren<render::Text>(true)) {
-    text->text = std::to_string(value);
-    if (color <= static_cast<int>(scoresColors.size()) - 1) {
-      const auto c = static_cast<std::size_t>(std::max(color, 0));
-      text->color = scoresColors[c];
-      if (c < scoresColorsOutline.size()) text->outlineColor = scoresColorsOutline[c];
-    }
-  }
-  if (GameObject* canvas = GameObject::Find("CanvasScore")) number->transform().SetParent(&canvas->transform());
-  number->transform().SetPosition(pos);
-  number->transform().SetLocalScale(Vec3(1, 1, 1) / 1.5f);
-  engine::Destroy(number, 0.3f);
-}
-
-void LevelManager::ShowStarMarks() {
-  const int thresholds[3] = {star1, star2, star3};
-  engine::Ref<GameObject>* marks[3] = {&star1Anim, &star2Anim, &star3Anim};
-  for (int k = 0; k < 3; ++k) {
-    GameObject* mark = marks[k]->get();
-    if (Score < thresholds[k] || !mark) continue;
-    if (!mark->activeSelf()) session_audio::Play(&SoundBase::getStarIngr);
-    mark->SetActive(true);
-  }
+  view.ScoreGained(*this, value, pos, color);
 }
 
 Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
@@ -149,10 +123,7 @@ void LevelManager::BoardAtRest(int rounds) {
   if (!thrivingBlockDestroyed) ThrivingSpread();
   thrivingBlockDestroyed = false;
   if (GameStatus == GameState::Playing && !ingredientFly) CheckWinLose();
-  if (rounds >= 3 && GameStatus == GameState::Playing && !gratzWords.empty()) {
-    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gratzWords.size())));
-    if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
-  }
+  if (rounds >= 3 && GameStatus == GameState::Playing) view.Praise();
 }
 
 void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(clip); }

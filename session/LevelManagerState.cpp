@@ -10,7 +10,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
@@ -22,7 +21,7 @@
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
-#include "session/MatchEngineCalls.h"
+#include "match/Clearing.h"
 #include "session/SessionAudio.h"
 
 using engine::GameObject;
@@ -68,14 +67,6 @@ GameObject* LevelManager::GlobalPopup(std::string_view name) { return PopupCalls
 
 const char* LevelManager::StateName() const { return GameStateName(GameStatus); }
 
-GameObject* LevelManager::LevelPopup(std::string_view name) const {
-  engine::Transform* canvas = Level ? Level->transform().Find("Canvas") : nullptr;
-  if (!canvas)
-    if (GameObject* c = GameObject::Find("Canvas")) canvas = &c->transform();
-  engine::Transform* t = canvas ? canvas->Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-
 void LevelManager::EnterState(GameState value) {
   if (InitScript* player = InitScript::Instance.get()) player->CheckAdsEvents(value);
   RunEntryActions(value);
@@ -113,7 +104,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::Playing:
       engine::Time::SetTimeScale(1);
-      match_calls::StartPossibleMoveSearch(*this);
+      cascade->StartHintSearch();
       break;
     case GameState::GameOver:
       events.LevelLost.Invoke();
@@ -148,15 +139,14 @@ void LevelManager::Start() {
   FacebookEnable = true;
   enableInApps = false;
   THIS = this;
-  Instance = this;
   gameStatus(GameState::Map);
   if (const engine::Template* expl = engine::Resources::Load("Prefabs/Effects/ItemExpl")) {
-    itemExplPool.clear();
+    cascade->itemExplPool.clear();
     for (int i = 0; i < 20; ++i) {
       GameObject* effect = engine::Instantiate(expl, transform().position());
       if (!effect) break;
       if (auto* r = effect->GetComponentInChildren<render::SpriteRenderer>(true)) r->SetEnabled(false);
-      itemExplPool.emplace_back(effect);
+      cascade->itemExplPool.emplace_back(effect);
     }
   }
   passLevelCounter = 0;
@@ -165,8 +155,7 @@ void LevelManager::Start() {
 bool LevelManager::PrepareGame() {
   ActivatedBoost(nullptr);
   ResetForLevel();
-  for (auto* obj : {&blocksObject, &ingrObject, &scoreTargetObject, &star1Anim, &star2Anim, &star3Anim})
-    SetActive(*obj, false);
+  view.HideStarMarks();
   EnableMap(false);
   if (GameField) {
     GameField->transform().SetPosition({0, 0, 0});
@@ -175,7 +164,7 @@ bool LevelManager::PrepareGame() {
   board->Reset(maxCols, maxRows);
   if (!LoadLevel()) return false;
   TargetBlocks(CountJellyLayers(levelSquaresFile));
-  if (GameObject* popup = LevelPopup("PrePlay")) popup->SetActive(true);
+  SessionView::ShowBanner(Level.get(), "PrePlay", true);
   const bool timed = limitType == LIMIT::TIME;
   if (InGameBoosts.size() > 0 && InGameBoosts[0]) InGameBoosts[0]->gameObject()->SetActive(!timed);
   if (InGameBoosts.size() > 1 && InGameBoosts[1]) InGameBoosts[1]->gameObject()->SetActive(timed);
@@ -286,13 +275,13 @@ bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::H
 void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
 
 void LevelManager::HandleDeveloperKeys() {
-  if (Input::GetKeyDown(KeyCode::Space)) match_calls::NoMatches(*this);
+  if (Input::GetKeyDown(KeyCode::Space)) cascade->NoMatches();
   if (Input::GetKeyDown(KeyCode::W)) gameStatus(GameState::PreWinAnimations);
   if (Input::GetKeyDown(KeyCode::L)) Limit = 1;
   if (Input::GetKeyDown(KeyCode::F2)) {
     std::vector<int> colours(99, 0);
     for (int i = 0; i < maxCols * maxRows && i < 99; ++i) {
-      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      Square* sq = i < static_cast<int>(board->cells.size()) ? board->cells[static_cast<std::size_t>(i)].get() : nullptr;
       colours[static_cast<std::size_t>(i)] = !sq ? -1 : sq->item ? sq->item->COLOR : 0;
     }
     LevelDebugger::SaveMap(colours, maxCols, maxRows);
@@ -300,18 +289,8 @@ void LevelManager::HandleDeveloperKeys() {
   if (Input::GetKeyDown(KeyCode::F3)) {
     const std::vector<int> colours = LevelDebugger::LoadMap(maxCols, maxRows);
     for (int i = 0; i < maxCols * maxRows && i < static_cast<int>(colours.size()); ++i) {
-      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      Square* sq = i < static_cast<int>(board->cells.size()) ? board->cells[static_cast<std::size_t>(i)].get() : nullptr;
       if (colours[static_cast<std::size_t>(i)] >= 0 && sq && sq->item) sq->item->SetColor(colours[static_cast<std::size_t>(i)]);
     }
   }
-}
-
-void LevelManager::ReturnToMain() {
-  const int index = engine::SceneManager::GetActiveScene().buildIndex - 1;
-  engine::SceneManager::LoadSceneAsync(index);
-  LogOut();
-}
-
-void LevelManager::LogOut() {
-  if (FirebaseDB::instance) FirebaseDB::instance->isLogout = true;
 }

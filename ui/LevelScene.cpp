@@ -137,6 +137,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   scoreCanvas->renderMode = render::RenderMode::WorldSpace;
   scoreCanvas->sortingOrder = 10;
   scores->transform().SetLocalScale({0.01f, 0.01f, 1});
+  lm->view.scoreCanvas = scores;
 
   // The game view: the HUD, the level's own popups, the match engine's banners and praise words,
   // and the hint finder.

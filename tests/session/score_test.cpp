@@ -21,9 +21,9 @@ TEST_F(SessionTest, ScoreRaisesStarsOnceAndNeverLowersThem) {
   EXPECT_EQ(LevelManager::Score, 250);
   EXPECT_EQ(lm->stars, 2);
   EXPECT_EQ(Plays(&SoundBase::getStarIngr), 2);
-  EXPECT_TRUE(lm->star1Anim->activeSelf());
-  EXPECT_TRUE(lm->star2Anim->activeSelf());
-  EXPECT_FALSE(lm->star3Anim->activeSelf());
+  EXPECT_TRUE(lm->view.star1Anim->activeSelf());
+  EXPECT_TRUE(lm->view.star2Anim->activeSelf());
+  EXPECT_FALSE(lm->view.star3Anim->activeSelf());
   EXPECT_FLOAT_EQ(lm->barFraction, 250.0f / 300.0f);
   // A mark already shown plays no second sound.
   lm->PopupScore(10, {0, 0, 0}, 0);
@@ -46,18 +46,18 @@ TEST_F(SessionTest, FloatingNumberOnlyWhenAsked) {
       if (t->gameObject()->name() == "PopupScore" && !t->gameObject()->destroyPending()) ++n;
     return n;
   };
-  lm->showPopupScores = false;
+  lm->view.showPopupScores = false;
   lm->PopupScore(10, {0, 0, 0}, 1);
   EXPECT_EQ(numbers(), 0);
   EXPECT_EQ(LevelManager::Score, 10);
-  lm->showPopupScores = true;
+  lm->view.showPopupScores = true;
   lm->PopupScore(10, {1, 2, 0}, 2);
   ASSERT_EQ(numbers(), 1);
   render::Text* text = nullptr;
   for (render::Text* t : engine::FindObjectsOfType<render::Text>())
     if (t->gameObject()->name() == "PopupScore") text = t;
   EXPECT_EQ(text->text, "10");
-  EXPECT_EQ(text->color, lm->scoresColors[2]);
+  EXPECT_EQ(text->color, lm->view.scoresColors[2]);
   // A colour beyond the arrays keeps the template's colour.
   lm->PopupScore(10, {1, 2, 0}, 99);
   StepSeconds(0.35);
@@ -70,7 +70,7 @@ TEST_F(SessionTest, EachGoalCountsARemovedPieceOnceAndGetsItsOwnFlight) {
                                         {"type":"COLLECT","color":2,"targetCount":5},
                                         {"type":"COLLECT","color":3,"targetCount":5}]})");
   StartLevel();
-  Item* piece = lm->GetSquare(2, 2)->item.get();
+  Item* piece = lm->board->GetSquare(2, 2)->item.get();
   piece->SetColor(2);
   lm->CheckCollectedTarget(piece->gameObject());
   EXPECT_EQ(lm->targetObject[0].countCollected, 1);
@@ -103,13 +103,13 @@ TEST_F(SessionTest, JellyGoalCountsEachLayerOnce) {
            R"({"targets":[{"type":"BLOCKS","targetCount":3}]})");
   StartLevel();
   ASSERT_EQ(lm->TargetBlocks(), 3);
-  lm->GetSquare(0, 0)->DestroyBlock();
+  lm->board->GetSquare(0, 0)->DestroyBlock();
   EXPECT_EQ(lm->targetObject[0].countCollected, 1);
   EXPECT_EQ(lm->TargetBlocks(), 2);
   EXPECT_EQ(LevelManager::Score, lm->scoreForBlock);
-  lm->GetSquare(0, 0)->DestroyBlock();
-  lm->GetSquare(1, 0)->DestroyBlock();
-  lm->GetSquare(1, 0)->DestroyBlock();  // no layer left: nothing counts
+  lm->board->GetSquare(0, 0)->DestroyBlock();
+  lm->board->GetSquare(1, 0)->DestroyBlock();
+  lm->board->GetSquare(1, 0)->DestroyBlock();  // no layer left: nothing counts
   EXPECT_EQ(lm->targetObject[0].countCollected, 3);
   EXPECT_EQ(lm->TargetBlocks(), 0);
 }

@@ -255,11 +255,11 @@ void BoardTest::Swap(int col, int row, Dir d) {
 
 void BoardTest::StartCascade() {
   lm->DragBlocked(true);
-  lm->FindMatches();
+  lm->cascade->Start();
 }
 
 bool BoardTest::Still() const {
-  if (lm->dragBlocked || !lm->IsAllDestoyFinished()) return false;
+  if (lm->dragBlocked || !lm->cascade->IsAllDestoyFinished()) return false;
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
     if (const Item* p = go->GetComponent<Item>(); p && p->falling) return false;
   return true;
@@ -279,7 +279,7 @@ void BoardTest::StepGame(double seconds) {
   while (Time::time() < end) StepFrames(1);
 }
 
-Square* BoardTest::CellAt(int col, int row) const { return lm->GetSquare(col, row); }
+Square* BoardTest::CellAt(int col, int row) const { return lm->board->GetSquare(col, row); }
 
 Item* BoardTest::PieceAt(int col, int row) const {
   Square* s = CellAt(col, row);
@@ -331,14 +331,14 @@ std::string BoardTest::Picture() const {
 
 int BoardTest::CountKind(ItemsTypes kind) const {
   int n = 0;
-  for (Item* p : lm->GetItems())
+  for (Item* p : lm->board->Items())
     if (p && p->currentType == kind) ++n;
   return n;
 }
 
 int BoardTest::CountColour(int colour) const {
   int n = 0;
-  for (Item* p : lm->GetItems())
+  for (Item* p : lm->board->Items())
     if (p && p->COLOR == colour) ++n;
   return n;
 }
