@@ -20,7 +20,7 @@ void BoostAnimation::ShowEffect() {
   const bool colourChange = gameObject()->name().find("random_color_item") != std::string::npos;
   if (firework) {
     if (auto* particles = firework->GetComponentInChildren<render::ParticleSystem>(true)) {
-      LevelManager* lm = LevelManager::THIS.get();
+      LevelManager* lm = session.get();
       const Item* piece = square ? square->item.get() : nullptr;
       if (colourChange)
         particles->startColor = engine::Color::White();
@@ -35,7 +35,7 @@ void BoostAnimation::ShowEffect() {
 }
 
 void BoostAnimation::OnFinished(BoostType type) {
-  LevelManager* lm = LevelManager::THIS.get();
+  LevelManager* lm = session.get();
   if (lm && square) {
     if (type == BoostType::Bomb) {
       if (Item* piece = square->item.get()) match_clearing::DestroyItem(*piece);

@@ -42,6 +42,8 @@
 class Square;
 class Item;
 class BoostIcon;
+class FirebaseDB;
+class InitScript;
 class CombineManager;
 
 // A pack of the gem shop: gems and their price in money.
@@ -151,6 +153,11 @@ class LevelManager : public engine::Behaviour,
   bool SwapIsFree() const override;
   void SpendFreeSwap() override;
   void CountMove() override { PlainSession::CountMove(); }
+
+  // The scene's player object and the cloud record, handed by the scene's builder (none on a bare
+  // board).
+  engine::Ref<InitScript> player;
+  engine::Ref<FirebaseDB> cloud;
 
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;

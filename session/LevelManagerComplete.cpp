@@ -83,11 +83,10 @@ engine::Routine LevelManager::PreWinAnimationsCor() {
 void LevelManager::WinBookkeeping() {
   // The preference keys of a win go to storage in one write, after the record.
   PlayerPrefs::Batch prefsOnce;
-  InitScript* player = InitScript::Instance.get();
   if (player && !player->losingLifeEveryGame) player->AddLife(1);
   OnMenuComplete.Invoke();
 
-  FirebaseDB* db = FirebaseDB::instance;
+  FirebaseDB* db = cloud.get();
   if (db) {
     for (ULevelsStars& s : db->data.ULevelStars)
       if (s.levelNo == currentLevel && s.stars < stars) s.stars = stars;

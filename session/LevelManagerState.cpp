@@ -37,8 +37,8 @@ int ParseLevelRequest(const std::string& text) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : 0;
 }
 
-void SaveRecordUnlessTest() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+void SaveRecordUnlessTest(FirebaseDB* db) {
+  if (db && !db->isTest) db->SaveUserData();
 }
 
 // Switching a canvas's pointer handling off and on again drops a press that began on the old view.
@@ -68,27 +68,26 @@ GameObject* LevelManager::GlobalPopup(std::string_view name) { return PopupCalls
 const char* LevelManager::StateName() const { return GameStateName(GameStatus); }
 
 void LevelManager::EnterState(GameState value) {
-  if (InitScript* player = InitScript::Instance.get()) player->CheckAdsEvents(value);
+  if (player) player->CheckAdsEvents(value);
   RunEntryActions(value);
 }
 
 void LevelManager::RunEntryActions(GameState value) {
   switch (value) {
     case GameState::Map: {
-      GameData* record = FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr;
+      GameData* record = cloud ? &cloud->data : nullptr;
       if (record && ParseLevelRequest(record->UOpenedLevelTest) > 0) {
         // A level asked for from outside (a link, the command line) skips the map. The request is
         // cleared first, so preparing a level that fails cannot ask for it again.
         record->UOpenedLevelTest = "0";
-        SaveRecordUnlessTest();
+        SaveRecordUnlessTest(cloud.get());
         gameStatus(GameState::PrepareGame);
       } else {
         session_audio::Music(0);
         EnableMap(true);
         OnMapState.Invoke();
       }
-      InitScript* player = InitScript::Instance.get();
-      if (player && record && passLevelCounter > 0 && player->ShowRateEvery > 0 &&
+          if (player && record && passLevelCounter > 0 && player->ShowRateEvery > 0 &&
           passLevelCounter % player->ShowRateEvery == 0 && record->URated == "0")
         player->ShowRate();
       break;
@@ -181,7 +180,7 @@ void LevelManager::EnableMap(bool enable) {
     if (cam) cam->orthographicSize = 7.111111f;
   } else {
     myenable = false;
-    if (InitScript* player = InitScript::Instance.get()) player->progress().MarkStopped();
+    if (player) player->progress().MarkStopped();
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
@@ -219,7 +218,7 @@ void LevelManager::Update() {
   if (Input::GetKeyUp(KeyCode::Escape) && !PopupOpen()) {
     if (GameStatus == GameState::Map) {
       // The player object asks first (its quit panel); without one the game quits.
-      if (InitScript* player = InitScript::Instance.get())
+      if (player)
         player->OnBackOnMap();
       else
         engine::Engine::Get().Quit();
@@ -255,7 +254,10 @@ void LevelManager::HandlePointer() {
                                              piece->transform().rotation());
     if (effect) {
       for (auto* r : effect->GetComponentsInChildren<render::SpriteRenderer>(true)) r->sortingOrder = 4;
-      if (auto* anim = effect->GetComponent<BoostAnimation>()) anim->square = piece->square;
+      if (auto* anim = effect->GetComponent<BoostAnimation>()) {
+        anim->square = piece->square;
+        anim->session = this;
+      }
     }
     ActivatedBoost(nullptr);
   };

@@ -177,6 +177,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     player = GameObject::Create("InitScript")->AddComponent<InitScript>();
     player->SetProgress(progress);
     player->SetSession(lm);
+    lm->player = player;
+    lm->cloud = FirebaseDB::instance;
     player->popups = global;
   }
   // The developer key U: every level of the map but the last passed with one star, then the map
