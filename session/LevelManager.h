@@ -158,6 +158,8 @@ class LevelManager : public engine::Behaviour,
   // board).
   engine::Ref<InitScript> player;
   engine::Ref<FirebaseDB> cloud;
+  // The popups' canvas ("CanvasGlobal"), handed by the builder likewise.
+  engine::Ref<engine::GameObject> popups;
 
   bool myenable = false;  // the map is shown
   bool FacebookEnable = false;
@@ -168,7 +170,7 @@ class LevelManager : public engine::Behaviour,
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
   // A popup under "CanvasGlobal" is shown (the quit panel aside).
-  static bool PopupOpen();
+  bool PopupOpen() const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
   // The marks, numbers, praise words and banners of the session (session/SessionView.h).

@@ -209,9 +209,10 @@ void LevelManager::DelayIt() {
     case 206: cam->orthographicSize = 7.6f; break;
     case 217:
       cam->orthographicSize = 8.1f;
-      if (GameObject* panel = GameObject::Find("Canvas/Panel")) {
-        Vec3 p = panel->transform().localPosition();
-        panel->transform().SetLocalPosition({p.x, -50, p.z});
+      if (engine::Transform* panel = Level ? Level->transform().Find("Canvas/Panel") : nullptr;
+          panel && panel->gameObject()->activeInHierarchy()) {
+        Vec3 p = panel->localPosition();
+        panel->SetLocalPosition({p.x, -50, p.z});
       }
       break;
     case 160: cam->orthographicSize = 6.25f; break;

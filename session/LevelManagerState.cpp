@@ -172,8 +172,7 @@ bool LevelManager::PrepareGame() {
 }
 
 void LevelManager::EnableMap(bool enable) {
-  GameObject* global = GameObject::Find("CanvasGlobal");
-  ResetRaycaster(global);
+  ResetRaycaster(popups && popups->activeInHierarchy() ? popups.get() : nullptr);
   engine::Camera* cam = GetComponent<engine::Camera>();
   if (enable) {
     myenable = true;
@@ -203,10 +202,9 @@ void LevelManager::EnableMap(bool enable) {
     for (GameObject* child : GameField->transform().children()) engine::Destroy(child);
 }
 
-bool LevelManager::PopupOpen() {
-  GameObject* global = GameObject::Find("CanvasGlobal");
-  InitScript* player = InitScript::Instance.get();
-  if (!global) return false;
+bool LevelManager::PopupOpen() const {
+  GameObject* global = popups.get();
+  if (!global || !global->activeInHierarchy()) return false;
   for (GameObject* popup : global->transform().children())
     if (popup->activeSelf() && !(player && player->QUITPANNEL.get() == popup)) return true;
   return false;

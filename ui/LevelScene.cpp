@@ -179,6 +179,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     player->SetSession(lm);
     lm->player = player;
     lm->cloud = FirebaseDB::instance;
+    lm->popups = global;
     player->popups = global;
   }
   // The developer key U: every level of the map but the last passed with one star, then the map
