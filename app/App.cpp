@@ -351,6 +351,17 @@ void ExitWithoutTearingDown(int status) {
 #endif
 }
 
+sim::RecordingStart RecordingStartOf(const AppOptions& o, std::uint32_t seed) {
+  using Where = sim::RecordingStart::Where;
+  sim::RecordingStart start;
+  start.where = o.level ? Where::Level : o.map ? Where::Map : Where::Launch;
+  start.level = o.level;
+  start.seed = seed;
+  if (start.where == Where::Launch)
+    start.ads = {{"network", !o.offline}, {"latency", o.adLatency}, {"fill", o.adFill}};
+  return start;
+}
+
 }  // namespace
 
 // `quince edit`: the level opened, the editor's scenes registered, the win rate measured on
@@ -370,9 +381,15 @@ bool OpenEditor(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
-  if (!o.record.empty() && (o.headless || (!o.level && !o.map))) {
-    // A session from the start screen and the menu cannot be replayed by a scenario yet.
-    std::cerr << "quince: --record records a window session started with --level N or --map\n";
+  if (!o.record.empty() && o.headless) {
+    std::cerr << "quince: --record records a window session; --headless has none\n";
+    return 2;
+  }
+  const bool recording = !o.record.empty();
+  // A recording from the menu plays with the house ads, as the game does: its scenario has them too.
+  const bool recordingLaunch = recording && !o.level && !o.map;
+  if (recordingLaunch && o.splash) {
+    std::cerr << "quince: --record from the start screen plays it without --splash, as its replay does\n";
     return 2;
   }
   if (!PrepareDataDir(o)) return 1;
@@ -391,7 +408,7 @@ int Run(const AppOptions& o) {
   const std::uint32_t seed = o.seed ? *o.seed : static_cast<std::uint32_t>(std::random_device{}());
   engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
-  if (o.record.empty()) UseHouseAds(o);
+  if (!recording || recordingLaunch) UseHouseAds(o);
   RegisterScenes();
   InstallAccountServices();
   if (o.level) {
@@ -402,9 +419,9 @@ int Run(const AppOptions& o) {
     }
   }
   if (o.edit && !OpenEditor(o)) return 2;
-  RegisterGameScene(o.level, !o.record.empty());
+  RegisterGameScene(o.level, recording && !recordingLaunch);
   std::unique_ptr<sim::Recorder> recorder;
-  if (!o.record.empty()) recorder = std::make_unique<sim::Recorder>(o.record, sim::RecordingStart{o.level, seed});
+  if (recording) recorder = std::make_unique<sim::Recorder>(o.record, RecordingStartOf(o, seed));
   if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());
   recorder.reset();

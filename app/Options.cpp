@@ -125,7 +125,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::o
   app.add_option("--ad-fill", o.adFill, "Chance that an ad request is filled, 0 to 1 (default 1)")
       ->check(FiniteRange(0, 1))
       ->type_name("F");
-  app.add_option("--record", o.record, "Write the window session to FILE as a scenario `quince sim FILE` replays (docs/sim.md)")
+  app.add_option("--record", o.record, "Write the window session (from --level N, --map or the start screen) to FILE as a scenario `quince sim FILE` replays (docs/sim.md)")
       ->type_name("FILE.json");
   auto* sim = app.add_subcommand("sim", "Run a scenario headless and print the result as JSON (docs/sim.md)");
   sim->add_option("scenario", o.simScenario, "The scenario file")->required()->type_name("SCENARIO.json");

@@ -97,7 +97,31 @@ void EditorSession::Edit(const std::function<void(LevelDraft&)>& change) {
   Measure();
 }
 
+void EditorSession::BeginStroke() {
+  EndStroke();
+  strokeStart_ = draft_;
+}
+
+void EditorSession::StrokeEdit(const std::function<void(LevelDraft&)>& change) {
+  if (!strokeStart_) return Edit(change);
+  change(draft_);
+  FollowGoals(draft_);
+  message.clear();
+}
+
+void EditorSession::EndStroke() {
+  if (!strokeStart_) return;
+  LevelDraft before = std::move(*strokeStart_);
+  strokeStart_.reset();
+  if (before == draft_) return;
+  undo_.push_back(std::move(before));
+  if (undo_.size() > kHistory) undo_.erase(undo_.begin());
+  redo_.clear();
+  Measure();
+}
+
 bool EditorSession::Undo() {
+  EndStroke();
   if (undo_.empty()) return false;
   redo_.push_back(std::move(draft_));
   draft_ = std::move(undo_.back());
@@ -107,6 +131,7 @@ bool EditorSession::Undo() {
 }
 
 bool EditorSession::Redo() {
+  EndStroke();
   if (redo_.empty()) return false;
   undo_.push_back(std::move(draft_));
   draft_ = std::move(redo_.back());

@@ -32,6 +32,11 @@ class EditorSession {
 
   // One undoable change: applied, the HUD lines and the jelly goal brought in line, measured.
   void Edit(const std::function<void(LevelDraft&)>& change);
+  // A drag across the board paints as one undoable change: its cells are painted at once, the
+  // history and the measurement wait for its end.
+  void BeginStroke();
+  void StrokeEdit(const std::function<void(LevelDraft&)>& change);
+  void EndStroke();
   bool Undo();
   bool Redo();
   bool canUndo() const { return !undo_.empty(); }
@@ -54,6 +59,7 @@ class EditorSession {
   void Measure();
 
   LevelDraft draft_, saved_;
+  std::optional<LevelDraft> strokeStart_;  // the draft before the drag, while one runs
   std::vector<LevelDraft> undo_, redo_;
   int level_ = 1;
   std::filesystem::path textFile_, goalsFile_;

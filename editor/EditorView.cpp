@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "editor/EditorScene.h"
 #include "editor/EditorSession.h"
@@ -117,13 +119,47 @@ void EditorView::BuildBoard(GameObject* canvas) {
       c.base = go->AddComponent<render::Image>();
       c.jelly = Picture(go, "Jelly", "jelly_1");
       c.obstacle = Picture(go, "Obstacle", "obstacle_wire");
-      auto* button = go->AddComponent<render::Button>();
-      engine::Ref<EditorView> self(this);
-      ui_look::OnClick(button, [self, col, row] {
-        S().Edit([&](LevelDraft& d) { Paint(d, col, row, S().brush); });
-        if (self) self->Refresh();
-      });
+      go->AddComponent<render::Button>();  // pressed and dragged over: painted in Update
     }
+}
+
+std::optional<std::pair<int, int>> EditorView::CellUnderPointer() const {
+  const engine::Vec2 pointer = engine::Input::mousePosition();
+  const LevelFields& f = S().draft().fields;
+  for (int row = 0; row < f.maxRows; ++row)
+    for (int col = 0; col < f.maxCols; ++col) {
+      const Cell& c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      if (c.base && c.base->gameObject()->GetComponent<render::RectTransform>()->ContainsScreenPoint(pointer))
+        return std::pair{col, row};
+    }
+  return std::nullopt;
+}
+
+// A press on the board starts a stroke; every cell the pointer crosses while held is painted once,
+// the way its first cell was (an obstacle put on, or taken off); the release ends it.
+void EditorView::PaintWithPointer() {
+  using engine::Input;
+  if (Input::GetMouseButtonDown(0)) {
+    const auto first = CellUnderPointer();
+    if (!first) return;
+    S().BeginStroke();
+    stroking_ = true;
+    strokePuts_ = PaintPuts(S().draft(), first->first, first->second, S().brush);
+    painted_.clear();
+  }
+  if (!stroking_) return;
+  if (const auto cell = CellUnderPointer(); cell && painted_.insert(cell->second * kMaxSide + cell->first).second) {
+    const auto [col, row] = *cell;
+    if (PaintPuts(S().draft(), col, row, S().brush) == strokePuts_) {
+      S().StrokeEdit([&](LevelDraft& d) { Paint(d, col, row, S().brush); });
+      Refresh();
+    }
+  }
+  if (!Input::GetMouseButton(0)) {
+    stroking_ = false;
+    S().EndStroke();
+    Refresh();
+  }
 }
 
 void EditorView::BuildControls(GameObject* canvas) {
@@ -324,6 +360,7 @@ void EditorView::RefreshWinRate() {
 void EditorView::Update() {
   if (WinRate* rate = S().winRate()) rate->Poll();
   RefreshWinRate();
+  PaintWithPointer();
   using engine::Input;
   using engine::KeyCode;
   for (int i = 0; i < static_cast<int>(std::size(kBrushes)); ++i)

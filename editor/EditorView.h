@@ -1,8 +1,10 @@
 #pragma once
-// The editor's screen: the board (a click paints the brush), the brushes, the level's rules, its
+// The editor's screen: the board (a press or a drag paints the brush), the brushes, the level's rules, its
 // goals, what keeps it from being saved, the bot's win rate, and the keys. Every edit goes through
 // EditorSession, so it can be undone; the screen redraws from the session after each.
 #include <array>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ class EditorView : public engine::Behaviour {
   void BuildControls(engine::GameObject* canvas);
   void RefreshBoard();
   void RefreshWinRate();
+  void PaintWithPointer();
+  std::optional<std::pair<int, int>> CellUnderPointer() const;
 
   engine::Ref<engine::GameObject> board_;
   std::array<std::array<Cell, kMaxSide>, kMaxSide> cells_{};
@@ -47,6 +51,8 @@ class EditorView : public engine::Behaviour {
   std::vector<GoalRow> goals_;
   std::string shownWinRate_;
   bool quitAsked_ = false;
+  bool stroking_ = false, strokePuts_ = true;
+  std::set<int> painted_;  // the cells this stroke has been over
 };
 
 }  // namespace editor

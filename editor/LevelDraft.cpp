@@ -214,6 +214,18 @@ void Paint(LevelDraft& d, int col, int row, Brush brush) {
   }
 }
 
+bool PaintPuts(const LevelDraft& d, int col, int row, Brush brush) {
+  if (col < 0 || row < 0 || col >= d.fields.maxCols || row >= d.fields.maxRows) return true;
+  const SquareBlocks& c = d.fields.levelSquaresFile[static_cast<std::size_t>(row * d.fields.maxCols + col)];
+  switch (brush) {
+    case Brush::Cage: return c.obstacle != SquareTypes::WIREBLOCK;
+    case Brush::Solid: return c.obstacle != SquareTypes::SOLIDBLOCK;
+    case Brush::Undestroyable: return c.obstacle != SquareTypes::UNDESTROYABLE;
+    case Brush::Thriving: return c.obstacle != SquareTypes::THRIVING;
+    default: return true;
+  }
+}
+
 void Resize(LevelDraft& d, int cols, int rows) {
   cols = std::clamp(cols, kMinSide, kMaxSide);
   rows = std::clamp(rows, kMinSide, kMaxSide);

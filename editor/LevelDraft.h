@@ -54,6 +54,9 @@ const char* BrushName(Brush brush);
 // Paints one cell: a base brush sets the cell (jelly keeps its obstacle), an obstacle brush puts
 // that obstacle on it (a hole becomes a cell), or takes it off when it is already there.
 void Paint(LevelDraft& draft, int col, int row, Brush brush);
+// Whether Paint puts something on the cell (false: it would take the brush's obstacle off). A drag
+// keeps to what its first cell did, so a stroke over mixed cells leaves them alike.
+bool PaintPuts(const LevelDraft& draft, int col, int row, Brush brush);
 // New size, 3 to 9 each way: cells keep their place, new ones are plain.
 void Resize(LevelDraft& draft, int cols, int rows);
 // The HUD's collect counts and items follow the goals of the level's kind; a jelly goal asks for

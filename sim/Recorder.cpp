@@ -3,11 +3,13 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "progress/DateTimeText.h"
 #include "sim/ScenarioInput.h"
 #include "sim/ScenarioMap.h"
 #include "sim/SessionState.h"
+#include "ui/PressElement.h"
 
 namespace quince::sim {
 
@@ -39,9 +41,12 @@ Json StartPrefs() {
 
 }  // namespace
 
-Recorder::Recorder(std::filesystem::path file, const RecordingStart& start) : file_(std::move(file)) {
-  if (start.level) head_["level"] = *start.level;
-  head_["start"] = start.level ? "level" : "map";
+Recorder::Recorder(std::filesystem::path file, const RecordingStart& start)
+    : file_(std::move(file)), launch_(start.where == RecordingStart::Where::Launch) {
+  using Where = RecordingStart::Where;
+  if (start.where == Where::Level) head_["level"] = start.level.value_or(1);
+  head_["start"] = start.where == Where::Level ? "level" : start.where == Where::Map ? "map" : "launch";
+  if (!start.ads.is_null()) head_["ads"] = start.ads;
   head_["seed"] = start.seed;
   head_["clock"] = date_text::Now();
   if (Json prefs = StartPrefs(); !prefs.empty()) head_["prefs"] = prefs;
@@ -109,7 +114,14 @@ static std::string RecordingText(const Json& s) {
 
 bool Recorder::Finish(std::string& why) {
   Json s = Scenario();
-  s["expect"] = SessionState();
+  Json expect = SessionState();
+  if (launch_) {
+    // A session from the menu may end outside a level: then where it ended is what is compared.
+    if (expect["state"].is_null()) expect = Json::object();
+    expect["scene"] = engine::SceneManager::GetActiveScene().name;
+  }
+  if (expect.contains("state")) expect["popups"] = ui::OpenPopups();  // a level's result has them
+  s["expect"] = expect;
   std::string error;
   if (!engine::WriteFileAtomic(file_, RecordingText(s), &error)) {
     why = "cannot write " + file_.string() + ": " + error;

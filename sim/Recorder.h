@@ -5,8 +5,8 @@
 // wheel) at the frame it was made for; the session's end state goes into `expect`.
 //
 // The replay is exact because the recorded window runs as a scenario does: 1/60 s game frames
-// whatever the real time, the game scene built as the scenario runner builds it (no ads, no
-// friends' avatars), the mouse read as the mouse (not also as a touch).
+// whatever the real time, the game scene built as the scenario runner builds it (no ads, unless the
+// session starts at the menu, whose ads the scenario then has too), the mouse read as the mouse.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,8 +19,13 @@
 namespace quince::sim {
 
 struct RecordingStart {
-  std::optional<int> level;  // `--level N`: straight into it; otherwise the map
+  enum class Where { Level, Map, Launch };
+  Where where = Where::Map;  // `--level N`, `--map`, or the start screen and the menu
+  std::optional<int> level;  // with Where::Level
   std::uint32_t seed = 0;    // what the game's random source was seeded with
+  // The house ads the window plays with (a session from the menu has them, as the game does):
+  // the scenario's "ads" object; null for none.
+  engine::Json ads;
 };
 
 class Recorder {
@@ -44,6 +49,7 @@ class Recorder {
   void FlushPointer();
 
   std::filesystem::path file_;
+  bool launch_ = false;               // started on the start screen
   engine::Json head_;                  // the scenario's fields before its actions
   engine::Json actions_ = engine::Json::array();
   std::vector<engine::InputWrite> pending_;

@@ -1,5 +1,5 @@
 // The editor's session: undo and redo, a save that writes what the loader reads, a save refused
-// with its reason, and the screen driven through its buttons and keys.
+// with its reason, and the screen driven through its buttons, keys and drags.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include "levels/TargetObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Input.h"
+#include "platform/render/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "support/EngineTest.h"
 #include "ui/PressElement.h"
@@ -101,6 +103,41 @@ TEST_F(EditorSessionTest, TheScreenPaintsWithTheChosenBrushAndItsKeysUndo) {
   EXPECT_EQ(s.draft().fields.levelSquaresFile[4 * 9 + 3].obstacle, SquareTypes::EMPTY);
   ASSERT_TRUE(ui::Press("Editor/ColsLess", [this] { StepFrames(1); }, why)) << why;
   EXPECT_EQ(s.draft().fields.maxCols, 8);
+}
+
+TEST_F(EditorSessionTest, ADragPaintsEveryCellItCrossesAsOneUndoableStroke) {
+  EditorSession& s = EditorSession::Get();
+  std::string why;
+  ASSERT_TRUE(s.Open((dir / "bog.txt").string(), why)) << why;
+  editor::RegisterScenes({});
+  engine::SceneManager::LoadScene(editor::kEditorScene);
+  StepFrames(2);
+  ASSERT_TRUE(ui::Press("Editor/BrushCage", [this] { StepFrames(1); }, why)) << why;
+  auto cage = [&](int col, int row) { return s.draft().fields.levelSquaresFile[static_cast<std::size_t>(row * 9 + col)].obstacle == SquareTypes::WIREBLOCK; };
+  auto drag = [&](std::vector<std::pair<int, int>> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::string path = "Editor/Board/Cell " + std::to_string(cells[i].first) + "," + std::to_string(cells[i].second);
+      const engine::Rect r = ui::FindByPath(path)->GetComponent<render::RectTransform>()->screenRect();
+      engine::Input::SetMousePosition({r.x + r.width / 2, r.y + r.height / 2});
+      if (i == 0) engine::Input::SetMouseButton(0, true);
+      StepFrames(1);
+    }
+    engine::Input::SetMouseButton(0, false);
+    StepFrames(1);
+  };
+  s.Edit([](LevelDraft& d) { editor::Paint(d, 3, 1, Brush::Cage); });  // one caged already
+  drag({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {3, 1}});  // back over a cell paints it once only
+  for (int col = 1; col <= 4; ++col) EXPECT_TRUE(cage(col, 1)) << col;  // the caged one keeps it
+  // A stroke that starts on a cage takes cages off, and leaves the others' absence alone.
+  drag({{2, 1}, {2, 2}, {3, 1}});
+  EXPECT_FALSE(cage(2, 1));
+  EXPECT_FALSE(cage(2, 2));
+  EXPECT_FALSE(cage(3, 1));
+  EXPECT_TRUE(cage(1, 1));
+  ASSERT_TRUE(s.Undo());  // the whole second stroke
+  EXPECT_TRUE(cage(2, 1) && cage(3, 1) && !cage(2, 2));
+  ASSERT_TRUE(s.Undo());  // the whole first stroke
+  EXPECT_TRUE(!cage(1, 1) && !cage(2, 1) && cage(3, 1) && !cage(4, 1));
 }
 
 }  // namespace

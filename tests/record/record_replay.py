@@ -4,7 +4,9 @@
 Run inside a virtual display (xvfb-run): python3 record_replay.py QUINCE WORKDIR
 Each session drives the window with xdotool (presses, drags, keys), ends it with SIGTERM (the
 window's close), then replays the recording headless: `quince sim` exits 3 when the replay ends
-elsewhere than the window did (score, moves, board, stars, lives, gems ...).
+elsewhere than the window did (score, moves, board, stars, lives, gems, popups ...). The sessions
+start in a level (--level 2), on the map (--map), and as a player starts: the start screen, the
+menu's Play, the map, level 1's node, its popup's Play, then swaps, with the house ads on.
 """
 import json
 import os
@@ -13,6 +15,9 @@ import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import path_window_test as window  # noqa: E402  (the pictures and the waits of the window test)
 
 quince, work = sys.argv[1], sys.argv[2]
 os.makedirs(work, exist_ok=True)
@@ -44,7 +49,7 @@ def drag(win, x, y, dx, dy):
     xdo("mouseup", 1)
 
 
-def session(name, args, play):
+def session(name, args, play, banner=3):
     record = os.path.join(work, name + ".json")
     data = os.path.join(work, name + "-data")
     if os.path.exists(record):
@@ -53,7 +58,7 @@ def session(name, args, play):
     proc = subprocess.Popen([quince, "--record", record, "--data-dir", data, "--seed", "11", "--seconds", "120", *args])
     try:
         win = window_of(proc)
-        time.sleep(3)  # the level's banner and the board's slide-in
+        time.sleep(banner)  # the level's banner and the board's slide-in
         play(win)
         time.sleep(1.5)
     finally:
@@ -95,3 +100,25 @@ def map_then_keys(win):
 
 
 session("map", ["--map"], map_then_keys)
+
+
+def from_the_start(win):
+    # Found on grabs of the window, as the window test finds them: the menu's Play, level 1's node
+    # on the map, the level popup's Play; then the swaps on the board.
+    w = window.Window(os.environ, int(win), work)
+    menu = w.wait("the menu's Play", lambda p: p.find(window.green, (60, 380, 480, 640), 60) is not None)
+    w.press(menu.find(window.green, (60, 380, 480, 640), 60), "the map", window.map_shown)
+    on_map = w.settle("the map", window.MAP_AREA)
+    node = on_map.find(window.node_orange, window.MAP_AREA, 20)
+    popup = w.press(node, "the level popup's Play", lambda p: p.changed(on_map, window.MAP_AREA) > 0.3 and
+                    p.find(window.green, (60, 300, 480, 800), 60) is not None)
+    popup = w.settle("the level popup", (0, 0, popup.width, popup.height))
+    w.press(popup.find(window.green, (60, 300, 480, 800), 60), "the level",
+            lambda p: p.changed(popup, (0, 0, p.width, p.height)) > 0.3)
+    time.sleep(4)  # the banner and the slide-in; the lesson then takes the first touch
+    swaps(win)
+
+
+recorded, result = session("launch", [], from_the_start, banner=0)
+if recorded["start"] != "launch" or "ads" not in recorded or result.get("state") in (None, "Map"):
+    sys.exit("launch: the recording does not start at the start screen with the ads, or did not reach a level")
