@@ -169,6 +169,8 @@ class LevelManager : public engine::Behaviour,
   void EnableMap(bool enable);
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
+  // The named popup of the game view's "Canvas"; null when absent.
+  engine::GameObject* LevelPopup(std::string_view name) const { return SessionView::Banner(Level.get(), name); }
   // A popup under "CanvasGlobal" is shown (the quit panel aside).
   bool PopupOpen() const;
 

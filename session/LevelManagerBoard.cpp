@@ -175,11 +175,11 @@ void LevelManager::AnimateField(Vec3 pos) {
                  engine::AnimationCurve({{0, pos.x + 15, 0, 0}, {0.7f, pos.x - 0.2f, 0, 0}, {0.8f, pos.x, 0, 0}}));
   clip->SetCurve("", "localPosition.y", engine::AnimationCurve({{0, y, 0, 0}, {1, y, 0, 0}}));
   clip->AddEvent(1, "EndAnimGamField");
-  auto* player = field->GetComponent<engine::Animation>();
-  if (!player) player = field->AddComponent<engine::Animation>();
-  player->playAutomatically = false;
-  player->AddClip(clip, "appear");
-  player->Play("appear");
+  auto* slideIn = field->GetComponent<engine::Animation>();
+  if (!slideIn) slideIn = field->AddComponent<engine::Animation>();
+  slideIn->playAutomatically = false;
+  slideIn->AddClip(clip, "appear");
+  slideIn->Play("appear");
   field->transform().SetLocalPosition({pos.x + 15, y, 0});
 }
 

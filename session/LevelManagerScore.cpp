@@ -23,8 +23,8 @@ void LevelManager::PopupScore(int value, Vec3 pos, int color) {
 Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
   // The goal widgets sit along the top of the view.
   if (engine::Camera* cam = engine::Camera::main()) {
-    const engine::Rect view = cam->ViewRect();
-    return {view.x + view.width / 2, view.y + view.height * 0.92f};
+    const engine::Rect shown = cam->ViewRect();
+    return {shown.x + shown.width / 2, shown.y + shown.height * 0.92f};
   }
   return {0, 6};
 }

@@ -47,7 +47,12 @@ void SessionView::Praise() {
   if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
 }
 
-void SessionView::ShowBanner(const GameObject* level, std::string_view name, bool show) {
+GameObject* SessionView::Banner(const GameObject* level, std::string_view name) {
   engine::Transform* canvas = level ? level->transform().Find("Canvas") : nullptr;
-  if (engine::Transform* t = canvas ? canvas->Find(name) : nullptr) t->gameObject()->SetActive(show);
+  engine::Transform* t = canvas ? canvas->Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+void SessionView::ShowBanner(const GameObject* level, std::string_view name, bool show) {
+  if (GameObject* banner = Banner(level, name)) banner->SetActive(show);
 }

@@ -29,6 +29,7 @@ class SessionView {
   void HideStarMarks();
   // One praise word, at random.
   void Praise();
-  // Shows or hides the named banner of the game view `level` (under its "Canvas").
+  // The named banner or popup of the game view `level` (under its "Canvas"); null when absent.
+  static engine::GameObject* Banner(const engine::GameObject* level, std::string_view name);
   static void ShowBanner(const engine::GameObject* level, std::string_view name, bool show);
 };

@@ -105,9 +105,11 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   ui_hud::RegisterTemplates();
   render::EventSystem::InstallOnce();
 
-  if (!FirebaseDB::instance) {
-    auto* db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
-    db->isTest = options.testRecord;
+  // Within a scene's construction the new holder wakes (and becomes the instance) only at its end.
+  FirebaseDB* cloud = FirebaseDB::instance;
+  if (!cloud) {
+    cloud = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+    cloud->isTest = options.testRecord;
   }
   EnsureSaveNotice();
   // The player's progress: made first, so it outlives everything in the scene that is handed it.
@@ -178,7 +180,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     player->SetProgress(progress);
     player->SetSession(lm);
     lm->player = player;
-    lm->cloud = FirebaseDB::instance;
+    lm->cloud = cloud;
     lm->popups = global;
     player->popups = global;
   }

@@ -234,8 +234,8 @@ TEST_F(Board, RowsColumnsAndTheBottomRow) {
   EXPECT_EQ(lm->board->BottomRow(), (std::vector<Square*>{At(0, 2), At(1, 3)}));
   EXPECT_EQ(lm->board->Items().size(), 12u);
   EXPECT_EQ(lm->board->Items()[3], PieceAt(0, 1));
-  EXPECT_EQ(Board::Position(PieceAt(1, 2)), engine::Vec2(1, 2));
-  EXPECT_EQ(Board::Position(At(2, 3)), engine::Vec2(2, 3));
+  EXPECT_EQ(::Board::Position(PieceAt(1, 2)), engine::Vec2(1, 2));
+  EXPECT_EQ(::Board::Position(At(2, 3)), engine::Vec2(2, 3));
 }
 
 TEST_F(Board, TheBoardSlidesInFromTheRightAndThenPlayStarts) {
