@@ -1,9 +1,6 @@
 #include "session/LevelManager.h"
 
-
 void LevelManager::Awake() {
-  // Set before any cell or piece is built, so their first frames can reach the session.
-  THIS = this;
   entered = [this](GameState value) { EnterState(value); };
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
@@ -12,7 +9,6 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
-  if (THIS == this) THIS.Reset();
   if (board->rules == this) board->rules = nullptr;
   if (swapInput && swapInput->rules == this) {
     swapInput->rules = nullptr;

@@ -61,6 +61,8 @@ class LevelManager : public engine::Behaviour,
                      public MatchRules,
                      public LevelSession {
  public:
+  // The live session, for the code above (the interface, the tools): set by the scene's builder,
+  // and gone with the session.
   static inline engine::Ref<LevelManager> THIS;
 
   // ---- level (loader) ----

@@ -137,7 +137,6 @@ void LevelManager::RunEntryActions(GameState value) {
 void LevelManager::Start() {
   FacebookEnable = true;
   enableInApps = false;
-  THIS = this;
   gameStatus(GameState::Map);
   if (const engine::Template* expl = engine::Resources::Load("Prefabs/Effects/ItemExpl")) {
     cascade->itemExplPool.clear();

@@ -122,6 +122,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   cam->orthographicSize = 7.111111f;
   cam->backgroundColor = Color::FromRGBA8(24, 34, 58);
   LevelManager* lm = CreateLevelSession(camObj);
+  LevelManager::THIS = lm;
   AssignSessionEditorValues(*lm);
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});

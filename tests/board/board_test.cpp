@@ -238,6 +238,21 @@ TEST_F(Board, RowsColumnsAndTheBottomRow) {
   EXPECT_EQ(::Board::Position(At(2, 3)), engine::Vec2(2, 3));
 }
 
+TEST_F(Board, TheBoardListsItsShownPiecesOldestFirst) {
+  Build(Level(3, 2, "11 11 11\n11 11 11\n"));
+  Paint({"R G B", "Y P ."});
+  // In the order they were made (the picture's, row by row), whatever cells they stand on now.
+  const std::vector<Item*> made{PieceAt(0, 0), PieceAt(1, 0), PieceAt(2, 0), PieceAt(0, 1), PieceAt(1, 1)};
+  std::swap(At(0, 0)->item, At(2, 0)->item);
+  EXPECT_EQ(lm->board->LivePieces(), made);
+  // A hidden piece is left out until it shows again; a gone one for good.
+  made[1]->gameObject()->SetActive(false);
+  engine::DestroyImmediate(made[3]->gameObject());
+  EXPECT_EQ(lm->board->LivePieces(), (std::vector<Item*>{made[0], made[2], made[4]}));
+  made[1]->gameObject()->SetActive(true);
+  EXPECT_EQ(lm->board->LivePieces(), (std::vector<Item*>{made[0], made[1], made[2], made[4]}));
+}
+
 TEST_F(Board, TheBoardSlidesInFromTheRightAndThenPlayStarts) {
   for (int mode : {0, 2}) {
     Build(Level(7, 5, "", mode));

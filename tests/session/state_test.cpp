@@ -62,11 +62,16 @@ TEST_F(SessionTest, PendingLevelRequestSkipsTheMapOnce) {
 
 TEST_F(SessionTest, EntryActionsOfTheEndStates) {
   Build();
-  int lost = 0;
+  int lost = 0, offers = 0, failures = 0;
   LevelManager::OnLose.Add([&] { ++lost; });
+  lm->events.OutOfMoves.Add([&] { ++offers; });
+  lm->events.LevelLost.Add([&] { ++failures; });
+  // The session tells its events; the scene's flow opens the popups.
   lm->gameStatus(GameState::PreFailed);
+  EXPECT_EQ(offers, 1);
   EXPECT_TRUE(Shown("PreFailed"));
   lm->gameStatus(GameState::GameOver);
+  EXPECT_EQ(failures, 1);
   EXPECT_TRUE(Shown("MenuFailed"));
   EXPECT_EQ(lost, 1);
   lm->gameStatus(GameState::Pause);
