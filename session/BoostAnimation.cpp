@@ -45,6 +45,6 @@ void BoostAnimation::OnFinished(BoostType type) {
     }
   }
   if (lm) lm->cascade->StartAfterDelay();
-  session_audio::Play(&SoundBase::explosion);
+  session_audio::Play(lm ? lm->sounds.get() : nullptr, &SoundBase::explosion);
   engine::Destroy(gameObject());
 }

@@ -43,6 +43,8 @@ class Square;
 class Item;
 class BoostIcon;
 class FirebaseDB;
+class MusicBase;
+class SoundBase;
 class InitScript;
 class CombineManager;
 
@@ -160,6 +162,9 @@ class LevelManager : public engine::Behaviour,
   // board).
   engine::Ref<InitScript> player;
   engine::Ref<FirebaseDB> cloud;
+  // The sound and music banks, handed likewise.
+  engine::Ref<SoundBase> sounds;
+  engine::Ref<MusicBase> music;
   // The popups' canvas ("CanvasGlobal"), handed by the builder likewise.
   engine::Ref<engine::GameObject> popups;
 

@@ -73,7 +73,7 @@ engine::Routine LevelManager::PreWinAnimationsCor() {
   while (dragBlocked || !cascade->GetMatches(FindSeparating::NONE, 3).empty()) co_await engine::WaitForSeconds(0.2f);
 
   SessionView::ShowBanner(Level.get(), "CompleteLabel", false);
-  session_audio::PlayAt(&SoundBase::complete, 0);
+  session_audio::PlayAt(sounds.get(), &SoundBase::complete, 0);
   SessionView::ShowBanner(Level.get(), "PreCompleteBanner", true);
   co_await engine::WaitForSeconds(3);
   SessionView::ShowBanner(Level.get(), "PreCompleteBanner", false);
@@ -108,6 +108,6 @@ void LevelManager::WinBookkeeping() {
   if (Score > PlayerPrefs::GetInt(scoreKey, 0)) PlayerPrefs::SetInt(scoreKey, Score);
 
   events.LevelWon.Invoke();
-  session_audio::PlayAt(&SoundBase::complete, 1);
+  session_audio::PlayAt(sounds.get(), &SoundBase::complete, 1);
   OnWin.Invoke();
 }

@@ -17,7 +17,7 @@ using engine::Vec3;
 
 void LevelManager::PopupScore(int value, Vec3 pos, int color) {
   AddScore(value);
-  view.ScoreGained(*this, value, pos, color);
+  view.ScoreGained(*this, sounds.get(), value, pos, color);
 }
 
 Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
@@ -126,4 +126,4 @@ void LevelManager::BoardAtRest(int rounds) {
   if (rounds >= 3 && GameStatus == GameState::Playing) view.Praise();
 }
 
-void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(clip); }
+void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(sounds.get(), clip); }

@@ -83,7 +83,7 @@ void LevelManager::RunEntryActions(GameState value) {
         SaveRecordUnlessTest(cloud.get());
         gameStatus(GameState::PrepareGame);
       } else {
-        session_audio::Music(0);
+        session_audio::Music(music.get(), 0);
         EnableMap(true);
         OnMapState.Invoke();
       }
@@ -94,7 +94,7 @@ void LevelManager::RunEntryActions(GameState value) {
     }
     case GameState::PrepareGame:
       ++passLevelCounter;
-      session_audio::Music(1);
+      session_audio::Music(music.get(), 1);
       if (!PrepareGame()) {
         // The level cannot be played (the log says why): back to the map rather than a broken board.
         engine::Debug::LogError("Level " + std::to_string(currentLevel) + " was not started.");
@@ -259,10 +259,10 @@ void LevelManager::HandlePointer() {
     ActivatedBoost(nullptr);
   };
   if (boost == BoostType::Bomb && kind != ItemsTypes::BOMB && kind != ItemsTypes::INGREDIENT) {
-    session_audio::Play(&SoundBase::boostBomb);
+    session_audio::Play(sounds.get(), &SoundBase::boostBomb);
     startEffect("Prefabs/Effects/bomb");
   } else if (boost == BoostType::Random_color && kind != ItemsTypes::BOMB) {
-    session_audio::Play(&SoundBase::boostColorReplace);
+    session_audio::Play(sounds.get(), &SoundBase::boostColorReplace);
     startEffect("Prefabs/Effects/random_color_item");
   } else if ((!piece->square || piece->square->type != SquareTypes::WIREBLOCK) && swapInput) {
     swapInput->Press(piece);

@@ -10,13 +10,13 @@
 using engine::GameObject;
 using engine::Vec3;
 
-void SessionView::ScoreGained(const PlainSession& session, int value, Vec3 pos, int color) {
+void SessionView::ScoreGained(const PlainSession& session, const SoundBase* sounds, int value, Vec3 pos, int color) {
   const int thresholds[3] = {session.star1, session.star2, session.star3};
   engine::Ref<GameObject>* marks[3] = {&star1Anim, &star2Anim, &star3Anim};
   for (int k = 0; k < 3; ++k) {
     GameObject* mark = marks[k]->get();
     if (PlainSession::Score < thresholds[k] || !mark) continue;
-    if (!mark->activeSelf()) session_audio::Play(&SoundBase::getStarIngr);
+    if (!mark->activeSelf()) session_audio::Play(sounds, &SoundBase::getStarIngr);
     mark->SetActive(true);
   }
   if (!showPopupScores) return;

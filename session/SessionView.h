@@ -10,6 +10,7 @@
 #include "platform/engine/Resources.h"
 
 class PlainSession;
+class SoundBase;
 
 class SessionView {
  public:
@@ -25,7 +26,7 @@ class SessionView {
 
   // A score gain: the marks of the stars reached (a sound for each that appears) and, when asked
   // for, the number floating up at `pos` in the colour of piece colour `color`.
-  void ScoreGained(const PlainSession& session, int value, engine::Vec3 pos, int color);
+  void ScoreGained(const PlainSession& session, const SoundBase* sounds, int value, engine::Vec3 pos, int color);
   void HideStarMarks();
   // One praise word, at random.
   void Praise();

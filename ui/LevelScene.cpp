@@ -129,10 +129,14 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
+  SoundBase* sounds = SoundBase::Instance;
+  MusicBase* music = MusicBase::Instance;
   if (options.withAudio) {
-    if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
-    if (!MusicBase::Instance) GameObject::Create("Music")->AddComponent<MusicBase>();
+    if (!sounds) sounds = GameObject::Create("SoundBase")->AddComponent<SoundBase>();
+    if (!music) music = GameObject::Create("Music")->AddComponent<MusicBase>();
   }
+  lm->sounds = sounds;
+  lm->music = music;
 
   // Floating score numbers live on a world-space canvas.
   GameObject* scores = GameObject::Create("CanvasScore");
