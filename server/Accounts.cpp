@@ -263,6 +263,22 @@ void Service::SendReset(const std::string& email) {
   if (!sdk::WritePrivateFile(file, message, &why)) throw std::runtime_error("the reset mail was not written: " + why);
 }
 
+namespace {
+// The account a live reset link belongs to; refused when it is unknown, used or expired.
+std::string ResetLinkOwner(Connection& c, const std::string& code, std::int64_t now) {
+  if (code.empty() || code.size() > 256) Refuse(400, AuthError::InvalidActionCode, "The reset link is not known.");
+  Rows r = c.Run("SELECT uid, expires, used FROM reset_links WHERE code_hash = $1", {sdk::HashToken(code)});
+  if (r.empty()) Refuse(400, AuthError::InvalidActionCode, "The reset link is not known.");
+  if (r.Int(0, 2) != 0) Refuse(400, AuthError::InvalidActionCode, "The reset link has already been used.");
+  if (r.Int(0, 1) <= now) Refuse(400, AuthError::ExpiredActionCode, "The reset link has expired.");
+  return r.Text(0, 0);
+}
+}  // namespace
+
+void Service::CheckResetCode(const std::string& code) {
+  db_->With([&](Connection& c) { ResetLinkOwner(c, code, Now()); });
+}
+
 void Service::ConfirmReset(const std::string& code, const std::string& password) {
   if (code.empty() || code.size() > 256) Refuse(400, AuthError::InvalidActionCode, "The reset link is not known.");
   CheckNewPassword(password);
@@ -270,11 +286,7 @@ void Service::ConfirmReset(const std::string& code, const std::string& password)
   if (crypto_pwhash_str(hash, password.data(), password.size(), settings_.hashOps, settings_.hashMem) != 0)
     throw std::runtime_error("the password hash could not be made (out of memory)");
   db_->Transaction([&](Connection& c) {
-    Rows r = c.Run("SELECT uid, expires, used FROM reset_links WHERE code_hash = $1", {sdk::HashToken(code)});
-    if (r.empty()) Refuse(400, AuthError::InvalidActionCode, "The reset link is not known.");
-    if (r.Int(0, 2) != 0) Refuse(400, AuthError::InvalidActionCode, "The reset link has already been used.");
-    if (r.Int(0, 1) <= Now()) Refuse(400, AuthError::ExpiredActionCode, "The reset link has expired.");
-    const std::string uid = r.Text(0, 0);
+    const std::string uid = ResetLinkOwner(c, code, Now());
     c.Run("UPDATE reset_links SET used = 1 WHERE code_hash = $1", {sdk::HashToken(code)});
     c.Run("UPDATE accounts SET password_hash = $2 WHERE uid = $1", {uid, std::string(hash)});
     // Whoever knew the old password is signed out everywhere.

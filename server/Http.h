@@ -1,16 +1,14 @@
 #pragma once
-// quince-server's HTTP face: the JSON API (docs/server.md) and the password-reset page, over
-// cpp-httplib, with TLS when a certificate is given.
+// quince-server's HTTP face: the calls of server/Api.h carried by an HTTP library (Boost.Beast on
+// Asio by default, cpp-httplib by choice), with TLS when a certificate is given.
 #include <memory>
 #include <string>
 
-#include "server/Service.h"
-
-namespace httplib {
-class Server;
-}
+#include "server/Api.h"
 
 namespace server {
+
+enum class HttpLibrary { Beast, Httplib };
 
 struct Listen {
   std::string host = "127.0.0.1";
@@ -18,27 +16,41 @@ struct Listen {
   std::string certFile, keyFile;  // both set: HTTPS
   int threads = 16;
   bool accessLog = false;  // one line a request on stderr (method, path, status; never a query or body)
+  HttpLibrary library = HttpLibrary::Beast;
 };
+
+// What carries the requests to the Api.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // Binds; false (with the reason on stderr) when the address cannot be taken.
+  virtual bool Bind() = 0;
+  virtual int BoundPort() const = 0;
+  // Serves until Stop.
+  virtual void Run() = 0;
+  virtual void Stop() = 0;
+};
+
+std::unique_ptr<Transport> MakeBeastTransport(const Api& api, const Listen& listen);
+std::unique_ptr<Transport> MakeHttplibTransport(const Api& api, const Listen& listen);
 
 class HttpServer {
  public:
   HttpServer(Service& service, Listen listen);
   ~HttpServer();
-  // Binds; false (with the reason on stderr) when the address cannot be taken.
-  bool Bind();
-  int BoundPort() const { return port_; }
-  // Serves until Stop.
-  void Run();
-  void Stop();
+  bool Bind() { return transport_->Bind(); }
+  int BoundPort() const { return transport_->BoundPort(); }
+  void Run() { transport_->Run(); }
+  void Stop() { transport_->Stop(); }
 
-  static constexpr std::size_t kMaxBody = 1 << 20;
+  static constexpr std::size_t kMaxBody = Api::kMaxBody;
 
  private:
-  void Routes();
-  Service& service_;
-  Listen listen_;
-  std::unique_ptr<httplib::Server> http_;
-  int port_ = 0;
+  Api api_;
+  std::unique_ptr<Transport> transport_;
 };
+
+// The access log's line for one answered request (never a query, a header or a body).
+void LogAccess(const Request& req, const Response& res);
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <pthread.h>
 #include <thread>
 
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
   bool fastHash = false;
   app.add_flag("--insecure-fast-hash", fastHash,
                "The smallest password hash, for load tests only: never on a server players use");
+  std::map<std::string, server::HttpLibrary> libraries{{"beast", server::HttpLibrary::Beast},
+                                                       {"httplib", server::HttpLibrary::Httplib}};
+  app.add_option("--http", listen.library, "HTTP library: beast (Boost.Beast on Asio) or httplib (cpp-httplib)")
+      ->transform(CLI::CheckedTransformer(libraries))
+      ->default_str("beast");
   app.add_flag("--access-log", listen.accessLog, "One line a request on stderr (method, path, status)");
   try {
     app.parse(argc, argv);

@@ -1,5 +1,7 @@
 // The players' records: read and write with a version; a write based on an older version is merged
 // with what another device wrote in between (server/Merge.h).
+#include <map>
+
 #include "platform/sdk/Auth.h"
 #include "server/Merge.h"
 #include "server/Service.h"
@@ -43,7 +45,7 @@ Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& r
   for (int attempt = 0; attempt < 8; ++attempt) {
     auto done = db_->Transaction([&](Connection& c) -> std::optional<Json> {
       Rows r = c.Run("SELECT version, json FROM records WHERE uid = $1", {uid});
-      Json stored = record;
+      Json stored = record, before;
       std::int64_t version = 1;
       if (r.empty()) {
         if (c.Run("INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) ON CONFLICT (uid) DO NOTHING",
@@ -52,15 +54,16 @@ Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& r
           return std::nullopt;
       } else {
         const std::int64_t current = r.Int(0, 0);
+        before = Parse(r.Text(0, 1));
         // The device's record follows the stored one only when it says so and sends no other base.
-        if (base || baseVersion != current) stored = MergeRecords(Parse(r.Text(0, 1)), record, base);
+        if (base || baseVersion != current) stored = MergeRecords(before, record, base);
         version = current + 1;
         if (c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
                   {uid, version, engine::DumpCompact(stored), Now(), current})
                 .affected == 0)
           return std::nullopt;
       }
-      RaiseBests(c, uid, stored);
+      RaiseBests(c, uid, stored, before);
       return Json{{"record", stored}, {"version", version}, {"merged", stored != record}};
     });
     if (done) return *done;
@@ -68,18 +71,31 @@ Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& r
   Refuse(503, "The record is being written by other devices just now; try again.");
 }
 
-// The record's best scores are the player's own submissions: the leaderboard follows them.
-void Service::RaiseBests(Connection& c, const std::string& uid, const Json& record) {
-  auto it = record.find("Uscore");
-  if (it == record.end() || !it->is_array()) return;
-  for (const Json& e : *it) {
-    if (!e.is_object() || !e.contains("level") || !e.contains("score")) continue;
-    if (!e["level"].is_number_integer() || !e["score"].is_number_integer()) continue;
-    const auto level = e["level"].get<long long>();
-    const auto score = e["score"].get<long long>();
-    if (level < 1 || level > settings_.levels || score <= 0 || score > kMaxScore) continue;
-    UpsertBest(c, static_cast<int>(level), uid, score);
+// The record's best scores are the player's own submissions: the leaderboard follows them. Only
+// the levels whose score rose since the stored record are written (the board holds those already).
+void Service::RaiseBests(Connection& c, const std::string& uid, const Json& record, const Json& before) {
+  const auto scores = [&](const Json& r) {
+    std::map<int, std::int64_t> out;
+    auto it = r.is_object() ? r.find("Uscore") : r.end();
+    if (!r.is_object() || it == r.end() || !it->is_array()) return out;
+    for (const Json& e : *it) {
+      if (!e.is_object() || !e.contains("level") || !e.contains("score")) continue;
+      if (!e["level"].is_number_integer() || !e["score"].is_number_integer()) continue;
+      const auto level = e["level"].get<long long>();
+      const auto score = e["score"].get<long long>();
+      if (level < 1 || level > settings_.levels || score <= 0 || score > kMaxScore) continue;
+      auto& best = out[static_cast<int>(level)];
+      best = std::max<std::int64_t>(best, score);
+    }
+    return out;
+  };
+  const auto known = scores(before);
+  std::vector<std::pair<int, std::int64_t>> raised;
+  for (const auto& [level, score] : scores(record)) {
+    auto it = known.find(level);
+    if (it == known.end() || score > it->second) raised.emplace_back(level, score);
   }
+  UpsertBests(c, uid, raised);
 }
 
 }  // namespace server

@@ -59,6 +59,9 @@ class Service {
   void SignOut(const std::string& refreshToken);
   void SendReset(const std::string& email);
   void ConfirmReset(const std::string& code, const std::string& password);
+  // Refuses (as ConfirmReset would) a reset code that is unknown, used, replaced or expired, so the
+  // page says so before the player types a password.
+  void CheckResetCode(const std::string& code);
   engine::Json Profile(const Caller& who);
   engine::Json UpdateProfile(const Caller& who, const engine::Json& changes);
   // The player an access token names; 401 otherwise.
@@ -102,8 +105,10 @@ class Service {
  private:
   engine::Json Session(Connection& c, const std::string& uid);
   std::vector<std::string> FriendIds(Connection& c, const std::string& uid);
-  void RaiseBests(Connection& c, const std::string& uid, const engine::Json& record);
-  void UpsertBest(Connection& c, int level, const std::string& uid, std::int64_t score);
+  // `before`: the stored record this one replaces (null when there was none).
+  void RaiseBests(Connection& c, const std::string& uid, const engine::Json& record, const engine::Json& before);
+  // Raises the player's best of each level given (each level once), in as few statements as can be.
+  void UpsertBests(Connection& c, const std::string& uid, const std::vector<std::pair<int, std::int64_t>>& bests);
   void Limit(Connection& c, const std::string& key, int max, std::int64_t window, const std::string& message);
 
   std::unique_ptr<Database> db_;

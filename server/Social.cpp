@@ -51,10 +51,24 @@ Json Entries(const Rows& r, std::int64_t firstPlace) {
 
 }  // namespace
 
-void Service::UpsertBest(Connection& c, int level, const std::string& uid, std::int64_t score) {
-  c.Run("INSERT INTO scores (level, uid, score, at) VALUES ($1, $2, $3, $4) ON CONFLICT (level, uid) DO UPDATE "
-        "SET score = excluded.score, at = excluded.at WHERE excluded.score > scores.score",
-        {static_cast<std::int64_t>(level), uid, score, Now()});
+void Service::UpsertBests(Connection& c, const std::string& uid, const std::vector<std::pair<int, std::int64_t>>& bests) {
+  // At most 16 rows a statement, so a connection keeps at most 16 forms of it prepared.
+  constexpr std::size_t kRows = 16;
+  const std::int64_t now = Now();
+  for (std::size_t from = 0; from < bests.size(); from += kRows) {
+    const std::size_t n = std::min(kRows, bests.size() - from);
+    std::string sql = "INSERT INTO scores (level, uid, score, at) VALUES ";
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string at = std::to_string(values.size() + 1);
+      sql += (i ? ", ($" : "($") + at + ", $" + std::to_string(values.size() + 2) + ", $" +
+             std::to_string(values.size() + 3) + ", $" + std::to_string(values.size() + 4) + ")";
+      values.insert(values.end(), {static_cast<std::int64_t>(bests[from + i].first), uid, bests[from + i].second, now});
+    }
+    c.Run(sql + " ON CONFLICT (level, uid) DO UPDATE SET score = excluded.score, at = excluded.at "
+                "WHERE excluded.score > scores.score",
+          values);
+  }
 }
 
 Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
@@ -62,7 +76,7 @@ Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
   if (score < 0 || score > kMaxScore) Refuse(400, "The score is out of range.");
   return db_->Transaction([&](Connection& c) {
     Limit(c, "score:" + who.uid, settings_.maxScoreSubmits, 60, "Too many scores at once; try again in a minute.");
-    UpsertBest(c, level, who.uid, score);
+    UpsertBests(c, who.uid, {{level, score}});
     Rows r = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2",
                    {static_cast<std::int64_t>(level), who.uid});
     return Json{{"level", level}, {"best", r.Int(0, 0)}};

@@ -72,6 +72,14 @@ class PgCluster {
     return "postgresql://quince@127.0.0.1:" + std::to_string(port_) + "/" + db;
   }
 
+  // The postmaster's process id (its backends are its children).
+  pid_t ServerPid() const {
+    std::ifstream in(dir_ + "/data/postmaster.pid");
+    long pid = 0;
+    in >> pid;
+    return static_cast<pid_t>(pid);
+  }
+
   // One cluster for the whole test program, started at first use.
   static PgCluster& Shared() {
     static PgCluster cluster;

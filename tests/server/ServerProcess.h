@@ -52,6 +52,7 @@ class ServerProcess {
     if (pid_ > 0) Stop();
   }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   void Stop() { End(SIGTERM); }
   void Kill() { End(SIGKILL); }
   std::string Log() const {
