@@ -2,15 +2,24 @@
 
 #include <string>
 
+#include "map/LevelsMap.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/render/EventSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "progress/InitScript.h"
+#include "services/FirebaseDB.h"
 #include "session/LevelManager.h"
+#include "ui/AnimationManager.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
 #include "ui/HandTutorial.h"
+#include "ui/RewardIcon.h"
 #include "ui/SceneFlowPopups.h"
 #include "ui/TutorialManager.h"
+#include "ui/UiNames.h"
 
 namespace quince::app {
 
@@ -61,11 +70,112 @@ void AddTutorial(LevelManager& session) {
 
   overlay->SetActive(false);
   manager->tutorial = overlay;
+  if (LevelsMap* map = session.LevelsMap ? session.LevelsMap->GetComponent<LevelsMap>() : nullptr) map->Tutorial = overlay;
+}
+
+void SaveRecordUnlessTest() {
+  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
 }
 
 }  // namespace
 
+void GameSceneFlow::Connect(LevelManager& session, InitScript& player, LevelsMap* map) {
+  session_ = &session;
+  player_ = &player;
+  map_ = map;
+  engine::Ref<GameSceneFlow> self(this);
+  if (map)
+    levelChosenToken_ = map->levelChosen.Add([self](int level) {
+      if (self) self->LevelChosen(level);
+    });
+  rewardPaidToken_ = player.rewardPaid.Add([self](RewardedAdsType reward) {
+    if (self) self->RewardPaid(reward);
+  });
+  rewardUnpaidToken_ = player.rewardUnpaid.Add([self](RewardedAdsType reward) {
+    if (self) self->RewardUnpaid(reward);
+  });
+}
+
+void GameSceneFlow::OnDestroy() {
+  if (map_) map_->levelChosen.Remove(levelChosenToken_);
+  if (player_) {
+    player_->rewardPaid.Remove(rewardPaidToken_);
+    player_->rewardUnpaid.Remove(rewardUnpaidToken_);
+  }
+}
+
+engine::GameObject* GameSceneFlow::Popup(std::string_view name) const {
+  engine::GameObject* canvas = player_ ? player_->popups.get() : nullptr;
+  engine::Transform* t = canvas ? canvas->transform().Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+void GameSceneFlow::CloseMenu(std::string_view popup) const {
+  if (GameObject* go = Popup(popup))
+    if (auto* p = go->GetComponent<AnimationManager>()) p->CloseMenu();
+}
+
+void GameSceneFlow::LevelChosen(int level) {
+  using engine::PlayerPrefs;
+  LevelManager* session = session_.get();
+  if (!session) return;
+  // The saved level to open goes back to the first once it has run past the map's last.
+  if (PlayerPrefs::GetInt("OpenLevel", session->currentLevel) >= 99) PlayerPrefs::SetInt("OpenLevel", 1);
+  if (render::EventSystem::IsPointerOverGameObject()) return;
+  for (std::string_view popup : {ui_names::kMenuPlay, ui_names::kGemsShop, ui_names::kLiveShop, ui_names::kSettings})
+    if (GameObject* go = Popup(popup); go && go->activeSelf()) return;
+  // Kept for the next start: the level popup, the leaderboard and the map's stand-in read it.
+  PlayerPrefs::SetInt("OpenLevel", level);
+  engine::Debug::Log("OpenLevel " + std::to_string(level));
+  PlayerPrefs::Save();
+  session->LoadLevel(level);
+  if (GameObject* menu = Popup(ui_names::kMenuPlay)) menu->SetActive(true);
+  SaveRecordUnlessTest();
+}
+
+void GameSceneFlow::RewardPaid(RewardedAdsType reward) {
+  auto showNotice = [this](int picture) {
+    GameObject* notice = Popup(ui_names::kReward);
+    if (!notice) return;
+    if (auto* icon = notice->GetComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(picture);
+    notice->SetActive(true);
+  };
+  switch (reward) {
+    case RewardedAdsType::GetLifes:
+      showNotice(1);
+      CloseMenu(ui_names::kLiveShop);
+      break;
+    case RewardedAdsType::GetGems:
+      showNotice(0);
+      CloseMenu(ui_names::kGemsShop);
+      break;
+    case RewardedAdsType::GetGoOn:
+      if (GameObject* go = Popup(ui_names::kPreFailed))
+        if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
+      break;
+  }
+}
+
+void GameSceneFlow::RewardUnpaid(RewardedAdsType reward) {
+  if (reward != RewardedAdsType::GetGoOn) return;
+  if (!session_ || session_->GameStatus != GameState::PreFailed) return;
+  GameObject* offer = Popup(ui_names::kPreFailed);
+  if (offer && !offer->activeSelf()) offer->SetActive(true);
+}
+
+GameSceneFlow* InstallGameSceneFlow(LevelManager& session) {
+  // The scene's root made the player object; it may not have woken yet.
+  GameObject* playerObject = GameObject::Find("InitScript");
+  InitScript* player = playerObject ? playerObject->GetComponent<InitScript>() : nullptr;
+  if (!player) return nullptr;
+  auto* flow = GameObject::Create("GameSceneFlow")->AddComponent<GameSceneFlow>();
+  LevelsMap* map = session.LevelsMap ? session.LevelsMap->GetComponent<LevelsMap>() : nullptr;
+  flow->Connect(session, *player, map);
+  return flow;
+}
+
 void AddSceneFlowObjects(LevelManager& session, bool tutorial) {
+  InstallGameSceneFlow(session);
   if (GameObject* player = GameObject::Find("InitScript"))
     if (!player->GetComponent<AspectCamera>()) player->AddComponent<AspectCamera>();
   AddBackground(session);

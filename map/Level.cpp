@@ -6,8 +6,8 @@
 #include "services/FirebaseDB.h"
 
 void Level::Start() {
-  if (FirebaseDB::instance)
-    for (const UScores& s : FirebaseDB::instance->data.Uscore)
+  if (db)
+    for (const UScores& s : db->data.Uscore)
       if (s.level == number - 1 && s.score >= 1) {
         if (lockimage) lockimage->SetActive(false);
         if (label) label->text = std::to_string(number);

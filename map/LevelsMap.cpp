@@ -52,15 +52,12 @@ std::vector<MapLevel*> LevelsMap::GetMapLevels() {
     for (const auto& n : map->nodes_) stale = stale || !n;
     if (stale) {
       map->nodes_.clear();
-      for (MapLevel* n : engine::FindObjectsOfType<MapLevel>(true)) map->nodes_.emplace_back(n);
+      for (MapLevel* n : map->gameObject()->GetComponentsInChildren<MapLevel>(true)) map->nodes_.emplace_back(n);
       std::stable_sort(map->nodes_.begin(), map->nodes_.end(),
                        [](const auto& a, const auto& b) { return a->Number < b->Number; });
     }
     for (const auto& n : map->nodes_) out.push_back(n.get());
-    return out;
   }
-  out = engine::FindObjectsOfType<MapLevel>(true);
-  std::stable_sort(out.begin(), out.end(), [](MapLevel* a, MapLevel* b) { return a->Number < b->Number; });
   return out;
 }
 
@@ -150,7 +147,7 @@ int LevelsMap::GetLastestReachedLevel() {
 
 void LevelsMap::OnLevelSelected(int number) {
   LevelsMap* map = Map();
-  if (!IsLevelLocked(number)) LevelSelected.Invoke(map, {number});
+  if (!IsLevelLocked(number) && map) map->levelChosen.Raise(number);
   if (!GetIsConfirmationEnabled()) GoToLevel(number);
 }
 
@@ -207,7 +204,7 @@ void LevelsMap::WalkTo(MapLevel* node, bool quietly) {
 void LevelsMap::RaiseLevelReached(int number) {
   if (MapLevel* node = GetLevel(number); node && !node->SceneName.empty())
     engine::SceneManager::LoadScene(node->SceneName);
-  LevelReached.Invoke(Map(), {number});
+  if (LevelsMap* map = Map()) map->levelReached.Raise(number);
 }
 
 void LevelsMap::CompleteLevel(int number) {
@@ -263,11 +260,6 @@ void LevelsMap::SetStarsType(StarsType type) {
 }
 
 void LevelsMap::OnEnable() {
-  // The settings popup and the tutorial overlay, when the scene has them and nobody set them.
-  if (!Setting)
-    if (engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal"))
-      if (engine::Transform* t = canvas->transform().Find("Settings")) Setting = t->gameObject();
-  if (!Tutorial) Tutorial = engine::GameObject::Find("Tutorial");
   if (mapCamera) {
     mapCamera->SetEnabled(true);
     // The view comes back at the map's left edge, at its last height.

@@ -1,8 +1,8 @@
 #pragma once
 // The level map: numbered nodes along a winding path, each open or locked and showing its stars,
 // the avatar standing on the last open level, and the camera the player drags along the map.
-// Tapping an open node raises LevelSelected (the player object opens the level popup) and sends
-// the avatar there. Each time the map is shown it refreshes nodes, avatar and camera.
+// Tapping an open node raises levelChosen (the scene's flow opens the level popup) and sends the
+// avatar there. Each time the map is shown it refreshes nodes, avatar and camera.
 #include <memory>
 #include <vector>
 
@@ -10,8 +10,7 @@
 #include "map/MapProgressManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "progress/LevelReachedEventArgs.h"
-#include "progress/MapCalls.h"
+#include "platform/engine/Signal.h"
 
 class MapCamera;
 class WaypointsMover;
@@ -23,8 +22,11 @@ class LevelsMap : public engine::Behaviour {
   static inline engine::Ref<LevelsMap> _instance;
   static inline std::unique_ptr<IMapProgressManager> _mapProgressManager =
       std::make_unique<StoredMapProgressManager>();
-  static inline LevelReachedEvent& LevelSelected = MapCalls::LevelSelected;
-  static inline LevelReachedEvent LevelReached;
+
+  // An open node was chosen (its level number).
+  engine::Signal<int> levelChosen;
+  // The avatar arrived at a node, by a walk or a jump that was not quiet.
+  engine::Signal<int> levelReached;
 
   // The map has been built: it refreshes itself when shown only if set.
   bool IsGenerated = false;
@@ -39,7 +41,8 @@ class LevelsMap : public engine::Behaviour {
   bool IsClickEnabled = true;
   // When set, choosing a level does not move the avatar (a confirmation elsewhere does).
   bool IsConfirmationEnabled = false;
-  // While either is visible, nodes ignore the pointer.
+  // While either is visible, nodes ignore the pointer: the settings popup and the level-1 lesson's
+  // overlay, handed by the scene's builders.
   engine::Ref<engine::GameObject> Setting, Tutorial;
   // A press that moves further than this share of the screen height is a drag, not a tap.
   float tapSlop = 0.02f;

@@ -243,7 +243,8 @@ LevelsMap* BuildLevelsMap(const MapLayout& layout, engine::Camera* camera) {
   GameObject* levels = GameObject::Create("Levels", &mapObj->transform());
   for (const auto& n : layout.nodes)
     Node(levels, n.number, layout.NodePosition(n), path->Waypoints[static_cast<std::size_t>(n.waypoint)].get(), goals,
-         map->starsType);
+         map->starsType)
+        ->map = map;
 
   GameObject* character = GameObject::Create("Character", &mapObj->transform());
   const Vec2 first = layout.waypoints.front();

@@ -12,8 +12,7 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 }
 
 // Feedback is off while the settings or a tutorial cover the map.
-bool Covered() {
-  LevelsMap* map = LevelsMap::_instance.get();
+bool Covered(const LevelsMap* map) {
   return map && ((map->Setting && map->Setting->activeInHierarchy()) ||
                  (map->Tutorial && map->Tutorial->activeInHierarchy()));
 }
@@ -22,7 +21,6 @@ bool Covered() {
 
 void MapLevel::Awake() {
   _originalScale = transform().localScale();
-  instance = this;
 }
 
 void MapLevel::UpdateState(int starsCount, bool isLocked) {
@@ -58,7 +56,7 @@ void MapLevel::ResetScale() {
 }
 
 void MapLevel::OnPointerEnter() {
-  if (Covered()) return;
+  if (Covered(map.get())) return;
   Debug::Log("M enter");
   if (LevelsMap::GetIsClickEnabled()) {
     Scale(OverScale);
@@ -67,21 +65,21 @@ void MapLevel::OnPointerEnter() {
 }
 
 void MapLevel::OnPointerDown() {
-  if (Covered()) return;
+  if (Covered(map.get())) return;
   Debug::Log("M down");
   Scale(ClickScale);
   Debug::Log("M down1");
 }
 
 void MapLevel::OnPointerExit() {
-  if (Covered()) return;
+  if (Covered(map.get())) return;
   Debug::Log("M exit");
   if (_isScaled) ResetScale();
   Debug::Log("M exit1");
 }
 
 void MapLevel::OnClick() {
-  if (Covered() || !LevelsMap::GetIsClickEnabled()) return;
+  if (Covered(map.get()) || !LevelsMap::GetIsClickEnabled()) return;
   ResetScale();
   LevelsMap::OnLevelSelected(Number);
 }

@@ -9,10 +9,12 @@
 
 enum class StarsType { Separated = 0, Solid = 1 };
 
+class LevelsMap;
+
 class MapLevel : public engine::Behaviour {
  public:
-  static inline engine::Ref<MapLevel> instance;
-
+  // The map the node belongs to, set by its builder.
+  engine::Ref<LevelsMap> map;
   int Number = 0;
   bool IsLocked = false;
   int StarsCount = 0;

@@ -8,15 +8,14 @@
 #include "session/LevelManager.h"
 
 int StoredMapProgressManager::LoadLevelStarsCount(int level) {
-  if (FirebaseDB::instance)
-    for (const ULevelsStars& s : FirebaseDB::instance->data.ULevelStars)
+  if (db)
+    for (const ULevelsStars& s : db->data.ULevelStars)
       if (s.levelNo == level) return s.stars;
   return engine::PlayerPrefs::GetInt(InitScript::GetLevelKey(level), 0);
 }
 
 void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
   engine::PlayerPrefs::SetInt(InitScript::GetLevelKey(level), starsCount);
-  FirebaseDB* db = FirebaseDB::instance;
   if (!db) return;
   for (ULevelsStars& s : db->data.ULevelStars)
     if (s.levelNo == level) s.stars = starsCount;
@@ -24,7 +23,7 @@ void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
   db->SaveUserData();
   // The level being played keeps its best stars in its key too; a lower count never replaces a
   // higher one (a tool completing another level must not wipe this one's).
-  if (LevelManager* lm = LevelManager::THIS.get(); lm && lm->currentLevel > 0) {
+  if (LevelManager* lm = session.get(); lm && lm->currentLevel > 0) {
     const std::string key = InitScript::GetLevelKey(lm->currentLevel);
     if (lm->stars > engine::PlayerPrefs::GetInt(key, 0)) engine::PlayerPrefs::SetInt(key, lm->stars);
   }
@@ -33,7 +32,7 @@ void StoredMapProgressManager::SaveLevelStarsCount(int level, int starsCount) {
 // The record is read before the key, so its entry is cleared too (in memory; the next save keeps it).
 void StoredMapProgressManager::ClearLevelProgress(int level) {
   engine::PlayerPrefs::DeleteKey(InitScript::GetLevelKey(level));
-  if (FirebaseDB::instance)
-    for (ULevelsStars& s : FirebaseDB::instance->data.ULevelStars)
+  if (db)
+    for (ULevelsStars& s : db->data.ULevelStars)
       if (s.levelNo == level) s.stars = 0;
 }

@@ -2,6 +2,11 @@
 // Where the map reads and writes the stars of each level.
 #include <memory>
 
+#include "platform/engine/Object.h"
+
+class FirebaseDB;
+class LevelManager;
+
 class IMapProgressManager {
  public:
   virtual ~IMapProgressManager() = default;
@@ -14,6 +19,11 @@ class IMapProgressManager {
 // "Level.NNN.StarsCount".
 class StoredMapProgressManager : public IMapProgressManager {
  public:
+  // The holder of the player's record and the scene's session, handed by the scene's root; without
+  // a record only the keys count.
+  engine::Ref<FirebaseDB> db;
+  engine::Ref<LevelManager> session;
+
   int LoadLevelStarsCount(int level) override;
   // Sets the key and the record's entry, and saves the record unless it is in test mode.
   void SaveLevelStarsCount(int level, int starsCount) override;

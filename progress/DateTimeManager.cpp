@@ -1,22 +1,9 @@
 #include "progress/DateTimeManager.h"
 
 #include "platform/engine/WallClock.h"
-#include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/GameData.h"
 
-namespace {
-
-GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
-
-void SaveRecord() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
-}
-
-}  // namespace
-
-bool DateTimeManager::IsPeriodPassed(std::string_view key) {
-  const RewardedAdsTime period =
-      InitScript::Instance ? InitScript::Instance->dailyRewardedFrequencyTime : RewardedAdsTime::Day;
+bool DateTimeManager::IsPeriodPassed(RewardedAdsTime period, std::string_view key) {
   switch (period) {
     case RewardedAdsTime::Day:
       return IsDayPassed(key);
@@ -34,24 +21,22 @@ bool DateTimeManager::IsMinutesPassed(std::string_view) { return IsPassed(std::c
 // The whole elapsed time counts: a period of an hour is over after a day as well (only the hours
 // part of the difference would say it was not).
 bool DateTimeManager::IsPassed(std::chrono::seconds length) {
-  GameData* rec = Record();
-  if (!rec) return true;
-  const auto start = date_text::ParseField(rec->UdateTime, "UdateTime");
+  if (!record_) return true;
+  const auto start = date_text::ParseField(record_->UdateTime, "UdateTime");
   if (!start) return true;
   if (engine::WallClock::Now() - *start < length) return false;
-  rec->UdateTime = "0";
-  SaveRecord();
+  record_->UdateTime = "0";
+  Save();
   return true;
 }
 
 void DateTimeManager::SetDateTimeNow(std::string_view) {
-  if (GameData* rec = Record()) rec->UdateTime = date_text::Now();
-  SaveRecord();
+  if (record_) record_->UdateTime = date_text::Now();
+  Save();
 }
 
-date_text::TimePoint DateTimeManager::GetLastDateTime(std::string_view) {
-  const GameData* rec = Record();
-  if (rec)
-    if (auto t = date_text::ParseField(rec->UdateTime, "UdateTime")) return *t;
+date_text::TimePoint DateTimeManager::GetLastDateTime(std::string_view) const {
+  if (record_)
+    if (auto t = date_text::ParseField(record_->UdateTime, "UdateTime")) return *t;
   return engine::WallClock::Now();
 }

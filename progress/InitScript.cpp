@@ -14,7 +14,6 @@
 #include "platform/render/EventSystem.h"
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
-#include "progress/MapCalls.h"
 #include "services/FirebaseDB.h"
 
 using engine::Debug;
@@ -22,26 +21,33 @@ using engine::GameObject;
 
 namespace {
 
-GameData* Record() { return FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr; }
-
-void SaveRecord() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+void SaveUnlessTest(FirebaseDB* holder) {
+  if (holder && !holder->isTest) holder->SaveUserData();
 }
 
 }  // namespace
+
+GameData* InitScript::Record() const { return db ? &db->data : nullptr; }
+
+void InitScript::SaveRecord() const { SaveUnlessTest(db.get()); }
+
+DateTimeManager InitScript::RewardPeriod() const {
+  return DateTimeManager(Record(), [holder = db] { SaveUnlessTest(holder.get()); });
+}
 
 void InitScript::Awake() {
   engine::Time::SetTargetFrameRate(60);
   Instance = this;
   GameData* rec = Record();
-  progress_->Load(rec, [](bool withPreferences) {
-    if (!FirebaseDB::instance || FirebaseDB::instance->isTest) return;
-    FirebaseDB::instance->SaveUserData();
+  progress_->Load(rec, [holder = db](bool withPreferences) {
+    if (!holder || holder->isTest) return;
+    holder->SaveUserData();
     if (withPreferences) engine::PlayerPrefs::Save();
   });
+  const DateTimeManager period = RewardPeriod();
   for (std::size_t t = 0; t < dailyRewardedShown.size(); ++t) {
     dailyRewardedShown[t] = engine::PlayerPrefs::GetInt(kRewardedAdsTypeNames[t], 0);
-    dailyRewardedShownDate[t] = DateTimeManager::GetLastDateTime(kRewardedAdsTypeNames[t]);
+    dailyRewardedShownDate[t] = period.GetLastDateTime(kRewardedAdsTypeNames[t]);
   }
   if (rec) {
     if (usernameTxt) usernameTxt->text = rec->UName;
@@ -76,16 +82,7 @@ void InitScript::Start() {
   ShowBannerAd();
 }
 
-void InitScript::OnEnable() {
-  engine::Ref<InitScript> self(this);
-  levelSelectedToken_ = MapCalls::LevelSelected.Add([self](LevelsMap* sender, const LevelReachedEventArgs& args) {
-    if (self) self->OnLevelClicked(sender, args);
-  });
-}
-
 void InitScript::OnDisable() {
-  MapCalls::LevelSelected.Remove(levelSelectedToken_);
-  levelSelectedToken_ = 0;
   // The scene goes (a reload for Try again or Play again too): while no view runs the refill, the
   // exit date stays the moment it stopped, so the time spent in a level counts at the next catch-up.
   SaveProgress(true, progress_->ExitDateToKeep());
@@ -137,29 +134,8 @@ void InitScript::SaveLevelStarsCount(int level, int starsCount) {
   SaveRecord();
 }
 
-GameObject* InitScript::Popup(std::string_view name) const {
-  engine::Transform* t = popups ? popups->transform().Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-
 void InitScript::ShowRate() {
   if (rate) rate->SetActive(true);
-}
-
-void InitScript::OnLevelClicked(LevelsMap* /*sender*/, const LevelReachedEventArgs& args) {
-  LevelSession* session = session_;
-  if (engine::PlayerPrefs::GetInt("OpenLevel", session ? session->LevelNumber() : 0) >= 99)
-    engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  if (render::EventSystem::IsPointerOverGameObject()) return;
-  for (const char* popup : {"MenuPlay", "GemsShop", "LiveShop", "Settings"})
-    if (GameObject* go = Popup(popup); go && go->activeSelf()) return;
-  engine::PlayerPrefs::SetInt("OpenLevel", args.Number);
-  Debug::Log("OpenLevel " + std::to_string(args.Number));
-  engine::PlayerPrefs::Save();
-  if (session) session->LoadChosenLevel();
-  openLevel = args.Number;
-  if (GameObject* menu = Popup("MenuPlay")) menu->SetActive(true);
-  SaveRecord();
 }
 
 void InitScript::Returnmain() {

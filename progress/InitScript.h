@@ -1,8 +1,9 @@
 #pragma once
 // The player-state object of the game scene: it loads the player's progress (lives, gems, boost
-// stock: PlayerProgress) from the record (FirebaseDB::instance->data), which is saved after every
-// change unless the holder is in test mode. It answers the map's level clicks with the level popup, saves the timer, the lives
-// and the exit date when the game pauses, quits or leaves the scene, and holds the quit panel.
+// stock: PlayerProgress) from the record (its holder's data), which is saved after every change
+// unless the holder is in test mode. It saves the timer, the lives and the exit date when the
+// game pauses, quits or leaves the scene, holds the quit panel, and pays rewarded videos; what the
+// popups do about a payout is the scene flow's, which hears rewardPaid and rewardUnpaid.
 #include <array>
 #include <functional>
 #include <string>
@@ -11,11 +12,12 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Signal.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Sprite.h"
 #include "platform/sdk/Ads.h"
+#include "progress/DateTimeManager.h"
 #include "progress/DateTimeText.h"
-#include "progress/LevelReachedEventArgs.h"
 #include "progress/LevelSession.h"
 #include "progress/PlayerProgress.h"
 #include "progress/RewardedAdsTypes.h"
@@ -24,13 +26,12 @@
 #include "services/PlayerAvatar.h"
 
 enum class GameState;
+class FirebaseDB;
 
 class InitScript : public engine::Behaviour {
  public:
   static inline engine::Ref<InitScript> Instance;
 
-  // The level last chosen on the map.
-  static inline int openLevel = 0;
   // Gems of a shop purchase that is waiting for its payment.
   static inline int waitedPurchaseGems = 0;
   static inline bool sound = true;
@@ -38,15 +39,22 @@ class InitScript : public engine::Behaviour {
   // The player's picture from the social network, once downloaded.
   static inline render::SpritePtr& profilePic = PlayerAvatar::profilePic;
 
+  // The holder of the player's record, handed by the scene's root before this object wakes; without
+  // one nothing is read or saved.
+  engine::Ref<FirebaseDB> db;
   // The player's progress, owned by the scene's root; given before this object wakes.
   void SetProgress(PlayerProgress& progress) { progress_ = &progress; }
   PlayerProgress& progress() const { return *progress_; }
   // The scene's level session, handed down by the scene's root; null without one.
   void SetSession(LevelSession* session) { session_ = session; }
-  // The popups' canvas ("CanvasGlobal"), handed down by the scene's root before this object wakes.
+  // The popups' canvas ("CanvasGlobal"), handed down by the scene's root before this object wakes:
+  // they start closed, and the back key on the map leaves an open one to close itself.
   engine::Ref<engine::GameObject> popups;
-  // The popup of that name on it; null when absent.
-  engine::GameObject* Popup(std::string_view name) const;
+
+  // A rewarded video paid its reward (lives or gems given, or the level may go on).
+  engine::Signal<RewardedAdsType> rewardPaid;
+  // A rewarded video ended without paying.
+  engine::Signal<RewardedAdsType> rewardUnpaid;
 
   // Raised by the developer key U (every level of the map but the last counts as passed with one
   // star): the scene's root, which knows the map, answers it.
@@ -109,16 +117,13 @@ class InitScript : public engine::Behaviour {
   void HandleInterstitialFailedToLoad() {}
   // True when the video button for `type` must not be offered; false counts one use of it.
   bool RewardedReachedLimit(RewardedAdsType type);
-  // Asks the rewarded holder for the video of currentReward; CheckRewardedAds pays it.
+  // Asks the rewarded holder for the video of currentReward; CheckRewardedAds pays it and raises
+  // rewardPaid.
   void ShowRewardedAds();
   void CheckRewardedAds();
   // The second video provider: never ready, shows nothing.
   bool IsOtherNetworkVideoReady() const { return false; }
   void ShowVideo() {}
-
-  // The map's LevelSelected: remembers the level, reads it into the session and opens its popup,
-  // unless a popup is open or the pointer is on the interface.
-  void OnLevelClicked(LevelsMap* sender, const LevelReachedEventArgs& args);
 
   // The quit panel: Returnmain asks, QUIT quits, NOQUIT is the panel's "no" (its button closes it).
   void Returnmain();
@@ -134,7 +139,6 @@ class InitScript : public engine::Behaviour {
   // popup under "CanvasGlobal".
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
@@ -150,9 +154,10 @@ class InitScript : public engine::Behaviour {
   void HideBannerAd();
   void ShowRectAd();
   void HideRectAd();
-  // A rewarded video of currentReward ended without paying.
-  void RewardedEndedUnpaid(RewardedAdsType reward);
-  int levelSelectedToken_ = 0;
+  GameData* Record() const;
+  void SaveRecord() const;
+  // The rewarded-video limit period, on the record.
+  DateTimeManager RewardPeriod() const;
   PlayerProgress* progress_ = nullptr;
   LevelSession* session_ = nullptr;
 };

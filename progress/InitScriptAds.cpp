@@ -7,7 +7,6 @@
 #include "progress/DateTimeManager.h"
 #include "progress/InitScript.h"
 #include "progress/LevelSession.h"
-#include "progress/PopupCalls.h"
 #include "services/GoogleAdMobController.h"
 #include "services/RewAdmobManager.h"
 
@@ -59,12 +58,13 @@ bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
   const std::string key(RewardedAdsTypeName(type));
   int n = engine::PlayerPrefs::GetInt(key, 0);
   dailyRewardedShown[t] = n;
-  if (!DateTimeManager::IsPeriodPassed(key)) return true;
+  DateTimeManager period = RewardPeriod();
+  if (!period.IsPeriodPassed(dailyRewardedFrequencyTime, key)) return true;
   if (n >= dailyRewardedFrequency) n = 0;
   n += 1;
   dailyRewardedShown[t] = n;
   engine::PlayerPrefs::SetInt(key, n);
-  if (n >= dailyRewardedFrequency) DateTimeManager::SetDateTimeNow(key);
+  if (n >= dailyRewardedFrequency) period.SetDateTimeNow(key);
   engine::PlayerPrefs::Save();
   return false;
 }
@@ -81,43 +81,20 @@ void InitScript::ShowRewardedAds() {
         if (self) self->CheckRewardedAds();
       },
       [self, reward] {
-        if (self) self->RewardedEndedUnpaid(reward);
+        if (self) self->rewardUnpaid.Raise(reward);
       });
 }
 
 void InitScript::CheckRewardedAds() {
-  GameObject* notice = Popup("Reward");
-  auto close = [this](const char* popup) {
-    if (GameObject* go = Popup(popup); go && PopupCalls::CloseMenu) PopupCalls::CloseMenu(go);
-  };
-  auto showNotice = [notice](int picture) {
-    if (!notice) return;
-    if (PopupCalls::SetRewardIcon) PopupCalls::SetRewardIcon(notice, picture);
-    notice->SetActive(true);
-  };
   switch (currentReward) {
     case RewardedAdsType::GetLifes:
-      showNotice(1);
       RestoreLifes();
-      close("LiveShop");
       break;
     case RewardedAdsType::GetGems:
-      showNotice(0);
       AddGems(rewardedGems);
-      close("GemsShop");
       break;
     case RewardedAdsType::GetGoOn:
-      if (GameObject* go = Popup("PreFailed"); go && PopupCalls::GoOnFailed) PopupCalls::GoOnFailed(go);
       break;
   }
-}
-
-// A video for more moves that ends unpaid leaves the level with its limit spent and the offer
-// closed: the offer comes back, so the player can still pay, give up or try another video.
-void InitScript::RewardedEndedUnpaid(RewardedAdsType reward) {
-  if (reward != RewardedAdsType::GetGoOn) return;
-  const LevelSession* session = session_;
-  if (!session || !session->OfferingMoreMoves()) return;
-  GameObject* offer = Popup("PreFailed");
-  if (offer && !offer->activeSelf()) offer->SetActive(true);
+  rewardPaid.Raise(currentReward);
 }

@@ -67,7 +67,7 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 class BeastTransport final : public Transport {
  public:
   BeastTransport(const Api& api, const Listen& listen)
-      : api_(api), listen_(listen), io_(listen.threads), acceptor_(io_), tls_(ssl::context::tls_server) {
+      : api_(api), listen_(listen), io_(listen.threads), acceptor_(net::make_strand(io_)), tls_(ssl::context::tls_server) {
     if (!listen_.certFile.empty() && !listen_.keyFile.empty()) {
       useTls_ = true;
       beast::error_code ec;
@@ -156,6 +156,7 @@ class BeastTransport final : public Transport {
   const Api& api_;
   Listen listen_;
   net::io_context io_;
+  // On a strand: the accept handlers (on any of the threads) and Stop's close never touch it at once.
   tcp::acceptor acceptor_;
   ssl::context tls_;
   bool useTls_ = false, tlsValid_ = false;

@@ -84,6 +84,8 @@ class LevelManager : public engine::Behaviour,
 
   // Reads "OpenLevel" and loads that level. False when it cannot be played; levelLoadError says why.
   bool LoadLevel();
+  // Loads level `number` (0 is level 1).
+  bool LoadLevel(int number);
   bool LoadDataFromLocal(int level);
   bool ProcessGameDataFromString(const std::string& mapText);
   // Resets the counters and the active boost, leaves the map, loads the level, counts its jelly and
@@ -226,7 +228,7 @@ class LevelManager : public engine::Behaviour,
   bool IsPlaying() const override { return PlainSession::IsPlaying(); }
   bool InCompletion() const override { return GameStatus == GameState::PreWinAnimations; }
   bool IsReshuffling() const override { return GameStatus == GameState::RegenLevel; }
-  void NoMovesLeft() override { events.NoMovesLeft.Invoke(); }
+  void NoMovesLeft() override { events.NoMovesLeft.Raise(); }
   void BeginReshuffle() override { gameStatus(GameState::RegenLevel); }
   void EndReshuffle() override { gameStatus(GameState::Playing); }
   int MovesMade() const override { return moveID; }
@@ -240,9 +242,6 @@ class LevelManager : public engine::Behaviour,
 
   // ---- what the player state asks (LevelSession) ----
   const char* StateName() const override;
-  bool OfferingMoreMoves() const override { return GameStatus == GameState::PreFailed; }
-  int LevelNumber() const override { return currentLevel; }
-  bool LoadChosenLevel() override { return LoadLevel(); }
   bool InAppsEnabled() const override { return enableInApps; }
 
   void Awake() override;

@@ -107,7 +107,7 @@ void LevelManager::WinBookkeeping() {
   const std::string scoreKey = "Score" + std::to_string(currentLevel);
   if (Score > PlayerPrefs::GetInt(scoreKey, 0)) PlayerPrefs::SetInt(scoreKey, Score);
 
-  events.LevelWon.Invoke();
+  events.LevelWon.Raise();
   session_audio::PlayAt(sounds.get(), &SoundBase::complete, 1);
   OnWin.Invoke();
 }

@@ -7,8 +7,10 @@
 #include "platform/engine/Resources.h"
 #include "session/LevelManager.h"
 
-bool LevelManager::LoadLevel() {
-  currentLevel = engine::PlayerPrefs::GetInt("OpenLevel", currentLevel);
+bool LevelManager::LoadLevel() { return LoadLevel(engine::PlayerPrefs::GetInt("OpenLevel", currentLevel)); }
+
+bool LevelManager::LoadLevel(int number) {
+  currentLevel = number;
   engine::Debug::Log("Level " + std::to_string(currentLevel));
   if (currentLevel == 0) currentLevel = 1;
   return LoadDataFromLocal(currentLevel);

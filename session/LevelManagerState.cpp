@@ -106,7 +106,7 @@ void LevelManager::RunEntryActions(GameState value) {
       cascade->StartHintSearch();
       break;
     case GameState::GameOver:
-      events.LevelLost.Invoke();
+      events.LevelLost.Raise();
       OnLose.Invoke();
       break;
     case GameState::Pause:
@@ -125,7 +125,7 @@ void LevelManager::RunEntryActions(GameState value) {
       OnLevelLoaded.Invoke();
       break;
     case GameState::PreFailed:
-      events.OutOfMoves.Invoke();
+      events.OutOfMoves.Raise();
       ad_placement::Interstitial();
       break;
     case GameState::WaitAfterClose:
@@ -220,7 +220,7 @@ void LevelManager::Update() {
       else
         engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
-      events.PauseAsked.Invoke();
+      events.PauseAsked.Raise();
     }
   }
   if (GameStatus != GameState::Playing) return;

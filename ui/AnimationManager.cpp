@@ -14,7 +14,6 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
-#include "progress/PopupCalls.h"
 #include "progress/RewardedButton.h"
 #include "services/FirebaseDB.h"
 #include "session/BoostIcon.h"
@@ -23,7 +22,6 @@
 #include "ui/AdCalls.h"
 #include "ui/OpenLink.h"
 #include "ui/RestartLevel.h"
-#include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
 
 using engine::GameObject;
@@ -96,16 +94,6 @@ AnimationManager::AnimationManager() {
   RegisterMessage("OnFinished", [this] { OnFinished(); });
   RegisterMessage("WaitForGiveUp", [this] { WaitForGiveUp(); });
   RegisterMessage("HideNow", [this] { gameObject()->SetActive(false); });
-  // The rewarded-video payout closes the shops and continues the offer.
-  PopupCalls::CloseMenu = [](GameObject* go) {
-    if (auto* p = go->GetComponent<AnimationManager>()) p->CloseMenu();
-  };
-  PopupCalls::GoOnFailed = [](GameObject* go) {
-    if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
-  };
-  PopupCalls::SetRewardIcon = [](GameObject* notice, int picture) {
-    if (auto* icon = notice->GetComponentInChildren<RewardIcon>(true)) icon->SetIconSprite(picture);
-  };
 }
 
 GameObject* AnimationManager::Child(std::string_view path) const {

@@ -105,11 +105,11 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   ui_hud::RegisterTemplates();
   render::EventSystem::InstallOnce();
 
-  // Within a scene's construction the new holder wakes (and becomes the instance) only at its end.
-  FirebaseDB* cloud = FirebaseDB::instance;
-  if (!cloud) {
-    cloud = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
-    cloud->isTest = options.testRecord;
+  // The holder of the player's record; one made here may wake only once the scene is built.
+  FirebaseDB* db = FirebaseDB::instance;
+  if (!db) {
+    db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+    db->isTest = options.testRecord;
   }
   EnsureSaveNotice();
   // The player's progress: made first, so it outlives everything in the scene that is handed it.
@@ -161,6 +161,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   std::string mapError;
   if (LevelsMap* levelsMap = BuildLevelsMap(cam, mapError)) {
     lm->LevelsMap = levelsMap->gameObject();
+    if (auto* stored = dynamic_cast<StoredMapProgressManager*>(LevelsMap::_mapProgressManager.get())) {
+      stored->db = db;
+      stored->session = lm;
+    }
   } else {
     engine::Debug::LogError("The level map cannot be built: " + mapError);
     lm->LevelsMap = BuildMapStandIn();
@@ -171,6 +175,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   GameObject* global = Canvas("CanvasGlobal", 5);
   GameObject* rate = ui_popups::BuildGlobalPopups(global, *lm);
   ConnectLevelPopups(*lm, global, canvas);
+  if (LevelsMap* levelsMap = lm->LevelsMap->GetComponent<LevelsMap>())
+    if (engine::Transform* settings = global->transform().Find("Settings")) levelsMap->Setting = settings->gameObject();
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
     BoostProducts(*shop->gameObject()->GetComponent<BoostShop>());
 
@@ -182,10 +188,11 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   {
     engine::Engine::ConstructionScope wakeWithTheProgress;
     player = GameObject::Create("InitScript")->AddComponent<InitScript>();
+    player->db = db;
     player->SetProgress(progress);
     player->SetSession(lm);
     lm->player = player;
-    lm->cloud = cloud;
+    lm->cloud = db;
     lm->popups = global;
     player->popups = global;
   }

@@ -61,7 +61,7 @@ TEST_F(ProgressTest, PassedLevelsShowTheStarsTheyEarned) {
 TEST_F(ProgressTest, AWinWalksTheAvatarToTheNewLevelAlongTheRoad) {
   Build();
   std::vector<int> reached;
-  LevelsMap::LevelReached.Add([&](LevelsMap*, const LevelReachedEventArgs& a) { reached.push_back(a.Number); });
+  map().levelReached.Add([&](int level) { reached.push_back(level); });
   PlayerPrefs::SetInt("UnlockLevel", 2);
   GiveStars(1, 3);
   ShowMapAgain();
@@ -111,7 +111,7 @@ TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
   WaypointsMover& mover = *map().waypointsMover;
   ASSERT_TRUE(StepUntil([&] { return !mover.isRunning(); }, 5));
   std::vector<int> reached, passed;
-  LevelsMap::LevelReached.Add([&](LevelsMap*, const LevelReachedEventArgs& a) { reached.push_back(a.Number); });
+  map().levelReached.Add([&](int level) { reached.push_back(level); });
   LevelsMap::OnLevelSelected(5);
   while (mover.isRunning()) {
     if (passed.empty() || passed.back() != mover.nextIndex()) passed.push_back(mover.nextIndex());
@@ -262,6 +262,7 @@ TEST_F(ProgressTest, LevelButtonOpensAfterAScoreAndShowsItsStars) {
   for (int k = 1; k <= 3; ++k) engine::GameObject::Create("Star" + std::to_string(k), &go->transform())->SetActive(false);
   auto* button = go->AddComponent<Level>();
   button->number = 3;
+  button->db = FirebaseDB::instance;
   button->lockimage = lock;
   button->label = label;
   StepFrames(1);

@@ -1,7 +1,9 @@
 #pragma once
-// The game scene on a wall clock the test moves, with helpers for the map: a node's screen point,
-// showing the map afresh, a restart on the same data folder.
+// The game scene with its flow on a wall clock the test moves, with helpers for the map: a node's
+// screen point, showing the map afresh, a restart on the same data folder.
 #include <chrono>
+
+#include "app/GameSceneFlow.h"
 
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
@@ -21,10 +23,13 @@ class ProgressTest : public SessionTest {
     // A Wednesday noon in winter, far from a clock change.
     engine::WallClock::SetFixed(std::chrono::sys_days{std::chrono::year{2026} / 1 / 14} + std::chrono::hours(12));
   }
-  ~ProgressTest() override {
-    LevelsMap::LevelSelected.Clear();
-    LevelsMap::LevelReached.Clear();
-    engine::WallClock::UseSystem();
+  ~ProgressTest() override { engine::WallClock::UseSystem(); }
+
+  // The scene as the game has it: with the flow that opens a chosen level and shows payouts.
+  LevelManager& Build(bool testRecord = true, bool withAudio = false) {
+    SessionTest::Build(testRecord, withAudio);
+    app::InstallGameSceneFlow(*lm);
+    return *lm;
   }
 
   static void Advance(std::chrono::seconds s) { engine::WallClock::Advance(s); }

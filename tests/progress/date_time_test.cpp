@@ -31,23 +31,24 @@ TEST_F(ProgressTest, RewardPeriodsAreOverOnceTheirWholeLengthHasPassed) {
       {RewardedAdsTime::Minute, minutes(60), true},
   };
   Build();
+  DateTimeManager periods(&record(), {});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.period)) + " after " + std::to_string(c.elapsed.count()) + " s");
-    InitScript::Instance->dailyRewardedFrequencyTime = c.period;
-    DateTimeManager::SetDateTimeNow("GetGems");
+    periods.SetDateTimeNow("GetGems");
     const std::string start = record().UdateTime;
     Advance(c.elapsed);
-    EXPECT_EQ(DateTimeManager::IsPeriodPassed("GetGems"), c.over);
+    EXPECT_EQ(periods.IsPeriodPassed(c.period, "GetGems"), c.over);
     EXPECT_EQ(record().UdateTime, c.over ? "0" : start);
   }
 }
 
 TEST_F(ProgressTest, NoPeriodMarkersReadAsNoPeriod) {
   Build();
+  DateTimeManager periods(&record(), {});
   for (const char* stored : {"", "0", "not a date"}) {
     record().UdateTime = stored;
-    EXPECT_TRUE(DateTimeManager::IsDayPassed("GetLifes")) << stored;
-    EXPECT_EQ(DateTimeManager::GetLastDateTime("GetLifes"), engine::WallClock::Now()) << stored;
+    EXPECT_TRUE(periods.IsDayPassed("GetLifes")) << stored;
+    EXPECT_EQ(periods.GetLastDateTime("GetLifes"), engine::WallClock::Now()) << stored;
   }
   EXPECT_TRUE(LogContains("UdateTime \"not a date\" is not a date"));
 }

@@ -1,4 +1,4 @@
-// Lives, gems and their refill timer, the level click, the quit panel: the player object as a
+// Lives, gems and their refill timer, the quit panel: the player object as a
 // player meets it.
 #include <gtest/gtest.h>
 
@@ -148,20 +148,6 @@ TEST_F(ProgressTest, GemsAndLivesNeverGoBelowZero) {
   EXPECT_EQ(Progress().lives(), 3);
   p.AddLife(3);
   EXPECT_EQ(Progress().lives(), 5);
-}
-
-TEST_F(ProgressTest, ClickingALevelOpensItsPopupUnlessAShopIsOpen) {
-  Build();
-  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
-  InitScript::Instance->OnLevelClicked(&map(), {1});
-  EXPECT_FALSE(Shown("MenuPlay"));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 0);
-  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
-  InitScript::Instance->OnLevelClicked(&map(), {1});
-  EXPECT_TRUE(Shown("MenuPlay"));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 1);
-  EXPECT_EQ(InitScript::openLevel, 1);
-  EXPECT_EQ(lm->currentLevel, 1);
 }
 
 TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {

@@ -41,6 +41,11 @@ class PgCluster {
     if (!durable) options += " -c fsync=off -c full_page_writes=off";
     Run(bin + "/pg_ctl -D " + dir_ + "/data -w -t 60 -l " + dir_ + "/server.log -o '" + options + "' start > /dev/null 2>&1");
     started_ = true;
+    // A test program that crashes runs no destructor: a watcher stops the cluster and removes its
+    // folder once this process is gone, so no server outlives its test.
+    std::system(("sh -c 'while kill -0 " + std::to_string(getpid()) + " 2>/dev/null; do sleep 1; done; " + as_ + bin +
+                 "/pg_ctl -D " + dir_ + "/data -m immediate stop; rm -rf " + dir_ + "' > /dev/null 2>&1 < /dev/null &")
+                    .c_str());
   }
   ~PgCluster() {
     if (started_) std::system((as_ + BinDir() + "/pg_ctl -D " + dir_ + "/data -m immediate stop > /dev/null 2>&1").c_str());
