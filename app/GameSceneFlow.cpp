@@ -94,6 +94,9 @@ void GameSceneFlow::Connect(LevelManager& session, InitScript& player, LevelsMap
   rewardUnpaidToken_ = player.rewardUnpaid.Add([self](RewardedAdsType reward) {
     if (self) self->RewardUnpaid(reward);
   });
+  passEveryLevelToken_ = player.passEveryLevelAsked.Add([self] {
+    if (self) self->PassEveryLevel();
+  });
 }
 
 void GameSceneFlow::OnDestroy() {
@@ -101,6 +104,7 @@ void GameSceneFlow::OnDestroy() {
   if (player_) {
     player_->rewardPaid.Remove(rewardPaidToken_);
     player_->rewardUnpaid.Remove(rewardUnpaidToken_);
+    player_->passEveryLevelAsked.Remove(passEveryLevelToken_);
   }
 }
 
@@ -154,6 +158,15 @@ void GameSceneFlow::RewardPaid(RewardedAdsType reward) {
         if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
       break;
   }
+}
+
+void GameSceneFlow::PassEveryLevel() {
+  if (!player_ || !session_) return;
+  GameObject* mapObject = session_->LevelsMap.get();
+  engine::Transform* levels = mapObject ? mapObject->transform().Find("Levels") : nullptr;
+  const int count = levels ? static_cast<int>(levels->children().size()) : 0;
+  for (int i = 1; i < count; ++i) player_->SaveLevelStarsCount(i, 1);
+  if (map_) map_->UpdateMapLevels();
 }
 
 void GameSceneFlow::RewardUnpaid(RewardedAdsType reward) {

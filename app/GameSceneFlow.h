@@ -1,6 +1,6 @@
 #pragma once
 // The game scene's flow: it hears what the layers below raise (a level chosen on the map, a
-// rewarded video paid or not) and calls down to the session, the player object and the popups.
+// rewarded video paid or not, the developer key that passes every level) and calls down to the session, the player object and the popups.
 // Besides it the scene holds the camera fitting, the level background and the level-1 lesson with
 // its hand.
 #include <string_view>
@@ -26,6 +26,9 @@ class GameSceneFlow : public engine::Behaviour {
   // What the popups do about a rewarded video: the notice of what it paid and the shop closed, or
   // the out-of-moves offer going on.
   void RewardPaid(RewardedAdsType reward);
+  // The developer key U: every level of the map but the last passed with one star, then the map
+  // redrawn.
+  void PassEveryLevel();
   // A video for more moves that ends unpaid while the offer is up brings the offer back, so the
   // player can still pay, give up or try another video.
   void RewardUnpaid(RewardedAdsType reward);
@@ -40,7 +43,7 @@ class GameSceneFlow : public engine::Behaviour {
   engine::Ref<LevelManager> session_;
   engine::Ref<InitScript> player_;
   engine::Ref<LevelsMap> map_;
-  int levelChosenToken_ = 0, rewardPaidToken_ = 0, rewardUnpaidToken_ = 0;
+  int levelChosenToken_ = 0, rewardPaidToken_ = 0, rewardUnpaidToken_ = 0, passEveryLevelToken_ = 0;
 };
 
 // Makes the scene's flow object and connects it; null when the scene has no player object.

@@ -49,7 +49,12 @@ GameObject* BuildFriendAvatar(engine::Transform* parent) {
   picture->sortingOrder = kFriendFrameOrder + 1;
   auto* avatar = root->AddComponent<FriendAvatar>();
   avatar->image = picture;
-  avatar->levelNode = &LevelsMap::LevelNode;
+  // The node on the live scene's map.
+  avatar->levelNode = [](int level) -> const engine::Transform* {
+    LevelManager* session = LevelManager::THIS.get();
+    LevelsMap* map = session && session->LevelsMap ? session->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+    return map ? map->LevelNode(level) : nullptr;
+  };
   return root;
 }
 

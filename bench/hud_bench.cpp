@@ -5,8 +5,10 @@
 // frame does not change, so the renderer draws it from its kept picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/GameScene.h"
 #include "bench/FreshFolder.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/render/RenderModel.h"
+#include "platform/render/ShownPicture.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
@@ -73,6 +76,9 @@ void BM_HudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Instructions a frame: valgrind --tool=callgrind --toggle-collect='*RenderFromNothing*'.
+__attribute__((noinline)) void RenderFromNothing(sdl::OffscreenRenderer& shot) { shot.Render(); }
+
 // The frame drawn from nothing each time, as when everything on the screen changed (the first frame
 // of a screen), and the layers' shares: 0 everything, 1 without the popup, 2 without the popup and
 // the HUD, 3 with nothing but the background. The camera's background alternates between two
@@ -93,11 +99,75 @@ void BM_HudFrameLayers(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
   for (auto _ : state) {
     cam->backgroundColor = shades[++frame % 2];
-    shot.Render();
+    RenderFromNothing(shot);
   }
   state.counters["commands"] = static_cast<double>(shot.lastList().commands.size());
   state.counters["fromLayer"] = static_cast<double>(shot.drawer().commandsFromLayer());
 }
 BENCHMARK(BM_HudFrameLayers)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A level at rest as the window shows it at 540 × 960: a game frame, then the picture drawn only
+// when it changed (small motion once a second, and held back in frames drawn for other changes).
+// Level 1 has the tutorial hand moving over the dimmed board, level 5 its hint nodding after eight
+// seconds. Second argument 0: every frame drawn whole (the damage not used). Per frame (1/60 s of
+// game time); "drawn" is the share of frames drawn, "redrawn" the share of the view they drew.
+// Instructions a frame: valgrind --tool=callgrind --toggle-collect='*RestingView::MeasuredFrame*'
+// (two seconds of frames before are not counted: they make the pictures and labels).
+struct RestingView {
+  engine::HeadlessBackend& backend;
+  sdl::SdlRenderer& drawer;
+  render::DrawList list;
+  render::ShownPicture shown;
+  long frame = 0, driftShownAt = 0, drawn = 0;
+  double redrawn = 0;
+
+  __attribute__((noinline)) void Frame() {
+    backend.RunFrame();
+    ++frame;
+    render::RenderModel::Build(list);
+    const render::ShownPicture::Decision decision = shown.Decide(list, frame - driftShownAt >= 60);
+    if (!decision.draw) return;
+    drawer.Draw(list, SDL_Rect{0, 0, list.width, list.height});
+    shown.Remember(list);
+    if (!decision.held) driftShownAt = frame;
+    ++drawn;
+    long area = 0;
+    for (const SDL_Rect& r : drawer.lastDamage()) area += long(r.w) * r.h;
+    redrawn += drawer.lastDamage().empty() ? 1.0 : double(area) / (double(list.width) * list.height);
+  }
+  __attribute__((noinline)) void MeasuredFrame() { Frame(); }
+};
+
+void BM_LevelAtRest(benchmark::State& state) {
+  DataDir data;
+  sdl::OffscreenRenderer shot(540, 960);
+  engine::HeadlessBackend backend;
+  engine::Engine::Reset();
+  engine::PlayerPrefs::DeleteAll();
+  engine::Random::InitState(5);
+  LevelManager* lm = BuildLevelScene({true, false});
+  quince::app::AddGameSceneObjects(*lm);  // the background and the tutorial, as the game's scene has them
+  RequestLevel(static_cast<int>(state.range(0)));
+  if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing || lm->GameStatus == GameState::Tutorial; }, 30))
+    return state.SkipWithError("the level did not start");
+  backend.RunSeconds(10);  // the hint shows after eight seconds
+  shot.drawer().drawDamageOnly = state.range(1) != 0;
+  RestingView view{backend, shot.drawer()};
+  for (int i = 0; i < 120; ++i) view.Frame();
+  view.frame = view.drawn = 0;
+  view.redrawn = 0;
+  for (auto _ : state) view.MeasuredFrame();
+  if (const char* png = std::getenv("QUINCE_BENCH_PNG")) {
+    std::string error;
+    shot.SavePng(png, error);
+  }
+  state.counters["drawn"] = double(view.drawn) / std::max(view.frame, 1L);
+  state.counters["redrawn"] = view.redrawn / std::max(view.drawn, 1L);
+}
+BENCHMARK(BM_LevelAtRest)->Args({1, 1})->Args({1, 0})->Args({5, 1})->Args({5, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -74,7 +74,7 @@ void DrawListAt(benchmark::State& state, int level) {
   engine::HeadlessBackend backend;
   map->gameObject()->SetActive(true);
   backend.RunSeconds(0.5);
-  map->mapCamera->SetPosition(LevelsMap::GetLevel(level)->transform().position().xy());
+  map->mapCamera->SetPosition(map->GetLevel(level)->transform().position().xy());
   backend.RunFrames(1);
   render::DrawList list;
   for (auto _ : state) {

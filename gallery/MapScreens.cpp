@@ -12,8 +12,10 @@ namespace gallery {
 namespace {
 
 LevelsMap& Map() {
-  if (!LevelsMap::_instance) throw NotReached("there is no level map");
-  return *LevelsMap::_instance;
+  LevelManager* session = LevelManager::THIS.get();
+  LevelsMap* map = session && session->LevelsMap ? session->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+  if (!map) throw NotReached("there is no level map");
+  return *map;
 }
 
 void ViewAt(Stage& stage, float y) {
@@ -34,7 +36,7 @@ void MapMiddle(Stage& stage) {
   lm.LevelsMap->SetActive(true);
   stage.Until([] { return !Map().waypointsMover->isRunning(); }, "the avatar arriving at level 22");
   // Centred on level 21, so the avatar on 22 stands clear of the top bar.
-  ViewAt(stage, LevelsMap::GetLevel(21)->transform().position().y);
+  ViewAt(stage, Map().GetLevel(21)->transform().position().y);
 }
 
 void MapTop(Stage& stage) {

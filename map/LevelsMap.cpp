@@ -18,8 +18,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-LevelsMap* Map() { return LevelsMap::_instance.get(); }
-
 // "mystars" is read by nothing; an unchanged value is not written again (each write reaches the disk).
 void NoteCheckedLevel(int number) {
   if (!PlayerPrefs::HasKey("mystars") || PlayerPrefs::GetInt("mystars") != number) PlayerPrefs::SetInt("mystars", number);
@@ -36,16 +34,8 @@ std::string Format(std::string text, int a, int b = 0) {
 
 }  // namespace
 
-void LevelsMap::Awake() {
-  _instance = this;
-}
-
-void LevelsMap::OnDestroy() {
-  if (_instance == this) _instance.Reset();
-}
-
 std::vector<MapLevel*> LevelsMap::GetMapLevels() {
-  LevelsMap* map = Map();
+  LevelsMap* map = this;
   std::vector<MapLevel*> out;
   if (map) {
     bool stale = map->nodes_.empty();
@@ -98,7 +88,7 @@ void LevelsMap::Reset() {
 }
 
 void LevelsMap::PlaceCharacterToLastUnlockedLevel() {
-  LevelsMap* map = Map();
+  LevelsMap* map = this;
   if (!map) return;
   MapLevel* last = nullptr;
   for (MapLevel* n : GetMapLevels())
@@ -116,7 +106,7 @@ void LevelsMap::PlaceCharacterToLastUnlockedLevel() {
 }
 
 void LevelsMap::SetCameraToCharacter() {
-  LevelsMap* map = Map();
+  LevelsMap* map = this;
   if (!map || !map->mapCamera) return;
   // During a walk the view goes to where the avatar is heading.
   MapLevel* level = map->walkTarget_ ? map->walkTarget_.get() : map->CharacterLevel.get();
@@ -146,13 +136,13 @@ int LevelsMap::GetLastestReachedLevel() {
 }
 
 void LevelsMap::OnLevelSelected(int number) {
-  LevelsMap* map = Map();
+  LevelsMap* map = this;
   if (!IsLevelLocked(number) && map) map->levelChosen.Raise(number);
   if (!GetIsConfirmationEnabled()) GoToLevel(number);
 }
 
 void LevelsMap::GoToLevel(int number) {
-  LevelsMap* map = Map();
+  LevelsMap* map = this;
   MapLevel* node = GetLevel(number);
   if (!map || !node) return;
   if (map->translationType == TranslationType::Teleportation)
@@ -194,8 +184,9 @@ void LevelsMap::WalkTo(MapLevel* node, bool quietly) {
   const int number = node->Number;
   walkTarget_ = node;
   waypointsMover->Move(CharacterLevel->PathPivot.get(), node->PathPivot.get(), [self, target, number, quietly] {
-    if (self) self->walkTarget_.Reset();
-    if (!quietly) RaiseLevelReached(number);
+    if (!self) return;
+    self->walkTarget_.Reset();
+    if (!quietly) self->RaiseLevelReached(number);
     if (self && target) self->CharacterLevel = target;
   });
   if (!waypointsMover->isRunning()) walkTarget_.Reset();
@@ -204,7 +195,7 @@ void LevelsMap::WalkTo(MapLevel* node, bool quietly) {
 void LevelsMap::RaiseLevelReached(int number) {
   if (MapLevel* node = GetLevel(number); node && !node->SceneName.empty())
     engine::SceneManager::LoadScene(node->SceneName);
-  if (LevelsMap* map = Map()) map->levelReached.Raise(number);
+  levelReached.Raise(number);
 }
 
 void LevelsMap::CompleteLevel(int number) {
@@ -225,7 +216,7 @@ void LevelsMap::CompleteLevelInternal(int number, int starsCount) {
   }
   const int stored = _mapProgressManager->LoadLevelStarsCount(number);
   _mapProgressManager->SaveLevelStarsCount(number, std::max(stored, starsCount));
-  if (Map()) UpdateMapLevels();
+  UpdateMapLevels();
 }
 
 void LevelsMap::ClearAllProgress() {
@@ -237,12 +228,12 @@ void LevelsMap::OverrideMapProgressManager(std::unique_ptr<IMapProgressManager> 
   if (manager) _mapProgressManager = std::move(manager);
 }
 
-bool LevelsMap::IsStarsEnabled() { return Map() && Map()->StarsEnabled; }
-bool LevelsMap::GetIsClickEnabled() { return Map() && Map()->IsClickEnabled; }
-bool LevelsMap::GetIsConfirmationEnabled() { return Map() && Map()->IsConfirmationEnabled; }
+bool LevelsMap::IsStarsEnabled() const { return StarsEnabled; }
+bool LevelsMap::GetIsClickEnabled() const { return IsClickEnabled; }
+bool LevelsMap::GetIsConfirmationEnabled() const { return IsConfirmationEnabled; }
 
 void LevelsMap::SetStarsEnabled(bool enabled) {
-  if (Map()) Map()->StarsEnabled = enabled;
+  StarsEnabled = enabled;
   int preview = 0;
   for (MapLevel* n : GetMapLevels()) {
     if (n->StarsHoster) n->StarsHoster->SetActive(enabled);
@@ -255,7 +246,7 @@ void LevelsMap::SetStarsEnabled(bool enabled) {
 }
 
 void LevelsMap::SetStarsType(StarsType type) {
-  if (Map()) Map()->starsType = type;
+  starsType = type;
   for (MapLevel* n : GetMapLevels()) n->UpdateStarsType(type);
 }
 

@@ -19,7 +19,6 @@ enum class TranslationType { Teleportation = 0, Walk = 1 };
 
 class LevelsMap : public engine::Behaviour {
  public:
-  static inline engine::Ref<LevelsMap> _instance;
   static inline std::unique_ptr<IMapProgressManager> _mapProgressManager =
       std::make_unique<StoredMapProgressManager>();
 
@@ -48,25 +47,25 @@ class LevelsMap : public engine::Behaviour {
   float tapSlop = 0.02f;
 
   // Every node, by number (built once; the map's nodes do not change).
-  static std::vector<MapLevel*> GetMapLevels();
-  static MapLevel* GetLevel(int number);
+  std::vector<MapLevel*> GetMapLevels();
+  MapLevel* GetLevel(int number);
   // GetLevel's node as a place on the map; null for a level the map does not have.
-  static const engine::Transform* LevelNode(int number);
-  static bool IsLevelLocked(int number);
-  static void UpdateMapLevels();
-  static void Reset();
-  static int GetLastestReachedLevel();
-  static void OnLevelSelected(int number);
-  static void GoToLevel(int number);
-  static void CompleteLevel(int number);
-  static void CompleteLevel(int number, int starsCount);
-  static void ClearAllProgress();
+  const engine::Transform* LevelNode(int number);
+  bool IsLevelLocked(int number);
+  void UpdateMapLevels();
+  void Reset();
+  int GetLastestReachedLevel();
+  void OnLevelSelected(int number);
+  void GoToLevel(int number);
+  void CompleteLevel(int number);
+  void CompleteLevel(int number, int starsCount);
+  void ClearAllProgress();
   static void OverrideMapProgressManager(std::unique_ptr<IMapProgressManager> manager);
-  static bool IsStarsEnabled();
-  static bool GetIsClickEnabled();
-  static bool GetIsConfirmationEnabled();
-  static void SetStarsEnabled(bool enabled);
-  static void SetStarsType(StarsType type);
+  bool IsStarsEnabled() const;
+  bool GetIsClickEnabled() const;
+  bool GetIsConfirmationEnabled() const;
+  void SetStarsEnabled(bool enabled);
+  void SetStarsType(StarsType type);
 
   // The level the avatar stands on, or walks to (0 before it is placed).
   int characterLevelNumber() const {
@@ -74,22 +73,20 @@ class LevelsMap : public engine::Behaviour {
     return CharacterLevel ? CharacterLevel->Number : 0;
   }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   // IsLevelLocked without its write of "mystars".
-  static bool LockRule(int number);
-  static void PlaceCharacterToLastUnlockedLevel();
-  static void SetCameraToCharacter();
+  bool LockRule(int number);
+  void PlaceCharacterToLastUnlockedLevel();
+  void SetCameraToCharacter();
   void TeleportTo(MapLevel* node, bool quietly);
   void WalkTo(MapLevel* node, bool quietly);
-  static void RaiseLevelReached(int number);
-  static void CompleteLevelInternal(int number, int starsCount);
+  void RaiseLevelReached(int number);
+  void CompleteLevelInternal(int number, int starsCount);
   void RoutePointer();
   MapLevel* NodeAt(engine::Vec2 screen) const;
 

@@ -58,7 +58,7 @@ void MapLevel::ResetScale() {
 void MapLevel::OnPointerEnter() {
   if (Covered(map.get())) return;
   Debug::Log("M enter");
-  if (LevelsMap::GetIsClickEnabled()) {
+  if (map && map->GetIsClickEnabled()) {
     Scale(OverScale);
     Debug::Log("M enter1");
   }
@@ -79,11 +79,11 @@ void MapLevel::OnPointerExit() {
 }
 
 void MapLevel::OnClick() {
-  if (Covered(map.get()) || !LevelsMap::GetIsClickEnabled()) return;
+  if (Covered(map.get()) || !map || !map->GetIsClickEnabled()) return;
   ResetScale();
-  LevelsMap::OnLevelSelected(Number);
+  map->OnLevelSelected(Number);
 }
 
 void MapLevel::OnDisable() {
-  if (LevelsMap::GetIsClickEnabled()) ResetScale();
+  if (map && map->GetIsClickEnabled()) ResetScale();
 }

@@ -105,7 +105,7 @@ void InitScript::SaveProgress(bool timerAlways, const std::string& exitDate) {
 void InitScript::Update() {
   if (engine::Input::GetKeyUp(engine::KeyCode::U)) {
     Debug::Log("11");
-    if (PassEveryLevelAsked) PassEveryLevelAsked();
+    passEveryLevelAsked.Raise();
   }
 }
 

@@ -57,8 +57,8 @@ class InitScript : public engine::Behaviour {
   engine::Signal<RewardedAdsType> rewardUnpaid;
 
   // Raised by the developer key U (every level of the map but the last counts as passed with one
-  // star): the scene's root, which knows the map, answers it.
-  std::function<void()> PassEveryLevelAsked;
+  // star): the scene's flow, which knows the map, answers it.
+  engine::Signal<> passEveryLevelAsked;
 
   // Editor settings (constructor defaults); the lives' own are the progress's `settings`.
   int rewardedGems = 5;

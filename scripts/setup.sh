@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-quicksand xvfb xauth xdotool x11-apps python3
   clang libclang-rt-14-dev
-  libcpp-httplib-dev libboost-dev libpq-dev postgresql openssl
+  libcpp-httplib-dev libboost-dev libargon2-dev libpq-dev postgresql openssl
   chromium chromium-driver
 )
 

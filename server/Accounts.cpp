@@ -84,6 +84,7 @@ Service::Service(std::unique_ptr<Database> db, Settings settings) : db_(std::mov
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
   if (!settings_.hashOps) settings_.hashOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
   if (!settings_.hashMem) settings_.hashMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  hasher_ = std::make_unique<PasswordHasher>(settings_.hashOps, settings_.hashMem);
   db_->Migrate();
   // One key for every process on this database; the first to start makes it.
   tokenKey_ = db_->With([&](Connection& c) {
@@ -132,15 +133,13 @@ Caller Service::Authorize(const std::string& bearer) const {
 Json Service::SignUp(const std::string& email, const std::string& password) {
   CheckEmailAndPassword(email, password);
   CheckNewPassword(password);
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password.data(), password.size(), settings_.hashOps, settings_.hashMem) != 0)
-    throw std::runtime_error("the password hash could not be made (out of memory)");
+  const std::string hash = hasher_->Hash(password);
   return db_->Transaction([&](Connection& c) {
     const std::string uid = sdk::RandomToken(15);
     try {
       c.Run("INSERT INTO accounts (uid, email, email_key, password_hash, provider, created) "
             "VALUES ($1, $2, $3, $4, 'password', $5)",
-            {uid, email, EmailKey(email), std::string(hash), Now()});
+            {uid, email, EmailKey(email), hash, Now()});
     } catch (const DbError& e) {
       if (e.conflict()) Refuse(409, AuthError::EmailAlreadyInUse, "The e-mail address is already in use.");
       throw;
@@ -163,8 +162,7 @@ Json Service::SignIn(const std::string& email, const std::string& password) {
   if (!r.rows[0][5])
     Refuse(409, AuthError::AccountExistsWithDifferentCredentials, "This account signs in with another provider.");
   // The hash is checked outside any transaction: it takes a tenth of a second on purpose.
-  const std::string hash = *r.rows[0][5];
-  const bool ok = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+  const bool ok = hasher_->Verify(*r.rows[0][5], password);
   if (!ok) {
     db_->With([&](Connection& c) { c.Run("INSERT INTO events (key, at) VALUES ($1, $2)", {key, now}); });
     Refuse(401, AuthError::WrongPassword, "The password is wrong.");
@@ -282,13 +280,11 @@ void Service::CheckResetCode(const std::string& code) {
 void Service::ConfirmReset(const std::string& code, const std::string& password) {
   if (code.empty() || code.size() > 256) Refuse(400, AuthError::InvalidActionCode, "The reset link is not known.");
   CheckNewPassword(password);
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password.data(), password.size(), settings_.hashOps, settings_.hashMem) != 0)
-    throw std::runtime_error("the password hash could not be made (out of memory)");
+  const std::string hash = hasher_->Hash(password);
   db_->Transaction([&](Connection& c) {
     const std::string uid = ResetLinkOwner(c, code, Now());
     c.Run("UPDATE reset_links SET used = 1 WHERE code_hash = $1", {sdk::HashToken(code)});
-    c.Run("UPDATE accounts SET password_hash = $2 WHERE uid = $1", {uid, std::string(hash)});
+    c.Run("UPDATE accounts SET password_hash = $2 WHERE uid = $1", {uid, hash});
     // Whoever knew the old password is signed out everywhere.
     c.Run("DELETE FROM refresh_tokens WHERE uid = $1", {uid});
     Rows a = c.Run("SELECT email_key FROM accounts WHERE uid = $1", {uid});

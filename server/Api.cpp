@@ -261,7 +261,9 @@ void Api::Routes() {
   });
 
   Add("GET", "/v1/records/{id}", authed([&s](const Caller& who, Request& req, Response& res) {
-        SendJson(res, 200, s.GetRecord(who, req.matches[0]));
+        res.SetHeader("Cache-Control", "no-store");
+        res.contentType = "application/json";
+        res.body = s.GetRecordAnswer(who, req.matches[0]);
       }));
   Add("PUT", "/v1/records/{id}", authed([&s](const Caller& who, Request& req, Response& res) {
         const Json b = Body(req);

@@ -1,6 +1,8 @@
-// The calls over Boost.Beast on Asio: `Listen::threads` threads run every connection's reads and
-// writes, and a request's handler on the thread that read it. An open connection waiting for its
-// next request holds no thread, so any number of players may keep theirs open.
+// The calls over Boost.Beast on Asio: `Listen::threads` threads, each with an event loop of its own
+// (its connections are handed to it in turn), run their connections' reads and writes and each
+// request's handler on the thread that read it, so no request waits for a second thread to be
+// woken. An open connection waiting for its next request holds no thread, so any number of
+// players may keep theirs open.
 #include <utility>  // before Asio: its coroutine header uses std::exchange without it
 
 #include <boost/asio.hpp>
@@ -67,7 +69,7 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 class BeastTransport final : public Transport {
  public:
   BeastTransport(const Api& api, const Listen& listen)
-      : api_(api), listen_(listen), io_(listen.threads), acceptor_(net::make_strand(io_)), tls_(ssl::context::tls_server) {
+      : api_(api), listen_(listen), loops_(MakeLoops(listen.threads)), acceptor_(*loops_[0]), tls_(ssl::context::tls_server) {
     if (!listen_.certFile.empty() && !listen_.keyFile.empty()) {
       useTls_ = true;
       beast::error_code ec;
@@ -85,7 +87,7 @@ class BeastTransport final : public Transport {
       return false;
     }
     beast::error_code ec;
-    tcp::resolver resolver(io_);
+    tcp::resolver resolver(*loops_[0]);
     auto found = resolver.resolve(listen_.host, std::to_string(listen_.port), tcp::resolver::passive, ec);
     if (ec || found.empty()) {
       std::cerr << "quince-server: " << listen_.host << " is not an address to listen on.\n";
@@ -111,9 +113,12 @@ class BeastTransport final : public Transport {
 
   void Run() override {
     Accept();
+    // Each loop runs until Stop, with or without connections.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> busy;
+    for (auto& loop : loops_) busy.push_back(net::make_work_guard(*loop));
     std::vector<std::thread> more;
-    for (int i = 1; i < listen_.threads; ++i) more.emplace_back([this] { io_.run(); });
-    io_.run();
+    for (std::size_t i = 1; i < loops_.size(); ++i) more.emplace_back([this, i] { loops_[i]->run(); });
+    loops_[0]->run();
     for (auto& t : more) t.join();
   }
 
@@ -124,7 +129,7 @@ class BeastTransport final : public Transport {
       beast::error_code ec;
       acceptor_.close(ec);
     });
-    if (busy_ == 0) io_.stop();
+    if (busy_ == 0) StopLoops();
   }
 
   const Api& api() const { return api_; }
@@ -132,12 +137,21 @@ class BeastTransport final : public Transport {
   bool stopping() const { return stopping_; }
   void Began() { ++busy_; }
   void Ended() {
-    if (--busy_ == 0 && stopping_) io_.stop();
+    if (--busy_ == 0 && stopping_) StopLoops();
   }
 
  private:
+  static std::vector<std::unique_ptr<net::io_context>> MakeLoops(int n) {
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    for (int i = 0; i < n; ++i) loops.push_back(std::make_unique<net::io_context>(1));
+    return loops;
+  }
+  void StopLoops() {
+    for (auto& loop : loops_) loop->stop();
+  }
   void Accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
+    auto& loop = *loops_[next_++ % loops_.size()];
+    acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
         if (!acceptor_.is_open()) return;
       } else {
@@ -155,8 +169,9 @@ class BeastTransport final : public Transport {
 
   const Api& api_;
   Listen listen_;
-  net::io_context io_;
-  // On a strand: the accept handlers (on any of the threads) and Stop's close never touch it at once.
+  std::vector<std::unique_ptr<net::io_context>> loops_;
+  std::size_t next_ = 0;
+  // On the first loop, which one thread runs: the accept handlers and Stop's close never touch it at once.
   tcp::acceptor acceptor_;
   ssl::context tls_;
   bool useTls_ = false, tlsValid_ = false;

@@ -1,6 +1,8 @@
 #pragma once
-// quince-server's HTTP face: the calls of server/Api.h carried by an HTTP library (Boost.Beast on
-// Asio by default, cpp-httplib by choice), with TLS when a certificate is given.
+// quince-server's HTTP face: the calls of server/Api.h carried by an HTTP library (cpp-httplib by
+// default, Boost.Beast on Asio by choice), with TLS when a certificate is given. cpp-httplib served
+// the load test 7 to 40 % faster with the same threads (docs/server.md); Beast holds no thread for
+// an open connection waiting for its next request, the choice when those outnumber the threads.
 #include <memory>
 #include <string>
 
@@ -16,7 +18,7 @@ struct Listen {
   std::string certFile, keyFile;  // both set: HTTPS
   int threads = 16;
   bool accessLog = false;  // one line a request on stderr (method, path, status; never a query or body)
-  HttpLibrary library = HttpLibrary::Beast;
+  HttpLibrary library = HttpLibrary::Httplib;
 };
 
 // What carries the requests to the Api.

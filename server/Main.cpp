@@ -5,7 +5,6 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <pthread.h>
 #include <thread>
 
@@ -37,11 +36,12 @@ int main(int argc, char** argv) {
   bool fastHash = false;
   app.add_flag("--insecure-fast-hash", fastHash,
                "The smallest password hash, for load tests only: never on a server players use");
-  std::map<std::string, server::HttpLibrary> libraries{{"beast", server::HttpLibrary::Beast},
-                                                       {"httplib", server::HttpLibrary::Httplib}};
-  app.add_option("--http", listen.library, "HTTP library: beast (Boost.Beast on Asio) or httplib (cpp-httplib)")
-      ->transform(CLI::CheckedTransformer(libraries))
-      ->default_str("beast");
+  std::string library = "httplib";
+  app.add_option("--http", library,
+                 "HTTP library: httplib (cpp-httplib, a thread for each open connection) or beast (Boost.Beast on Asio, "
+                 "threads only for requests)")
+      ->check(CLI::IsMember({"httplib", "beast"}))
+      ->capture_default_str();
   app.add_flag("--access-log", listen.accessLog, "One line a request on stderr (method, path, status)");
   try {
     app.parse(argc, argv);
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;
   }
+  listen.library = library == "beast" ? server::HttpLibrary::Beast : server::HttpLibrary::Httplib;
   if (listen.certFile.empty() != listen.keyFile.empty()) {
     std::cerr << "quince-server: --cert and --key go together.\n";
     return 2;

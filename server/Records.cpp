@@ -27,11 +27,12 @@ Json Parse(const std::string& text) {
 }
 }  // namespace
 
-Json Service::GetRecord(const Caller& who, const std::string& uid) {
+std::string Service::GetRecordAnswer(const Caller& who, const std::string& uid) {
   OwnOnly(who, uid);
   Rows r = db_->With([&](Connection& c) { return c.Run("SELECT version, json FROM records WHERE uid = $1", {uid}); });
   if (r.empty()) Refuse(404, "There is no record yet.");
-  return Json{{"record", Parse(r.Text(0, 1))}, {"version", r.Int(0, 0)}};
+  // The stored text was written by DumpCompact, so it goes into the answer as it is.
+  return "{\"record\":" + r.Text(0, 1) + ",\"version\":" + std::to_string(r.Int(0, 0)) + "}";
 }
 
 Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& record, std::int64_t baseVersion,
@@ -39,34 +40,38 @@ Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& r
   OwnOnly(who, uid);
   if (!record.is_object()) Refuse(400, "The record is not a JSON object.");
   if (base && !base->is_object()) Refuse(400, "The base record is not a JSON object.");
-  if (engine::DumpCompact(record).size() > kMaxRecordBytes) Refuse(413, "The record is too large.");
-  // Another process may write between the read and the write: the write names the version it read
-  // and is tried again when that is no longer the stored one.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    auto done = db_->Transaction([&](Connection& c) -> std::optional<Json> {
-      Rows r = c.Run("SELECT version, json FROM records WHERE uid = $1", {uid});
-      Json stored = record, before;
-      std::int64_t version = 1;
-      if (r.empty()) {
-        if (c.Run("INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) ON CONFLICT (uid) DO NOTHING",
-                  {uid, engine::DumpCompact(stored), Now()})
-                .affected == 0)
-          return std::nullopt;
-      } else {
-        const std::int64_t current = r.Int(0, 0);
-        before = Parse(r.Text(0, 1));
-        // The device's record follows the stored one only when it says so and sends no other base.
-        if (base || baseVersion != current) stored = MergeRecords(before, record, base);
-        version = current + 1;
-        if (c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
-                  {uid, version, engine::DumpCompact(stored), Now(), current})
-                .affected == 0)
-          return std::nullopt;
-      }
+  const std::string sent = engine::DumpCompact(record);
+  if (sent.size() > kMaxRecordBytes) Refuse(413, "The record is too large.");
+  // The stored record is read and merged outside the write, which names the version it read and
+  // is tried again when that is no longer the stored one (another device, or another process,
+  // wrote in between). So the write lock is held for the write only.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    Rows r = db_->With([&](Connection& c) { return c.Run("SELECT version, json FROM records WHERE uid = $1", {uid}); });
+    std::optional<Json> merged;
+    Json before;
+    std::int64_t current = 0;
+    if (!r.empty()) {
+      current = r.Int(0, 0);
+      before = Parse(r.Text(0, 1));
+      // The device's record follows the stored one only when it says so and sends no other base.
+      if (base || baseVersion != current) merged = MergeRecords(before, record, base);
+    }
+    const Json& stored = merged ? *merged : record;
+    const std::string text = merged ? engine::DumpCompact(*merged) : sent;
+    const bool written = db_->Transaction([&](Connection& c) {
+      const std::int64_t changed =
+          r.empty() ? c.Run("INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) "
+                            "ON CONFLICT (uid) DO NOTHING",
+                            {uid, text, Now()})
+                          .affected
+                    : c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
+                            {uid, current + 1, text, Now(), current})
+                          .affected;
+      if (changed == 0) return false;
       RaiseBests(c, uid, stored, before);
-      return Json{{"record", stored}, {"version", version}, {"merged", stored != record}};
+      return true;
     });
-    if (done) return *done;
+    if (written) return Json{{"record", stored}, {"version", current + 1}, {"merged", merged && *merged != record}};
   }
   Refuse(503, "The record is being written by other devices just now; try again.");
 }

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Json.h"
 #include "server/Db.h"
+#include "server/PasswordHash.h"
 
 namespace server {
 
@@ -67,8 +68,8 @@ class Service {
   // The player an access token names; 401 otherwise.
   Caller Authorize(const std::string& bearer) const;
 
-  // The record of `uid`: {"record", "version"}; 404 when there is none.
-  engine::Json GetRecord(const Caller& who, const std::string& uid);
+  // The record of `uid` as the answer's JSON text, {"record", "version"}; 404 when there is none.
+  std::string GetRecordAnswer(const Caller& who, const std::string& uid);
   // Stores the device's record. `base` is the record this device sent before (its changes since
   // then are what it adds); without one, a put whose `baseVersion` is not the stored version is
   // merged by the higher of each value. The answer says whether the stored record differs from the
@@ -113,6 +114,7 @@ class Service {
 
   std::unique_ptr<Database> db_;
   Settings settings_;
+  std::unique_ptr<PasswordHasher> hasher_;
   std::string tokenKey_;
 };
 

@@ -13,6 +13,7 @@
 #include "progress/LIFESAddCounter.h"
 #include "services/FirebaseDB.h"
 #include "services/GameData.h"
+#include "session/LevelManager.h"
 
 using engine::Json;
 
@@ -66,15 +67,21 @@ void Prepare(const Start& start) {
   }
 }
 
+// The live scene's map; null without one.
+LevelsMap* Map() {
+  LevelManager* session = LevelManager::THIS.get();
+  return session && session->LevelsMap ? session->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+}
+
 bool MapShown() {
-  LevelsMap* map = LevelsMap::_instance.get();
+  LevelsMap* map = Map();
   return map && map->gameObject()->activeInHierarchy();
 }
 
 bool TapNode(int number, const std::function<void(int)>& frames, std::string& why) {
   if (!MapShown()) return why = "the map is not shown", false;
-  LevelsMap* map = LevelsMap::_instance.get();
-  MapLevel* node = LevelsMap::GetLevel(number);
+  LevelsMap* map = Map();
+  MapLevel* node = map->GetLevel(number);
   if (!node) return why = "the map has no level " + std::to_string(number), false;
   engine::Camera* cam = engine::Camera::main();
   const engine::Vec3 at = node->transform().position();
@@ -122,11 +129,11 @@ Json PrefsResult() {
 }
 
 Json MapResult() {
-  LevelsMap* map = LevelsMap::_instance.get();
+  LevelsMap* map = Map();
   if (!map) return nullptr;
   Json open = Json::array();
   std::string stars;
-  for (MapLevel* n : LevelsMap::GetMapLevels()) {
+  for (MapLevel* n : map->GetMapLevels()) {
     if (!n->IsLocked) open.push_back(n->Number);
     int shown = 0;
     for (const auto* s : {&n->Star1, &n->Star2, &n->Star3}) shown += *s && (*s)->activeSelf();
@@ -146,7 +153,7 @@ Json MapResult() {
 }
 
 std::string RefillLabelText() {
-  LevelsMap* map = LevelsMap::_instance.get();
+  LevelsMap* map = Map();
   engine::Transform* t = map ? map->transform().Find("MapCanvas/TopBar/Timer") : nullptr;
   auto* counter = t ? t->gameObject()->GetComponent<LIFESAddCounter>() : nullptr;
   return counter && counter->text ? counter->text->text : "";

@@ -315,7 +315,8 @@ void AnimationManager::CloseMenu() {
     lm->gameStatus(GameState::Map);
     engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel + 1);
     lm->LoadLevel();
-    if (static_cast<int>(LevelsMap::GetMapLevels().size()) >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
+    LevelsMap* map = lm->LevelsMap ? lm->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+    if (static_cast<int>(map ? map->GetMapLevels().size() : 0) >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
     SaveRecordUnlessTest();
   }
   if (lm && name == ui_names::kMenuFailed) lm->gameStatus(GameState::Map);

@@ -196,14 +196,6 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     lm->popups = global;
     player->popups = global;
   }
-  // The developer key U: every level of the map but the last passed with one star, then the map
-  // redrawn.
-  player->PassEveryLevelAsked = [player, map = engine::Ref<GameObject>(lm->LevelsMap.get())] {
-    engine::Transform* levels = map ? map->transform().Find("Levels") : nullptr;
-    const int count = levels ? static_cast<int>(levels->children().size()) : 0;
-    for (int i = 1; i < count; ++i) player->SaveLevelStarsCount(i, 1);
-    if (LevelsMap::_instance) LevelsMap::UpdateMapLevels();
-  };
   // The views of the progress, once the player object has closed the popups.
   for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;

@@ -115,8 +115,8 @@ double HashSeconds() {
 
 int main(int argc, char** argv) {
   CLI::App app{"quince-server load test"};
-  std::string store = "sqlite", http = "beast";
-  int processes = 1, players = 10000, seconds = 20, clients = 64, threads = 32, logins = 0;
+  std::string store = "sqlite", http = "httplib";
+  int processes = 1, players = 10000, seconds = 20, clients = 64, threads = 64, logins = 0;
   app.add_option("--store", store)->check(CLI::IsMember({"sqlite", "postgres"}));
   app.add_option("--processes", processes)->check(CLI::Range(1, 16));
   app.add_option("--players", players)->check(CLI::Range(1, 100000));

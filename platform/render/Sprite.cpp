@@ -16,7 +16,11 @@ namespace render {
 using engine::Rect;
 using engine::Vec2;
 
-bool Sprite::isVector() const { return file.extension() == ".svg"; }
+// As file.extension() == ".svg", without taking the path apart: asked for every picture drawn.
+bool Sprite::isVector() const {
+  const std::string& path = file.native();
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0 && path[path.size() - 5] != '/';
+}
 
 namespace {
 

@@ -47,6 +47,54 @@ int VAlign(render::TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 }
 }  // namespace
 
+namespace {
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+long Area(const SDL_Rect& r) { return long(r.w) * r.h; }
+
+// Adds r to a few rectangles: merged with one it meets, or whose union wastes little, so a
+// damage of many small places stays a handful of rectangles to draw.
+void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  constexpr std::size_t kMostRects = 8;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const SDL_Rect u = Union(rects[i], r);
+      if (Meets(rects[i], r) || Area(u) <= (Area(rects[i]) + Area(r)) * 5 / 4) {
+        r = u;
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  if (rects.size() < kMostRects) {
+    rects.push_back(r);
+    return;
+  }
+  // Too many: into the one whose union grows least.
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < rects.size(); ++i)
+    if (Area(Union(rects[i], r)) - Area(rects[i]) < Area(Union(rects[best], r)) - Area(rects[best])) best = i;
+  const SDL_Rect u = Union(rects[best], r);
+  rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best));
+  AddRect(rects, u);
+}
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer) {
   SetTarget(target);
   if (!TTF_WasInit()) TTF_Init();
@@ -76,6 +124,7 @@ void SdlRenderer::ForgetTextures() {
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   textures_.clear();
+  DropSdlStretches(-1);
   vectorSizes_.clear();
   failed_.clear();
   stretchesAsked_.clear();
@@ -85,6 +134,7 @@ void SdlRenderer::ForgetTextures() {
   layer_.pixels.clear();
   lastList_.Forget();
   lastSplit_ = 0;
+  holdsLast_ = false;
   stats_.textureBytes = 0;
 }
 
@@ -187,20 +237,24 @@ SdlRenderer::Texture* SdlRenderer::FindRaster(const std::string& file, int w, in
 
 // The pictures this frame needs and does not have yet are rasterised side by side on worker
 // threads (a new screen needs a dozen at once); drawing then takes them in order.
-void SdlRenderer::RasteriseAhead(const render::DrawList& list) {
+void SdlRenderer::RasteriseAhead(const render::DrawList& list, bool damageOnly) {
   struct Job {
     std::string key, file;
     int w, h;
   };
   std::vector<Job> jobs;
-  for (const render::DrawCommand& c : list.commands) {
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const render::DrawCommand& c = list.commands[i];
+    if (damageOnly &&
+        std::none_of(damage_.begin(), damage_.end(), [&](const SDL_Rect& r) { return Meets(r, newBoxes_[i]); }))
+      continue;
     if (c.kind != render::DrawCommand::Kind::Picture || !c.sprite || c.sprite->pixels || !c.sprite->isVector()) continue;
-    const std::string file = c.sprite->file.string();
-    if (failed_.count(file)) continue;
+    const std::string& file = c.sprite->file.native();
+    if (!failed_.empty() && failed_.count(file)) continue;
     int w = 0, h = 0;
     RasterSize(*c.sprite, c.texturePixels, w, h);
     std::string key = RasterKey(file, w, h);
-    if (FindRaster(file, w, h) || rasteredAhead_.count(key)) continue;
+    if (textures_.count(key) || (!rasteredAhead_.empty() && rasteredAhead_.count(key)) || FindRaster(file, w, h)) continue;
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
     if (static_cast<int>(jobs.size()) >= rasterBudgetPerFrame) break;
     jobs.push_back({std::move(key), file, w, h});
@@ -228,14 +282,13 @@ SdlRenderer::Texture* SdlRenderer::PictureTexture(const render::Sprite& s, Vec2 
     const std::string key = "px:" + std::to_string(reinterpret_cast<std::uintptr_t>(s.pixels.get()));
     if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
     const int w = static_cast<int>(s.textureSize.x), h = static_cast<int>(s.textureSize.y);
+    // Insert copies the pixels (and the sprite's are kept alive besides): a view is enough.
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels->data()), w, h, 32,
                                                            w * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* copy = view ? SDL_DuplicateSurface(view) : nullptr;
-    SDL_FreeSurface(view);
-    return Insert(key, copy, s.pixels);
+    return Insert(key, view, s.pixels);
   }
-  const std::string file = s.file.string();
-  if (failed_.count(file)) return nullptr;
+  const std::string& file = s.file.native();
+  if (!failed_.empty() && failed_.count(file)) return nullptr;
   if (!s.isVector()) {
     if (auto it = textures_.find(file); it != textures_.end()) return use(it->second);
     const std::optional<std::string> bytes = engine::Assets::Read(file);
@@ -440,6 +493,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
     const SDL_FRect dst{c.dest.x, vp.h - (c.dest.y + c.dest.height), c.dest.width, c.dest.height};
     sdlPending_ = true;
+    DrewThroughSdl();
     SDL_RenderFillRectF(renderer_, &dst);
     return;
   }
@@ -469,13 +523,18 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
       const SDL_FRect edges{x0, y0, x1 - x0, y1 - y0};
       if (Texture* stretched = StretchedTexture(c, *t, src, edges))
         if (DirectBlit(stretched->spans.get(), SDL_Rect{0, 0, stretched->w, stretched->h}, vp.x + static_cast<int>(x0),
-                       vp.y + static_cast<int>(y0), c.color))
+                       vp.y + static_cast<int>(y0), c.color)) {
+          // Not SDL's pixels: drawn whole, so the picture never mixes the two.
+          DrewThroughSdl();
           return;
+        }
+      if (StretchLikeSdl(c, *t, src, dst, vp)) return;
     }
     if (!EnsureTexture(*t)) return;
     SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
     sdlPending_ = true;
+    DrewThroughSdl();
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip)
       SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -502,6 +561,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c, const SDL_Rect& vp) {
   int k = 0;
   for (int i = 1; i + 1 < n; ++i) idx[k++] = 0, idx[k++] = i, idx[k++] = i + 1;
   sdlPending_ = true;
+  DrewThroughSdl();
   // One triangle a call: SDL's software renderer draws a textured four-corner shape that it takes for
   // a rectangle as an upright copy, which leaves a quarter-turned picture's content unturned.
   for (int j = 0; j < k; j += 3) SDL_RenderGeometry(renderer_, t->texture, v, n, idx + j, 3);
@@ -536,6 +596,57 @@ SdlRenderer::Texture* SdlRenderer::StretchedTexture(const DrawCommand& c, Textur
   return Insert(key, to);
 }
 
+// SDL's software renderer draws a scaled copy by stretching the part into a picture of the
+// destination's size (its place and size cut to whole pixels) and blending that in. Done the same
+// way here, the pixels are SDL's, the stretch is kept for the next frames (a breathing piece holds
+// its size for a second) and a clip cuts the copy exactly. False where SDL would clip a scaled copy
+// itself (the copy crosses the viewport's edge).
+bool SdlRenderer::StretchLikeSdl(const DrawCommand& c, Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                                 const SDL_Rect& vp) {
+  if (!target_ || SDL_MUSTLOCK(target_) || !t.spans) return false;
+  const SDL_Rect at{static_cast<int>(vp.x + dst.x), static_cast<int>(vp.y + dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (at.w <= 0 || at.h <= 0 || !Holds(vp, at) || at.w > 4096 || at.h > 4096) return false;
+  const std::string key = "sdl:" + std::to_string(reinterpret_cast<std::uintptr_t>(t.spans.get())) + ":" +
+                          std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," +
+                          std::to_string(src.h) + ":" + std::to_string(at.w) + "x" + std::to_string(at.h);
+  // Kept only when drawn two frames running (a piece holding its size): a size that changes every
+  // frame (a popup opening) would leave a stretch per frame behind, as SDL does not.
+  SDL_Surface* stretched = nullptr;
+  bool kept = false;
+  stretchesAsked_.insert(key);
+  if (auto it = sdlStretches_.find(key); it != sdlStretches_.end()) {
+    it->second.lastUsed = frame_;
+    stretched = it->second.surface;
+    kept = true;
+  } else {
+    SDL_Surface* from = t.spans->View();
+    stretched = from ? SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Rect part = src;
+    const bool ok = stretched && SDL_SoftStretchLinear(from, &part, stretched, nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    if (!ok) {
+      if (stretched) SDL_FreeSurface(stretched);
+      return false;
+    }
+    SDL_SetSurfaceBlendMode(stretched, SDL_BLENDMODE_BLEND);
+    if (stretchesAskedBefore_.count(key)) {
+      sdlStretches_.emplace(key, SdlStretch{stretched, t.spans, frame_});
+      stats_.textureBytes += std::size_t(at.w) * at.h * 4;
+      kept = true;
+    }
+  }
+  FlushSdl();
+  SDL_SetSurfaceColorMod(stretched, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+  SDL_SetSurfaceAlphaMod(stretched, Byte(c.color.a));
+  SDL_SetClipRect(target_, &clip_);
+  SDL_Rect place = at;
+  SDL_BlitSurface(stretched, nullptr, target_, &place);
+  if (!kept) SDL_FreeSurface(stretched);
+  SDL_SetClipRect(target_, nullptr);
+  return true;
+}
+
 void SdlRenderer::FlushSdl() {
   if (!sdlPending_) return;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under what we draw next
@@ -545,8 +656,8 @@ void SdlRenderer::FlushSdl() {
 bool SdlRenderer::DirectBlit(const SpanImage* image, const SDL_Rect& src, int x, int y, const engine::Color& c) {
   if (!target_ || SDL_MUSTLOCK(target_) || !image) return false;
   FlushSdl();
-  // The viewport clips: draw only the part inside it.
-  const SDL_Rect& vp = viewport_;
+  // The viewport (or the damage being drawn) clips: draw only the part inside it.
+  const SDL_Rect& vp = clip_;
   SDL_Rect s = src;
   int dx = x, dy = y;
   if (dx < vp.x) s.x += vp.x - dx, s.w -= vp.x - dx, dx = vp.x;
@@ -615,7 +726,7 @@ bool SdlRenderer::DirectFill(const DrawCommand& c, const SDL_Rect& vp) {
              std::max(static_cast<int>(c.dest.width), 1), std::max(static_cast<int>(c.dest.height), 1)};
   r.x += vp.x, r.y += vp.y;
   SDL_Rect clipped;
-  if (SDL_IntersectRect(&r, &vp, &clipped))
+  if (SDL_IntersectRect(&r, &clip_, &clipped))
     BlendFill(target_, clipped, SpanTint{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)});
   return true;
 }
@@ -666,12 +777,28 @@ void SdlRenderer::DrawText(const DrawCommand& c, const SDL_Rect& vp) {
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t->texture, Byte(c.color.a));
   sdlPending_ = true;
+  DrewThroughSdl();
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+}
+
+void SdlRenderer::DropSdlStretches(long unusedFor) {
+  for (auto it = sdlStretches_.begin(); it != sdlStretches_.end();) {
+    if (frame_ - it->second.lastUsed < unusedFor) {
+      ++it;
+      continue;
+    }
+    stats_.textureBytes -= std::min(stats_.textureBytes, std::size_t(it->second.surface->w) * it->second.surface->h * 4);
+    SDL_FreeSurface(it->second.surface);
+    it = sdlStretches_.erase(it);
+  }
 }
 
 void SdlRenderer::Evict() {
   const bool sweep = frame_ % 120 == 0;
   if (!sweep && stats_.textureBytes <= textureBudgetBytes) return;
+  // Stretches are quick to make again and the same when made again: kept two seconds unused
+  // (a breathing piece takes a new size every second).
+  DropSdlStretches(120);
   std::vector<std::pair<long, std::string>> old;
   for (auto& [k, t] : textures_) {
     // Labels not drawn for ten seconds go (scores and timers leave many behind).
@@ -722,14 +849,161 @@ void SdlRenderer::KeepLayer(const render::DrawList& list, std::size_t count, con
   l.fontGeneration = render::Fonts::generation();
 }
 
-void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
-  ++frame_;
-  stretchesAskedBefore_.swap(stretchesAsked_);
-  stretchesAsked_.clear();
-  rasterThisFrame_ = 0;
-  RasteriseAhead(list);
+
+SDL_Rect SdlRenderer::BoxOf(const DrawCommand& c, const SDL_Rect& vp) {
+  // Two pixels of margin: 1:1 copies round their place and snap a size within a pixel of the picture's.
+  constexpr float kMargin = 2;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the list's pixels, y down
+  if (c.kind == DrawCommand::Kind::Text) {
+    if (!c.text) return {};
+    int px = 0;
+    Texture* t = TextTexture(c, px);
+    if (!t) return {};
+    const SDL_Rect at = TextPlace(c, *t, vp.h);
+    x0 = static_cast<float>(at.x), y0 = static_cast<float>(at.y);
+    x1 = static_cast<float>(at.x + at.w), y1 = static_cast<float>(at.y + at.h);
+  } else if (!c.sprite) {
+    return {};
+  } else if (c.axisAligned) {
+    x0 = c.dest.x, x1 = c.dest.x + std::max(c.dest.width, 1.0f);
+    y0 = vp.h - (c.dest.y + c.dest.height), y1 = std::max(vp.h - c.dest.y, y0 + 1);
+  } else {
+    if (c.vertexCount == 0) return {};
+    x0 = x1 = c.vertices[0].position.x;
+    y0 = y1 = vp.h - c.vertices[0].position.y;
+    for (std::size_t i = 1; i < c.vertexCount; ++i) {
+      x0 = std::min(x0, c.vertices[i].position.x), x1 = std::max(x1, c.vertices[i].position.x);
+      y0 = std::min(y0, vp.h - c.vertices[i].position.y), y1 = std::max(y1, vp.h - c.vertices[i].position.y);
+    }
+  }
+  // Far outside the view (or not a number) is nothing on the target.
+  const float limit = 1e6f;
+  if (!(x0 > -limit && x1 < limit && y0 > -limit && y1 < limit)) return {};
+  SDL_Rect box{static_cast<int>(std::floor(x0 - kMargin)), static_cast<int>(std::floor(y0 - kMargin)), 0, 0};
+  box.w = static_cast<int>(std::ceil(x1 + kMargin)) - box.x;
+  box.h = static_cast<int>(std::ceil(y1 + kMargin)) - box.y;
+  box.x += vp.x, box.y += vp.y;
+  SDL_Rect clipped{};
+  if (!SDL_IntersectRect(&box, &vp, &clipped)) return {};
+  return clipped;
+}
+
+bool SdlRenderer::FindDamage(const render::DrawList& list, const SDL_Rect& vp) {
+  damage_.clear();
+  const std::size_t n = list.commands.size(), m = lastList_.size();
+  if (!holdsLast_ || heldTarget_ != target_ || !SDL_RectEquals(&heldViewport_, &vp) ||
+      heldFontGeneration_ != render::Fonts::generation() || !lastList_.SameScreen(list) || boxes_.size() != m)
+    return false;
+  // Each new command's match among the last frame's (-1: none): the same index when the count is
+  // the same, else the same leading and trailing commands.
+  std::vector<std::ptrdiff_t> from(n, -1);
+  if (n == m) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (lastList_.SameAt(i, list.commands[i])) from[i] = static_cast<std::ptrdiff_t>(i);
+  } else {
+    std::size_t lead = 0;
+    while (lead < std::min(n, m) && lastList_.SameAt(lead, list.commands[lead]))
+      from[lead] = static_cast<std::ptrdiff_t>(lead), ++lead;
+    for (std::size_t k = 0; k < std::min(n, m) - lead && lastList_.SameAt(m - 1 - k, list.commands[n - 1 - k]); ++k)
+      from[n - 1 - k] = static_cast<std::ptrdiff_t>(m - 1 - k);
+  }
+  std::vector<char> matched(m, 0);
+  newBoxes_.assign(n, SDL_Rect{});
+  newViaSdl_.assign(n, 0);
+  std::vector<SDL_Rect> rects;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (from[i] >= 0) {
+      newBoxes_[i] = boxes_[static_cast<std::size_t>(from[i])];
+      newViaSdl_[i] = viaSdl_[static_cast<std::size_t>(from[i])];
+      matched[static_cast<std::size_t>(from[i])] = 1;
+    } else {
+      newBoxes_[i] = BoxOf(list.commands[i], vp);
+      AddRect(rects, newBoxes_[i]);
+    }
+  }
+  for (std::size_t j = 0; j < m; ++j)
+    if (!matched[j]) AddRect(rects, boxes_[j]);
+  for (const SDL_Rect& r : redrawNext_) AddRect(rects, r);
+  // A command SDL draws is exact only drawn whole: the damage grows to hold every one it meets.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < n && !grew; ++i) {
+      if (!newViaSdl_[i] || newBoxes_[i].w <= 0) continue;
+      const bool meets = std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return Meets(r, newBoxes_[i]); });
+      const bool held = std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& r) { return Holds(r, newBoxes_[i]); });
+      if (meets && !held) {
+        AddRect(rects, newBoxes_[i]);
+        grew = true;
+      }
+    }
+  }
+  long area = 0;
+  for (const SDL_Rect& r : rects) area += Area(r);
+  // Most of the view: drawing it whole costs no more and keeps the layer up to date.
+  if (area * 2 > Area(vp)) return false;
+  damage_ = std::move(rects);
+  return true;
+}
+
+void SdlRenderer::Restore(const SDL_Rect& r, bool fromLayer, Uint32 background) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + r.x;
+    if (fromLayer)
+      std::memcpy(row, &layer_.pixels[std::size_t(y - layer_.viewport.y) * layer_.viewport.w + (r.x - layer_.viewport.x)],
+                  std::size_t(r.w) * 4);
+    else
+      FillPixels(row, r.w, background);
+  }
+}
+
+void SdlRenderer::DrawCommandAt(const render::DrawList& list, std::size_t i, const SDL_Rect& vp) {
+  const DrawCommand& c = list.commands[i];
+  provisional_ = drewViaSdl_ = false;
+  if (c.kind == DrawCommand::Kind::Picture && c.sprite)
+    DrawPicture(c, vp);
+  else if (c.kind == DrawCommand::Kind::Text && c.text)
+    DrawText(c, vp);
+  newViaSdl_[i] = drewViaSdl_;
+  // A stand-in, or SDL's drawing cut by the clip, is drawn again whole at the next frame.
+  if (provisional_ || (drewViaSdl_ && !Holds(clip_, newBoxes_[i]))) redrawNext_.push_back(newBoxes_[i]);
+}
+
+bool SdlRenderer::DrawDamage(const render::DrawList& list, const SDL_Rect& vp) {
+  FlushSdl();
+  const Layer& l = layer_;
+  const bool fromLayer = l.count > 0 && l.target == target_ && SDL_RectEquals(&l.viewport, &vp) &&
+                         l.fontGeneration == render::Fonts::generation() &&
+                         l.commands.SameLeading(list, l.count) >= l.count;
+  const std::size_t first = fromLayer ? l.count : 0;
+  const Uint32 bg = SDL_MapRGBA(target_->format, Byte(list.background.r), Byte(list.background.g),
+                                Byte(list.background.b), 255);
+  redrawNext_.clear();
+  bool exact = true;
+  for (const SDL_Rect& r : damage_) {
+    clip_ = r;
+    Restore(r, fromLayer, bg);
+    const SDL_Rect inView{r.x - vp.x, r.y - vp.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &inView);
+    for (std::size_t i = first; i < list.commands.size(); ++i) {
+      if (!Meets(newBoxes_[i], r)) continue;
+      DrawCommandAt(list, i, vp);
+      if (drewViaSdl_ && !Holds(r, newBoxes_[i])) exact = false;
+    }
+    FlushSdl();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  clip_ = vp;
+  layerUsed_ = first;
+  return exact;
+}
+
+void SdlRenderer::DrawWhole(const render::DrawList& list, const SDL_Rect& vp, std::size_t split) {
+  damage_.clear();
+  redrawNext_.clear();
+  const std::size_t n = list.commands.size();
+  newBoxes_.resize(n);
+  newViaSdl_.assign(n, 0);
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   int tw = 0, th = 0;
   SDL_GetRendererOutputSize(renderer_, &tw, &th);
   if (vp.x > 0 || vp.y > 0 || vp.w < tw || vp.h < th) {
@@ -740,16 +1014,10 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
   }
   SDL_RenderSetViewport(renderer_, &vp);
   SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
-  viewport_ = vp;
   const bool direct = target_ && !SDL_MUSTLOCK(target_);
-  // The commands that stayed the same since the last frame; once that holds for a third frame,
-  // the picture up to there is kept (layer_) for the frames after.
-  const std::size_t split = direct ? lastList_.SameLeading(list, list.commands.size()) : 0;
   std::size_t start = direct ? StartFromLayer(list, vp) : 0;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t keepAt = direct && split == lastSplit_ && split > start && split >= kLayerMinCommands ? split : kNone;
-  lastSplit_ = split;
-  if (direct) lastList_.Remember(list);
   layerUsed_ = start;
   if (start > 0) {
     // The layer painted the viewport.
@@ -769,17 +1037,46 @@ void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
     SDL_RenderFillRect(renderer_, &all);
     sdlPending_ = true;
   }
-  for (std::size_t i = start; i < list.commands.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
+    // The boxes of the commands the layer drew too, for the next frame's damage.
+    if (direct) newBoxes_[i] = BoxOf(list.commands[i], vp);
+    if (i < start) {
+      // Drawn in an earlier frame, as then.
+      if (i < split && i < viaSdl_.size()) newViaSdl_[i] = viaSdl_[i];
+      continue;
+    }
     if (i == keepAt) KeepLayer(list, i, vp);
-    const DrawCommand& c = list.commands[i];
-    provisional_ = false;
-    if (c.kind == DrawCommand::Kind::Picture && c.sprite)
-      DrawPicture(c, vp);
-    else if (c.kind == DrawCommand::Kind::Text && c.text)
-      DrawText(c, vp);
+    DrawCommandAt(list, i, vp);
     if (provisional_ && keepAt != kNone && keepAt > i) keepAt = kNone;  // a stand-in is not kept
   }
-  if (keepAt == list.commands.size()) KeepLayer(list, keepAt, vp);
+  if (keepAt == n) KeepLayer(list, keepAt, vp);
+}
+
+void SdlRenderer::Draw(const render::DrawList& list, const SDL_Rect& vp) {
+  ++frame_;
+  stretchesAskedBefore_.swap(stretchesAsked_);
+  stretchesAsked_.clear();
+  rasterThisFrame_ = 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetViewport(renderer_, &vp);
+  viewport_ = clip_ = vp;
+  const bool direct = target_ && !SDL_MUSTLOCK(target_);
+  // The commands that stayed the same since the last frame; once that holds for a third frame,
+  // the picture up to there is kept (layer_) for the frames after.
+  const std::size_t split = direct ? lastList_.SameLeading(list, list.commands.size()) : 0;
+  const bool partial = direct && drawDamageOnly && FindDamage(list, vp);
+  RasteriseAhead(list, partial);
+  if (!(partial && DrawDamage(list, vp))) DrawWhole(list, vp, split);
+  lastSplit_ = split;
+  if (direct) {
+    lastList_.Remember(list);
+    boxes_.swap(newBoxes_);
+    viaSdl_.swap(newViaSdl_);
+  }
+  holdsLast_ = direct;
+  heldTarget_ = target_;
+  heldViewport_ = vp;
+  heldFontGeneration_ = render::Fonts::generation();
   if (sdlPending_) SDL_RenderFlush(renderer_);
   sdlPending_ = false;
   stats_.commands = static_cast<long>(list.commands.size());

@@ -48,6 +48,16 @@ class SdlRenderer {
   // ended), and later frames start from a copy of it while those commands stay exactly the same.
   // The number of commands the last frame took from that copy (0: it drew them all).
   std::size_t commandsFromLayer() const { return layerUsed_; }
+  // Drawing into our own surface, which still holds the last frame, only the places where the
+  // commands differ from that frame's are drawn again (each command's old and new place), with
+  // the same pixels as drawing the whole frame; when they cover most of the view the whole frame
+  // is drawn. Off: every frame drawn whole.
+  bool drawDamageOnly = true;
+  // The rectangles (target pixels) the last frame drew; empty when it drew the whole viewport.
+  const std::vector<SDL_Rect>& lastDamage() const { return damage_; }
+  // The target's pixels are no longer the last frame's (another surface at the same address, a
+  // window whose content was lost): the next frame is drawn whole.
+  void ForgetPicture() { holdsLast_ = false; }
   // Where a label's letters land (list pixels, origin lower-left, outline included) at the size it
   // is drawn (after best fit), and whether they stay inside its box.
   struct TextLayout {
@@ -97,7 +107,8 @@ class SdlRenderer {
   static std::shared_ptr<const std::string> VectorSource(const std::string& file);
   static std::shared_ptr<const std::string> FontFile(const std::string& path);
   Texture* FindRaster(const std::string& file, int w, int h);
-  void RasteriseAhead(const render::DrawList& list);
+  // damageOnly: for the commands that meet the damage (FindDamage's) only.
+  void RasteriseAhead(const render::DrawList& list, bool damageOnly);
   Texture* TextTexture(const render::DrawCommand& c, int& fontPx);
   Texture* MakeTextTexture(const std::string& key, const render::DrawCommand& c, int fontPx, int wrapWidth);
   TTF_Font* Font(int px, int style, int outline = 0);
@@ -124,8 +135,34 @@ class SdlRenderer {
   bool DrawQuarterTurned(const render::DrawCommand& c, Texture& t, const SDL_Rect& vp);
   // A plain-colour rectangle filled (blended) straight into the target; false when it cannot be.
   bool DirectFill(const render::DrawCommand& c, const SDL_Rect& vp);
+  // A scaled copy drawn as SDL's software renderer draws it, from a stretch kept while it is drawn.
+  bool StretchLikeSdl(const render::DrawCommand& c, Texture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                      const SDL_Rect& vp);
+  struct SdlStretch {
+    SDL_Surface* surface = nullptr;
+    std::shared_ptr<const SpanImage> from;  // keeps the key's picture alive
+    long lastUsed = 0;
+  };
+  std::unordered_map<std::string, SdlStretch> sdlStretches_;
+  void DropSdlStretches(long unusedFor);  // those not drawn for that many frames (-1: all)
   // Writes what SDL still holds to the target, before drawing into it ourselves.
   void FlushSdl();
+  // SDL draws the command (a scaled or turned copy, a fill through SDL): it is exact under a clip
+  // only when the clip holds all of it.
+  void DrewThroughSdl() { drewViaSdl_ = true; }
+
+  // Where a command can put pixels on the target (target pixels, within the viewport; empty: none).
+  SDL_Rect BoxOf(const render::DrawCommand& c, const SDL_Rect& vp);
+  // The rectangles to draw again for `list` on the last frame's picture, and every command's box
+  // (boxes_, viaSdl_ made for `list`). False when the whole frame is to be drawn.
+  bool FindDamage(const render::DrawList& list, const SDL_Rect& vp);
+  // Draws the commands that meet the damage, clipped to it; false when one could not be drawn
+  // exactly (SDL drew it under a clip that cut it), and the frame is to be drawn whole.
+  bool DrawDamage(const render::DrawList& list, const SDL_Rect& vp);
+  void DrawWhole(const render::DrawList& list, const SDL_Rect& vp, std::size_t split);
+  void DrawCommandAt(const render::DrawList& list, std::size_t i, const SDL_Rect& vp);
+  // The layer's pixels of `r` into the target; the background's colour when `fromLayer` is false.
+  void Restore(const SDL_Rect& r, bool fromLayer, Uint32 background);
 
   // The kept picture of the first commands (see commandsFromLayer).
   struct Layer {
@@ -145,6 +182,19 @@ class SdlRenderer {
   std::size_t lastSplit_ = 0;       // its leading commands that the frame before had the same
   std::size_t layerUsed_ = 0;
   bool provisional_ = false;        // the command just drawn used a stand-in (a later frame draws it better)
+  bool drewViaSdl_ = false;         // the command just drawn went through SDL's own drawing
+
+  // The last frame's picture on the target (lastList_): each command's box and whether SDL drew it,
+  // and boxes to draw again at the next frame (stand-ins, SDL's draws cut by a clip).
+  bool holdsLast_ = false;
+  SDL_Rect heldViewport_{};
+  SDL_Surface* heldTarget_ = nullptr;
+  int heldFontGeneration_ = 0;
+  std::vector<SDL_Rect> boxes_, newBoxes_;
+  std::vector<char> viaSdl_, newViaSdl_;
+  std::vector<SDL_Rect> redrawNext_;
+  std::vector<SDL_Rect> damage_;
+  SDL_Rect clip_{};  // where the direct paths may draw: the viewport, or the damage rectangle drawn
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;

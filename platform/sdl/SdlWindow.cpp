@@ -154,6 +154,7 @@ void SdlWindow::UpdateView() {
   input_.SetDrawableSize(dw, dh);
   // The software renderer draws into the window's surface: let the fast path write there too.
   drawer_->SetTarget(software_ ? SDL_GetWindowSurface(window_) : nullptr);
+  drawer_->ForgetPicture();  // a new surface may sit where the old one was
 }
 
 bool SdlWindow::suspended() const {
@@ -232,12 +233,11 @@ bool SdlWindow::DrawFrame() {
   if (suspended() && captureFile_.empty()) return false;
   render::RenderModel::Build(list_);
   const std::uint64_t now = SDL_GetTicks64();
-  const render::PictureChange change = shown_.Compare(list_);
-  const bool driftDue = now - shownAtMs_ >= static_cast<std::uint64_t>(1000.0 / kDriftFramesPerSecond);
-  if (captureFile_.empty() && (change == render::PictureChange::None ||
-                               (change == render::PictureChange::Drift && !driftDue)))
-    return false;
-  showedChange_ = change == render::PictureChange::Visible;
+  const bool driftDue = now - driftShownAtMs_ >= static_cast<std::uint64_t>(1000.0 / kDriftFramesPerSecond);
+  // Only what moved visibly is drawn in between, so the renderer redraws its place and not the whole board.
+  const render::ShownPicture::Decision decision = shown_.Decide(list_, driftDue || !captureFile_.empty(), captureFile_.empty());
+  if (!decision.draw && captureFile_.empty()) return false;
+  showedChange_ = decision.visible;
   drawer_->Draw(list_, viewport_);
   if (!captureFile_.empty()) {
     captured_ = Capture();
@@ -245,7 +245,7 @@ bool SdlWindow::DrawFrame() {
   }
   SDL_RenderPresent(renderer_);
   shown_.Remember(list_);
-  shownAtMs_ = now;
+  if (!decision.held) driftShownAtMs_ = now;
   drewLastFrame_ = true;
   if (++framesDrawn_ == 1 || (!pictureReported_ && !list_.commands.empty())) ReportFrameTime();
   return true;

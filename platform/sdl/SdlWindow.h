@@ -3,7 +3,8 @@
 // aspect of the requested size (9:16 by default). A hardware renderer where there is a graphics
 // processor, SDL's software renderer (the headless picture's) otherwise. In the frame's draw phase it builds the scene's draw list and draws
 // and presents it only when the picture changed: at once for anything visible, and at most
-// kDriftFramesPerSecond times a second for motion of less than two pixels (the pieces breathing).
+// kDriftFramesPerSecond times a second for motion of less than two pixels (the pieces breathing);
+// a frame drawn for something else in between leaves such motion as it is on the screen.
 #include <SDL.h>
 
 #include <atomic>
@@ -81,7 +82,7 @@ class SdlWindow {
   SdlInput input_;
   render::DrawList list_;
   render::ShownPicture shown_;
-  std::uint64_t shownAtMs_ = 0;  // SDL ticks of the last present
+  std::uint64_t driftShownAtMs_ = 0;  // SDL ticks of the last present that showed every small motion
   bool drewLastFrame_ = false;
   bool showedChange_ = false;
   bool hadEvents_ = false;

@@ -222,6 +222,25 @@ std::shared_ptr<SpanImage> SpanImage::FromPixels(int w, int h, std::vector<std::
 
 std::shared_ptr<SpanImage> SpanImage::From(SDL_Surface* surface) {
   if (!surface || surface->w > 65535) return nullptr;
+  // ARGB or RGBA (the rasteriser's) read straight into the pixels: a converted copy of a large
+  // picture (a background) is megabytes more at the moment a screen's pictures are made.
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) && !SDL_MUSTLOCK(surface)) {
+    std::vector<std::uint32_t> pixels(std::size_t(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      std::uint32_t* out = &pixels[std::size_t(y) * surface->w];
+      if (format == SDL_PIXELFORMAT_ARGB8888) {
+        std::memcpy(out, row, std::size_t(surface->w) * 4);
+      } else {
+        for (int x = 0; x < surface->w; ++x) {
+          const std::uint32_t p = row[x];
+          out[x] = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+        }
+      }
+    }
+    return FromPixels(surface->w, surface->h, std::move(pixels));
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return nullptr;
   std::vector<std::uint32_t> pixels(std::size_t(argb->w) * argb->h);
@@ -253,8 +272,15 @@ SDL_Surface* SpanImage::View() const {
                                             SDL_PIXELFORMAT_ARGB8888);
 }
 
+namespace {
+const OtherBlitter* g_other = nullptr;
+}
+
+void UseOtherBlitter(const OtherBlitter* other) { g_other = other; }
+
 void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, SpanTint tint) const {
   if (tint.a == 0) return;
+  if (g_other && g_other->draw(*this, target, src0, x, y, tint)) return;
   SDL_Rect src = src0;
   // Clip the source to the image, then the placement to the target.
   if (src.x < 0) x -= src.x, src.w += src.x, src.x = 0;
@@ -340,6 +366,7 @@ void BlendConst(std::uint32_t* dst, int n, std::uint32_t rgb, std::uint32_t a) {
 }  // namespace
 
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint c) {
+  if (g_other && g_other->fill(target, rect, c)) return;
   SDL_Rect r = rect;
   if (r.x < 0) r.w += r.x, r.x = 0;
   if (r.y < 0) r.h += r.y, r.y = 0;

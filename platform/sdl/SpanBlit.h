@@ -34,6 +34,8 @@ class SpanImage {
   void Draw(SDL_Surface* target, const SDL_Rect& src, int x, int y, SpanTint tint) const;
   // A surface over the pixels (no copy), valid while the image lives; free it with SDL_FreeSurface.
   SDL_Surface* View() const;
+  // ARGB, not premultiplied, row after row.
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
  private:
   struct Run {
@@ -54,6 +56,15 @@ class SpanImage {
 
 // Fills `rect` of an ARGB8888 target (clipped to it) with a colour blended over what is there.
 void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SpanTint color);
+
+// Another blitter in place of this one's Draw and BlendFill, to measure the two in the game's own
+// frame (bench/blit_bench). Each returns false for what it does not do; this one does that.
+struct OtherBlitter {
+  bool (*draw)(const SpanImage& image, SDL_Surface* target, const SDL_Rect& src, int x, int y, SpanTint tint);
+  bool (*fill)(SDL_Surface* target, const SDL_Rect& rect, SpanTint color);
+};
+// Null: this one.
+void UseOtherBlitter(const OtherBlitter* other);
 // Sets n pixels to one value, with wide stores (which keep the target in the cache for the drawing
 // that follows, where SDL's fill streams past it).
 void FillPixels(std::uint32_t* dst, int n, std::uint32_t value);

@@ -26,22 +26,22 @@ TEST_F(ProgressTest, AFreshPlayerSeesLevelOneOpenAndTheAvatarOnIt) {
   EXPECT_FALSE(node(1).IsLocked);
   for (int n : {2, 3, 30, 99}) EXPECT_TRUE(node(n).IsLocked) << n;
   EXPECT_EQ(map().characterLevelNumber(), 1);
-  for (MapLevel* n : LevelsMap::GetMapLevels()) EXPECT_EQ(StarsShown(*n), 0) << n->Number;
-  EXPECT_EQ(LevelsMap::GetMapLevels().size(), 99u);
-  EXPECT_EQ(LevelsMap::GetLastestReachedLevel(), 1);
+  for (MapLevel* n : map().GetMapLevels()) EXPECT_EQ(StarsShown(*n), 0) << n->Number;
+  EXPECT_EQ(map().GetMapLevels().size(), 99u);
+  EXPECT_EQ(map().GetLastestReachedLevel(), 1);
 }
 
 TEST_F(ProgressTest, LockRuleOpensTheLevelAfterOneWithStars) {
   Build();
   PlayerPrefs::SetInt("UnlockLevel", 5);
   GiveStars(5, 2);
-  LevelsMap::UpdateMapLevels();
-  for (int n = 1; n <= 6; ++n) EXPECT_FALSE(LevelsMap::IsLevelLocked(n)) << n;
-  EXPECT_TRUE(LevelsMap::IsLevelLocked(7)) << "level 6 has no stars";
+  map().UpdateMapLevels();
+  for (int n = 1; n <= 6; ++n) EXPECT_FALSE(map().IsLevelLocked(n)) << n;
+  EXPECT_TRUE(map().IsLevelLocked(7)) << "level 6 has no stars";
   // Every level of the map is shipped, so the store alone unlocks them.
   PlayerPrefs::SetInt("UnlockLevel", 99);
-  EXPECT_FALSE(LevelsMap::IsLevelLocked(30));
-  EXPECT_FALSE(LevelsMap::IsLevelLocked(80));
+  EXPECT_FALSE(map().IsLevelLocked(30));
+  EXPECT_FALSE(map().IsLevelLocked(80));
 }
 
 TEST_F(ProgressTest, PassedLevelsShowTheStarsTheyEarned) {
@@ -107,12 +107,12 @@ TEST_F(ProgressTest, DeveloperKeyUPassesEveryLevelButTheLast) {
 TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
   PlayerPrefs::SetInt("UnlockLevel", 5);
   Build();
-  LevelsMap::GoToLevel(2);  // from 5 back to 2
+  map().GoToLevel(2);  // from 5 back to 2
   WaypointsMover& mover = *map().waypointsMover;
   ASSERT_TRUE(StepUntil([&] { return !mover.isRunning(); }, 5));
   std::vector<int> reached, passed;
   map().levelReached.Add([&](int level) { reached.push_back(level); });
-  LevelsMap::OnLevelSelected(5);
+  map().OnLevelSelected(5);
   while (mover.isRunning()) {
     if (passed.empty() || passed.back() != mover.nextIndex()) passed.push_back(mover.nextIndex());
     EXPECT_TRUE(reached.empty());
@@ -122,7 +122,7 @@ TEST_F(ProgressTest, AWalkPassesTheWaypointsInOrderAndArrivesOnce) {
   EXPECT_EQ(reached, std::vector<int>{5});
   EXPECT_EQ(map().characterLevelNumber(), 5);
   // Locked levels are refused with a word.
-  LevelsMap::GoToLevel(9);
+  map().GoToLevel(9);
   EXPECT_FALSE(mover.isRunning());
   EXPECT_TRUE(LogContains("Can't go to locked level number 9."));
 }
@@ -236,16 +236,16 @@ TEST_F(ProgressTest, GoalBadgesShowTheMainGoalOrTheClock) {
 
 TEST_F(ProgressTest, ToolsCompleteAndClearLevels) {
   Build();
-  LevelsMap::CompleteLevel(1, 4);
+  map().CompleteLevel(1, 4);
   EXPECT_TRUE(LogContains("Can't complete level 1. Invalid stars count 4."));
-  LevelsMap::CompleteLevel(3, 2);
+  map().CompleteLevel(3, 2);
   EXPECT_TRUE(LogContains("Can't complete locked level 3."));
-  LevelsMap::CompleteLevel(1, 2);
-  LevelsMap::CompleteLevel(1);  // never lowers
+  map().CompleteLevel(1, 2);
+  map().CompleteLevel(1);  // never lowers
   EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(1), 2);
   EXPECT_FALSE(node(2).IsLocked);
   EXPECT_EQ(StarsShown(node(1)), 2);
-  LevelsMap::ClearAllProgress();
+  map().ClearAllProgress();
   EXPECT_EQ(LevelsMap::_mapProgressManager->LoadLevelStarsCount(1), 0);
   EXPECT_TRUE(node(2).IsLocked);
 }

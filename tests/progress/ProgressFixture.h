@@ -34,13 +34,13 @@ class ProgressTest : public SessionTest {
 
   static void Advance(std::chrono::seconds s) { engine::WallClock::Advance(s); }
 
-  LevelsMap& map() { return *LevelsMap::_instance; }
-  MapLevel& node(int n) { return *LevelsMap::GetLevel(n); }
+  LevelsMap& map() { return *lm->LevelsMap->GetComponent<LevelsMap>(); }
+  MapLevel& node(int n) { return *map().GetLevel(n); }
   engine::Vec2 ScreenOfNode(int n) {
     return engine::Camera::main()->WorldToScreenPoint(node(n).transform().position()).xy();
   }
   LIFESAddCounter& refillLabel() {
-    return *LevelsMap::_instance->gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LIFESAddCounter>();
+    return *map().gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LIFESAddCounter>();
   }
   std::string refillText() { return refillLabel().text->text; }
   // Hides and shows the map, as returning to it from a level does.

@@ -103,4 +103,29 @@ TEST_F(ShownPictureTest, DriftAddsUpAgainstThePictureShownAndNothingIsRemembered
   EXPECT_EQ(shown.Compare(list), PictureChange::Visible);
 }
 
+// A frame drawn for a visible change before drift is due leaves a breathing piece where it is on
+// the screen; the frame drawn when drift is due shows it as it is.
+TEST_F(ShownPictureTest, AFrameDrawnForAVisibleChangeHoldsSmallMotionBackUntilDriftIsDue) {
+  DrawList list;
+  RenderModel::Build(list);
+  ShownPicture shown;
+  shown.Remember(list);
+  const DrawCommand before = list.commands[0];
+  piece->transform().SetLocalScale({1.01f, 0.99f, 1});  // breathing: under two pixels
+  label->text = "Moves 19";
+  RenderModel::Build(list);
+  const DrawCommand breathed = list.commands[0];
+  ShownPicture::Decision d = shown.Decide(list, false);
+  EXPECT_TRUE(d.draw && d.visible && d.held);
+  EXPECT_EQ(list.commands[0].dest, before.dest);
+  EXPECT_EQ(list.commands[0].vertices[2].position, before.vertices[2].position);
+  shown.Remember(list);
+
+  RenderModel::Build(list);  // only the breathing left: not drawn until due, then drawn as it is
+  EXPECT_FALSE(shown.Decide(list, false).draw);
+  d = shown.Decide(list, true);
+  EXPECT_TRUE(d.draw && !d.visible && !d.held);
+  EXPECT_EQ(list.commands[0].dest, breathed.dest);
+}
+
 }  // namespace

@@ -161,6 +161,8 @@ TEST_F(OffscreenTest, AKeptPictureOfUnchangedCommandsLooksAsDrawnAfresh) {
       {"the first picture's colour", [&] { pictures[0]->color = Color{0.2f, 0.9f, 0.9f, 0.8f}; }},
       {"the label's text only", [&] { label->text = "Score 11"; }},
   };
+  // Whole frames, which start from the kept picture (frames drawn from their damage have their own test).
+  shot.drawer().drawDamageOnly = false;
   for (const Change& change : changes) {
     for (int i = 0; i < 4; ++i) shot.Render();
     EXPECT_GT(shot.drawer().commandsFromLayer(), 0u) << change.what;
@@ -173,6 +175,70 @@ TEST_F(OffscreenTest, AKeptPictureOfUnchangedCommandsLooksAsDrawnAfresh) {
       for (int x = 0; x < 270; ++x) differ += !Near(shot.PixelAt(x, y), fresh.PixelAt(x, y).r, fresh.PixelAt(x, y).g, fresh.PixelAt(x, y).b, 0);
     EXPECT_EQ(differ, 0) << "after changing " << change.what;
   }
+}
+
+// A scaled copy is drawn from a stretch the renderer keeps: its pixels must be those SDL's own
+// scaled copy gives (a window's first frame and the gallery's pictures were drawn by SDL).
+TEST_F(OffscreenTest, AScaledCopyHasThePixelsOfSdlsOwn) {
+  std::vector<std::uint8_t> rgba(40 * 44 * 4);
+  std::uint32_t seed = 7;
+  for (std::uint8_t& b : rgba) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  for (std::size_t i = 3; i < rgba.size(); i += 16) rgba[i] = 255, rgba[i + 4] = 0;  // opaque and clear pixels too
+  const SpritePtr picture = Sprites::FromPixels("noise", 40, 44, rgba);
+  // The renderer keeps pictures as ARGB: SDL drew them from textures of that layout.
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 40, 44, 32, 160, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(view);
+  struct Case {
+    Rect dest;  // list pixels, origin lower-left
+    Color tint;
+  } cases[] = {
+      {{30.3f, 200.6f, 52.7f, 61.2f}, Color::White()},
+      {{101.5f, 50.2f, 33.1f, 35.9f}, Color{1, 1, 1, 0.45f}},
+      {{-10.4f, 300.1f, 47.0f, 30.6f}, Color{0.9f, 0.3f, 0.6f, 1}},  // over the left edge: SDL clips it its way
+  };
+  for (const Case& k : cases) {
+    render::DrawList list;
+    list.width = 270, list.height = 480;
+    list.background = Color::FromRGBA8(10, 20, 30);
+    render::DrawCommand c;
+    c.sprite = picture.get();
+    c.color = k.tint;
+    c.axisAligned = true;
+    c.dest = k.dest;
+    c.uvRect = {0, 0, 1, 1};
+    c.texturePixels = {40, 44};
+    list.commands.push_back(c);
+    shot.drawer().Draw(list, SDL_Rect{0, 0, 270, 480});
+
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+    SDL_SetRenderDrawColor(sdlOwn, 10, 20, 30, 255);
+    SDL_RenderClear(sdlOwn);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdlOwn, pixels);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+    SDL_SetTextureColorMod(tex, byte(k.tint.r), byte(k.tint.g), byte(k.tint.b));
+    SDL_SetTextureAlphaMod(tex, byte(k.tint.a));
+    const SDL_FRect dst{std::round(k.dest.x), std::round(480 - (k.dest.y + k.dest.height)), k.dest.width, k.dest.height};
+    SDL_RenderCopyF(sdlOwn, tex, nullptr, &dst);
+    SDL_RenderPresent(sdlOwn);
+    int differ = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 270; ++x) {
+        const SDL_Color got = shot.PixelAt(x, y);
+        Uint8 r, g, b;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch)[x],
+                   expected->format, &r, &g, &b);
+        differ += got.r != r || got.g != g || got.b != b;
+      }
+    EXPECT_EQ(differ, 0) << "at " << k.dest.x << "," << k.dest.y;
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdlOwn);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(pixels);
 }
 
 TEST_F(OffscreenTest, VectorsRasteriseOncePerSizeAndLabelsOncePerText) {

@@ -173,3 +173,36 @@ TEST(ServerProcesses, WithACertificateItSpeaksHttpsOnly) {
   auto p = plain.Get("/v1/health");
   EXPECT_TRUE(!p || p->status != 200) << "no answer in the clear";
 }
+
+// Both HTTP libraries carry the same calls: the default's every test above, the other's here.
+class Library : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Library, ServesTheCallsTheLimitsAndThePage) {
+  Folder f;
+  ServerProcess s({"--data", (f.path / "data").string(), "--http", GetParam(), "--insecure-fast-hash"},
+                  (f.path / "s.log").string());
+  ApiClient c(s.port());
+  const auto p = quince::test::SignUp(c, "ada@example.com");
+  ASSERT_EQ(c.Call("PUT", "/v1/records/" + p.uid, {{"record", {{"UGems", "7"}}}}, p.access).status, 200);
+  const Reply got = c.Call("GET", "/v1/records/" + p.uid, nullptr, p.access);
+  EXPECT_EQ(got.body["record"]["UGems"], "7");
+  EXPECT_EQ(got.body["version"], 1);
+  EXPECT_EQ(c.Call("GET", "/v1/records/" + p.uid, nullptr, "forged").status, 401);
+  EXPECT_EQ(c.Call("GET", "/v1/nothing-here").status, 404);
+  EXPECT_EQ(c.Call("DELETE", "/v1/health").status, 405);
+  auto big = c.raw().Put(("/v1/records/" + p.uid).c_str(), {{"Authorization", "Bearer " + p.access}},
+                         std::string(2 << 20, ' '), "application/json");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->status, 413);
+  // A form body and a query, decoded.
+  auto page = c.raw().Post("/reset", "code=no%2Bsuch&password=a+b+c+d+e+f&confirm=a%20b%20c%20d%20e%20f",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 400);
+  EXPECT_NE(page->body.find("does not work any more"), std::string::npos) << "the passwords matched once decoded";
+  ApiClient again(s.port());
+  EXPECT_EQ(again.Call("GET", "/v1/health").status, 200) << "still serving after a refused body";
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, Library, ::testing::Values("httplib", "beast"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });

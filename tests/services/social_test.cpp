@@ -30,7 +30,11 @@ class SocialTest : public AccountTest {
       go->AddComponent<render::SpriteRenderer>();
       auto* avatar = go->AddComponent<FriendAvatar>();
       avatar->image = GameObject::Create("Picture", &go->transform())->AddComponent<render::SpriteRenderer>();
-      avatar->levelNode = &LevelsMap::LevelNode;
+      avatar->levelNode = [](int level) -> const engine::Transform* {
+        LevelManager* session = LevelManager::THIS.get();
+        LevelsMap* map = session && session->LevelsMap ? session->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+        return map ? map->LevelNode(level) : nullptr;
+      };
       return go;
     });
     engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", [](engine::Transform* parent) {
@@ -51,6 +55,8 @@ class SocialTest : public AccountTest {
     StepFrames(2);
   }
   ~SocialTest() override { FacebookManager::Friends.clear(); }
+
+  LevelsMap& Map() const { return *lm->LevelsMap->GetComponent<LevelsMap>(); }
 
   void LogIn() {
     social->CallFBLogin();
@@ -121,7 +127,7 @@ TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
   Drain();
   for (const FriendPtr& f : FacebookManager::Friends) {
     ASSERT_TRUE(f->avatar) << f->name;
-    MapLevel* level = LevelsMap::GetLevel(f->level);
+    MapLevel* level = Map().GetLevel(f->level);
     ASSERT_TRUE(level) << f->level;
     const engine::Vec3 at = f->avatar->transform().position(), node = level->transform().position();
     EXPECT_NEAR(at.x, node.x - 0.5f, 1e-4) << f->name;

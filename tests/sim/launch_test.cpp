@@ -7,6 +7,7 @@
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
 #include "platform/engine/Camera.h"
+#include "session/LevelManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "sdk/CloudTestSupport.h"
@@ -31,8 +32,12 @@ class LaunchTest : public CloudTest {
       if (c->gameObject() && !c->destroyPending() && c->gameObject()->CompareTag("MainCamera")) ++n;
     return n;
   }
+  static LevelsMap* Map() {
+    LevelManager* session = LevelManager::THIS.get();
+    return session && session->LevelsMap ? session->LevelsMap->GetComponent<LevelsMap>() : nullptr;
+  }
   static bool MapShown() {
-    LevelsMap* map = LevelsMap::_instance.get();
+    LevelsMap* map = Map();
     return map && map->gameObject()->activeInHierarchy();
   }
 };
@@ -48,7 +53,7 @@ TEST_F(LaunchTest, AfterTheMenusPlayTheMapFollowsADragThroughTheCameraThatDraws)
 
   // One camera is left to draw, and it is the one the map moves.
   EXPECT_EQ(MainCameras(), 1);
-  MapCamera* control = LevelsMap::_instance->mapCamera.get();
+  MapCamera* control = Map()->mapCamera.get();
   ASSERT_NE(control, nullptr);
   ASSERT_EQ(Camera::main(), control->Camera.get());
   EXPECT_FALSE(LogContains("main cameras"));
