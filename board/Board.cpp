@@ -25,6 +25,12 @@ std::vector<Item*> Board::LivePieces() const {
   return out;
 }
 
+Item* Board::FirstLivePiece() const {
+  for (const engine::Ref<Item>& p : pieces_)
+    if (Item* piece = p.get(); piece && piece->gameObject()->activeInHierarchy()) return piece;
+  return nullptr;
+}
+
 Square* Board::Neighbour(const Square& from, int dCol, int dRow, bool safe) const {
   return GetSquare(from.col + dCol, from.row + dRow, safe);
 }

@@ -71,6 +71,8 @@ class Board {
   // The pieces made for this board that still exist and are shown, oldest first (the order the
   // scene keeps them in): the board-wide scans use this, not a search of the scene.
   std::vector<Item*> LivePieces() const;
+  // The first of those; null when none is shown.
+  Item* FirstLivePiece() const;
 
  private:
   int cols_ = 0, rows_ = 0;

@@ -103,8 +103,7 @@ bool AI::FindPossibleMove() {
   const int cols = grid->cols(), rows = grid->rows();
   // K is the number of piece pictures, as every piece carries one per colour.
   int colours = 0;
-  if (const std::vector<Item*> pieces = grid->LivePieces(); !pieces.empty())
-    colours = static_cast<int>(pieces.front()->items.size());
+  if (const Item* first = grid->FirstLivePiece()) colours = static_cast<int>(first->items.size());
 
   // The board with a border two cells wide of positions that hold nothing, so a pattern reaching
   // past the edge simply fails to match, without bounds tests.
