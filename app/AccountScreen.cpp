@@ -6,10 +6,11 @@
 #include "app/SceneKit.h"
 #include "platform/render/RectTransform.h"
 #include "platform/sdl/SdlPictureDecoder.h"
-#include "services/FirebaseController.h"
+#include "services/AccountController.h"
 #include "services/IdentityChooser.h"
 #include "services/PlayerAvatar.h"
 #include "services/ProfileLabels.h"
+#include "services/RecordStore.h"
 #include "ui/PopupLook.h"
 
 namespace quince::app {
@@ -71,8 +72,8 @@ render::InputField* Field(GameObject* parent, const std::string& name, const std
 }
 
 // The form keeps at most `limit` characters of a field; the player is told once when more were cut.
-void SayWhenCut(render::InputField* field, FirebaseController* c, const std::string& what) {
-  Ref<FirebaseController> ref(c);
+void SayWhenCut(render::InputField* field, AccountController* c, const std::string& what) {
+  Ref<AccountController> ref(c);
   auto told = std::make_shared<bool>(false);
   field->onCharacterLimit.AddListener([ref, what, told](int limit) {
     if (!ref || std::exchange(*told, true)) return;
@@ -91,7 +92,7 @@ GameObject* Panel(GameObject* window, const std::string& name) {
   return panel;
 }
 
-void BuildLogin(GameObject* window, FirebaseController* c) {
+void BuildLogin(GameObject* window, AccountController* c) {
   GameObject* p = Panel(window, "LoginPanel");
   Title(p, "Sign in");
   c->loginEmail = Field(p, "Email", "E-mail", 190, render::InputField::ContentType::EmailAddress, 254);
@@ -111,17 +112,17 @@ void BuildLogin(GameObject* window, FirebaseController* c) {
   Caption(p, "RememberLabel", "Remember me", 50, 26, {260, 44})->alignment = render::TextAnchor::MiddleLeft;
   p->transform().Find("RememberLabel")->gameObject()->GetComponent<render::RectTransform>()->SetAnchoredPosition({10, 50});
 
-  kit::Button(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -25}, {300, 84}, Call(c, &FirebaseController::LoginUser));
-  SmallButton(p, "Forgot", "Forgot password?", {0, -105}, {300, 62}, Call(c, &FirebaseController::OpenForgetPassPanel));
+  kit::Button(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -25}, {300, 84}, Call(c, &AccountController::LoginUser));
+  SmallButton(p, "Forgot", "Forgot password?", {0, -105}, {300, 62}, Call(c, &AccountController::OpenForgetPassPanel));
   Caption(p, "Or", "or sign in with", -162, 24);
-  SmallButton(p, "Google", "Google", {-105, -212}, {190, 66}, Call(c, &FirebaseController::GoogleSignInClick));
-  SmallButton(p, "Facebook", "Facebook", {105, -212}, {190, 66}, Call(c, &FirebaseController::FacebookSignIn_Click));
+  SmallButton(p, "Google", "Google", {-105, -212}, {190, 66}, Call(c, &AccountController::GoogleSignInClick));
+  SmallButton(p, "Facebook", "Facebook", {105, -212}, {190, 66}, Call(c, &AccountController::SocialSignIn_Click));
   // Inside the frame's border (the frame is 720 tall, this one's foot 40 above its edge).
-  SmallButton(p, "CreateAccount", "Create an account", {0, -289}, {300, 62}, Call(c, &FirebaseController::OpenSignUpPanel));
+  SmallButton(p, "CreateAccount", "Create an account", {0, -289}, {300, 62}, Call(c, &AccountController::OpenSignUpPanel));
   c->loginPanel = p;
 }
 
-void BuildSignUp(GameObject* window, FirebaseController* c) {
+void BuildSignUp(GameObject* window, AccountController* c) {
   GameObject* p = Panel(window, "SignupPanel");
   Title(p, "Create account");
   c->signupEmail = Field(p, "Email", "E-mail", 200, render::InputField::ContentType::EmailAddress, 254);
@@ -131,37 +132,39 @@ void BuildSignUp(GameObject* window, FirebaseController* c) {
   SayWhenCut(c->signupPassword.get(), c, "A password");
   SayWhenCut(c->signupCPassword.get(), c, "A password");
   SayWhenCut(c->signupUserName.get(), c, "A name");
-  kit::Button(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84}, Call(c, &FirebaseController::SignUpUser));
-  SmallButton(p, "Back", "Back to sign in", {0, -220}, {300, 62}, Call(c, &FirebaseController::OpenLoginPanel));
+  kit::Button(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84}, Call(c, &AccountController::SignUpUser));
+  SmallButton(p, "Back", "Back to sign in", {0, -220}, {300, 62}, Call(c, &AccountController::OpenLoginPanel));
   p->SetActive(false);
   c->signupPanel = p;
 }
 
-void BuildProfile(GameObject* window, FirebaseController* c) {
+void BuildProfile(GameObject* window, AccountController* c) {
   GameObject* p = Panel(window, "ProfilePanel");
   Title(p, "Your account");
   GameObject* frame = kit::Element("Avatar", p, {0.5f, 0.5f}, {0, 145}, {150, 150});
   kit::Picture(frame, "Sprites/Avatars/player");
   GameObject* photo = kit::Element("Photo", frame, {0.5f, 0.5f}, {0, 0}, {150, 150});
   auto* avatar = photo->AddComponent<PlayerAvatar>();
+  avatar->store = c->store;
   avatar->image = kit::Picture(photo, "");
   avatar->image->SetEnabled(false);  // until a picture has arrived
   auto* labels = p->AddComponent<ProfileLabels>();
+  labels->store = c->store;
   labels->nameLabel = Caption(p, "Name", "", 30, 34);
   labels->nameLabel->fontStyle = render::FontStyle::Bold;
   labels->emailLabel = Caption(p, "Email", "", -20, 24);
-  kit::Button(p, "SignOut", "Sign out", {0.5f, 0.5f}, {0, -140}, {300, 84}, Call(c, &FirebaseController::LogOut));
+  kit::Button(p, "SignOut", "Sign out", {0.5f, 0.5f}, {0, -140}, {300, 84}, Call(c, &AccountController::LogOut));
   p->SetActive(false);
   c->profilePanel = p;
 }
 
-void BuildForgotPassword(GameObject* window, FirebaseController* c) {
+void BuildForgotPassword(GameObject* window, AccountController* c) {
   GameObject* p = Panel(window, "ForgetPasswordPanel");
   Title(p, "Forgot password");
   Caption(p, "Hint", "We send you a link to choose a new password.", 170, 24, {400, 70})->wrap = true;
   c->forgetPassEmail = Field(p, "Email", "E-mail", 80, render::InputField::ContentType::EmailAddress, 254);
-  kit::Button(p, "Send", "Send the link", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &FirebaseController::forgetPass));
-  SmallButton(p, "Back", "Back to sign in", {0, -125}, {300, 62}, Call(c, &FirebaseController::OpenLoginPanel));
+  kit::Button(p, "Send", "Send the link", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &AccountController::forgetPass));
+  SmallButton(p, "Back", "Back to sign in", {0, -125}, {300, 62}, Call(c, &AccountController::OpenLoginPanel));
   p->SetActive(false);
   c->forgetPasswordPanel = p;
 }
@@ -176,7 +179,7 @@ GameObject* Blocker(GameObject* parent, const std::string& name) {
   return go;
 }
 
-void BuildNotification(GameObject* window, FirebaseController* c) {
+void BuildNotification(GameObject* window, AccountController* c) {
   GameObject* box = Blocker(window, "NotificationPanel");
   GameObject* plate = kit::Element("Box", box, {0.5f, 0.5f}, {0, 0}, {440, 330});
   kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
@@ -184,14 +187,14 @@ void BuildNotification(GameObject* window, FirebaseController* c) {
   title->face = render::FontFace::Display;
   render::Text* message = Caption(plate, "Message", "", 15, 28, {380, 120});
   message->wrap = true;
-  SmallButton(plate, "OK", "OK", {0, -105}, {160, 66}, Call(c, &FirebaseController::CloseNotif_Panel));
+  SmallButton(plate, "OK", "OK", {0, -105}, {160, 66}, Call(c, &AccountController::CloseNotif_Panel));
   c->notif_Title_Text = title;
   c->notif_Message_Text = message;
   box->SetActive(false);
   c->notificationPanel = box;
 }
 
-void BuildLoading(GameObject* window, FirebaseController* c) {
+void BuildLoading(GameObject* window, AccountController* c) {
   GameObject* overlay = Blocker(window, "LoadingPanel");
   kit::Label(kit::Element("Text", overlay, {0.5f, 0.5f}, {0, 0}, {400, 80}), "Please wait…", 40);
   overlay->SetActive(false);
@@ -204,10 +207,11 @@ void AccountScreen::Open() const {
   if (window) window->SetActive(true);
 }
 
-AccountScreen BuildAccountScreen(GameObject* canvas) {
+AccountScreen BuildAccountScreen(GameObject* canvas, RecordStore* store) {
   AccountScreen screen;
   // On the canvas itself, which stays active: the window is one of its popups and may be closed.
-  auto* c = canvas->AddComponent<FirebaseController>();
+  auto* c = canvas->AddComponent<AccountController>();
+  c->store = store;
 
   GameObject* window = Blocker(canvas, account_names::kWindow);
   GameObject* frame = kit::Element("Frame", window, {0.5f, 0.5f}, {0, 0}, {480, 720});

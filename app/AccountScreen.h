@@ -1,6 +1,6 @@
 #pragma once
 // The account screen: a window over the menu ("Account") with the four account panels, the message
-// box and the busy overlay, run by a FirebaseController on the canvas that holds the window (so it
+// box and the busy overlay, run by an AccountController on the canvas that holds the window (so it
 // hands over a restored session every frame, whether the window is open or not).
 #include <functional>
 #include <optional>
@@ -10,19 +10,20 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/LocalIdentity.h"
 
-class FirebaseController;
+class AccountController;
+class RecordStore;
 
 namespace quince::app {
 
 struct AccountScreen {
-  engine::Ref<FirebaseController> controller;
+  engine::Ref<AccountController> controller;
   engine::Ref<engine::GameObject> window;
   void Open() const;
 };
 
 // Builds the screen on `canvas` (a screen canvas over the menu, which stays active), with the login
-// panel shown and the window closed.
-AccountScreen BuildAccountScreen(engine::GameObject* canvas);
+// panel shown and the window closed; the screen copies the signed-in identity into `store`'s record.
+AccountScreen BuildAccountScreen(engine::GameObject* canvas, RecordStore* store);
 
 // The names the scenario runner and the gallery find the screen's parts by.
 namespace account_names {

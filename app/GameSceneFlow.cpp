@@ -10,7 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/AspectCamera.h"
@@ -74,7 +74,7 @@ void AddTutorial(LevelManager& session) {
 }
 
 void SaveRecordUnlessTest() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void GameSceneFlow::RewardPaid(RewardedAdsType reward) {
     notice->SetActive(true);
   };
   switch (reward) {
-    case RewardedAdsType::GetLifes:
+    case RewardedAdsType::GetLives:
       showNotice(1);
       CloseMenu(ui_names::kLiveShop);
       break;

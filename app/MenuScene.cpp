@@ -8,7 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "services/AdObjects.h"
-#include "services/FirebaseDB.h"
+#include "services/AdsController.h"
+#include "services/RecordStore.h"
 #include "services/MenuAds.h"
 #include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
@@ -35,25 +36,33 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
   };
 }
 
-// The record, the banks and the ads live on across scenes; returns the music bank's source.
-sound::AudioSource* EnsureLongLivedObjects() {
-  if (!FirebaseDB::instance) GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+// The record, the banks and the ads live on across scenes.
+struct LongLived {
+  // A holder made here wakes only once the scene is built: the screens are handed this one.
+  RecordStore* store;
+  sound::AudioSource* music;  // the music bank's source
+};
+
+LongLived EnsureLongLivedObjects() {
+  RecordStore* store = RecordStore::instance;
+  if (!store) store = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   EnsureSaveNotice();
   if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
   EnsureAdObjects();
-  if (MusicBase::Instance) return MusicBase::Instance->source();
+  if (MusicBase::Instance) return {store, MusicBase::Instance->source()};
   GameObject* music = GameObject::Create("Music");
   auto* source = music->AddComponent<sound::AudioSource>();
   source->playOnAwake = false;
   music->AddComponent<MusicBase>();
-  return source;
+  return {store, source};
 }
 
 }  // namespace
 
 void BuildMenuScene() {
   kit::MainCamera(Color::FromRGBA8(110, 200, 240));
-  sound::AudioSource* music = EnsureLongLivedObjects();
+  const LongLived kept = EnsureLongLivedObjects();
+  sound::AudioSource* music = kept.music;
 
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/menu_background");
@@ -71,6 +80,7 @@ void BuildMenuScene() {
   // MenuAds plays the menu's music, shows the banner and carries the bar Play fills.
   auto* menuAds = canvas->AddComponent<MenuAds>();
   menuAds->myaudio = music;
+  menuAds->ads = AdsController::Instance;
   if (music) {
     if (const auto& loops = GameClips::Get().music; !loops.empty()) music->clip = loops.front();
     music->loop = true;
@@ -94,7 +104,7 @@ void BuildMenuScene() {
   ui_popups::Settings(global);
   ui_popups::BoostInfo(global);
   ui_popups::HowToPlay(global);
-  const AccountScreen accountScreen = BuildAccountScreen(global);
+  const AccountScreen accountScreen = BuildAccountScreen(global, kept.store);
   account->onClick.AddListener([accountScreen] { accountScreen.Open(); });
   auto* back = global->AddComponent<MenuBackKey>();
   back->popups = global;

@@ -10,12 +10,13 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/AvatarManager.h"
-#include "services/FacebookManager.h"
-#include "services/FirebaseDB.h"
+#include "services/SocialController.h"
+#include "services/RecordStore.h"
 #include "services/FriendAvatar.h"
-#include "services/LeadboardManager.h"
-#include "services/Offlineleadboard.h"
+#include "services/LeaderboardPanel.h"
+#include "services/LocalBestScore.h"
 #include "services/PlayerAvatar.h"
+#include "progress/InitScript.h"
 #include "session/LevelManager.h"
 #include "ui/DrawnOnTop.h"
 #include "ui/GUIEvents.h"
@@ -70,7 +71,7 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
   GameObject* row = GameObject::Create("Row", parent);
   row->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, 0}, {400, 58});
   row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244, 230);
-  auto* entry = row->AddComponent<LeadboardObject>();
+  auto* entry = row->AddComponent<LeaderboardRow>();
   entry->place = RowLabel(row, "Place", {0, 0.5f}, 10, 36, render::TextAnchor::MiddleCenter);
   entry->icon = kit::Picture(kit::Element("Icon", row, {0, 0.5f}, {52, 0}, {46, 46}), "");
   entry->icon->SetEnabled(false);
@@ -92,7 +93,7 @@ render::Button* SocialButton(GameObject* bar, const char* name, const char* capt
 }
 
 // Log in, log out and Share at the foot of the map, with the word that a post went out.
-void BuildSocialBar(GameObject* map, FacebookManager* social) {
+void BuildSocialBar(GameObject* map, SocialController* social) {
   GameObject* canvasObj = kit::ScreenCanvas("SocialBar", 3);
   canvasObj->transform().SetParent(&map->transform());
   GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
@@ -108,6 +109,7 @@ void BuildSocialBar(GameObject* map, FacebookManager* social) {
   auto* avatar = me->AddComponent<PlayerAvatar>();
   avatar->image = kit::Picture(me, "");
   avatar->image->SetEnabled(false);
+  avatar->store = social->store;
   social->playerAvatar = avatar;
   render::Text* notice = kit::Label(kit::Element("Shared", canvasObj, {1, 0}, {-16, 92}, {200, 44}), "", 30);
   notice->SetEnabled(false);
@@ -117,7 +119,7 @@ void BuildSocialBar(GameObject* map, FacebookManager* social) {
 }
 
 // The friends' best scores on the open level: a popup of its own over the level popup.
-GameObject* BuildLeaderboard(GameObject* global) {
+GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
   GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
   popup->GetComponent<render::RectTransform>()->FillParent();
   popup->AddComponent<DrawnOnTop>();
@@ -129,7 +131,8 @@ GameObject* BuildLeaderboard(GameObject* global) {
       render::FontFace::Display;
   render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
   GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
-  auto* leaderboard = list->AddComponent<LeadboardManager>();
+  auto* leaderboard = list->AddComponent<LeaderboardPanel>();
+  leaderboard->store = store;
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   leaderboard->title = level;
   leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
@@ -143,10 +146,11 @@ GameObject* BuildLeaderboard(GameObject* global) {
 
 // Under the level popup's panel (so it opens and closes with it): the best score kept for the
 // open level, and the way to the friends'.
-void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
+void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard, RecordStore* store) {
   engine::Transform* panel = levelPopup->transform().Find("Image");
   GameObject* board = kit::Element("Scores", panel ? panel->gameObject() : levelPopup, {0.5f, 0}, {0, -70}, {460, 56});
-  auto* best = board->AddComponent<Offlineleadboard>();
+  auto* best = board->AddComponent<LocalBestScore>();
+  best->store = store;
   GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
   kit::Label(kit::Element("Caption", slot, {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24)->alignment =
@@ -163,8 +167,8 @@ void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard) {
 
 int TotalBestScore() {
   int total = 0;
-  if (FirebaseDB::instance)
-    for (const UScores& entry : FirebaseDB::instance->data.Uscore) total += std::max(0, entry.score);
+  if (RecordStore::instance)
+    for (const UScores& entry : RecordStore::instance->data.Uscore) total += std::max(0, entry.score);
   return total;
 }
 
@@ -177,18 +181,22 @@ void AddSocialObjects(LevelManager& session) {
   RegisterSocialTemplates();
   GameObject* holder = GameObject::Find("InitScript");
   if (!holder) holder = GameObject::Create("InitScript");
-  auto* social = holder->AddComponent<FacebookManager>();
+  // The record holder the scene's root handed the player object (it may not have woken yet).
+  const InitScript* player = holder->GetComponent<InitScript>();
+  RecordStore* store = player && player->db ? player->db.get() : RecordStore::instance;
+  auto* social = holder->AddComponent<SocialController>();
+  social->store = store;
   // Shared from the map, where no level is being played: the player's best scores added up.
   social->scoreToShare = [] { return TotalBestScore(); };
 
   if (GameObject* map = session.LevelsMap.get()) {
     BuildSocialBar(map, social);
     GameObject* avatars = GameObject::Create("FriendAvatars", &map->transform());
-    avatars->AddComponent<AvatarManager>();
+    social->avatars = avatars->AddComponent<AvatarManager>();
   }
   GameObject* global = GameObject::Find("CanvasGlobal");
   GameObject* levelPopup = LevelManager::GlobalPopup("MenuPlay");
-  if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global));
+  if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global, store), store);
 }
 
 }  // namespace quince::app

@@ -7,7 +7,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "services/GameData.h"
 
 namespace audio_banks {
@@ -60,7 +60,7 @@ void ToggleVolume(engine::GameObject* offMarker, sound::AudioSource* source, boo
   if (source) source->volume = volume;
   flag = shown;
   offMarker->SetActive(!shown);
-  if (FirebaseDB* db = FirebaseDB::instance) {
+  if (RecordStore* db = RecordStore::instance) {
     (db->data.*field).assign(1, shown ? '1' : '0');  // "1" or "0"
     if (!db->isTest) db->SaveUserData();
   }

@@ -19,8 +19,8 @@
 #include "platform/render/RectTransform.h"
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/LocalAuth.h"
-#include "services/FirebaseController.h"
-#include "services/FirebaseDB.h"
+#include "services/AccountController.h"
+#include "services/RecordStore.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -28,17 +28,17 @@ using engine::GameObject;
 
 struct Screen {
   bench::FreshFolder dir{"quince-account-bench"};
-  FirebaseController* c = nullptr;
+  AccountController* c = nullptr;
 
   Screen() {
     engine::Paths::SetDataDir(dir.path());
     engine::PlayerPrefs::Reload();
     sdk::ResetDefaultServices();
     engine::Engine::Reset();
-    GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>()->isTest = true;
+    GameObject::Create("FirebaseDB")->AddComponent<RecordStore>()->isTest = true;
     GameObject* root = GameObject::Create("Account");
     root->AddComponent<render::RectTransform>();
-    c = root->AddComponent<FirebaseController>();
+    c = root->AddComponent<AccountController>();
     auto child = [&](const char* name) { return GameObject::Create(name, &root->transform()); };
     auto field = [&](const char* name) { return child(name)->AddComponent<render::InputField>(); };
     c->loginPanel = child("LoginPanel");
@@ -87,7 +87,7 @@ struct Screen {
 
 void BM_SignInWhileFramesRun(benchmark::State& state) {
   Screen screen;
-  FirebaseController& c = *screen.c;
+  AccountController& c = *screen.c;
   c.signupEmail->SetText("ada@example.com");
   c.signupPassword->SetText("correct horse");
   c.signupCPassword->SetText("correct horse");
@@ -112,7 +112,7 @@ BENCHMARK(BM_SignInWhileFramesRun)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_SignUpWhileFramesRun(benchmark::State& state) {
   Screen screen;
-  FirebaseController& c = *screen.c;
+  AccountController& c = *screen.c;
   double longest = 0, answer = 0, worstAnswer = 0, total = 0;
   int n = 0;
   for (auto _ : state) {

@@ -1,12 +1,12 @@
 #include "board/GameFieldAnim.h"
 
 GameFieldAnim::GameFieldAnim() {
-  RegisterMessage("EndAnimGamField", [this] { EndAnimGamField(); });
+  RegisterMessage("EndAnimGamField", [this] { EndAnimGameField(); });
   RegisterMessage("pauseclick", [this] { pauseclick(); });
   RegisterMessage("clicky", [this] { clicky(); });
 }
 
-void GameFieldAnim::EndAnimGamField() {
+void GameFieldAnim::EndAnimGameField() {
   if (onSlideEnd) onSlideEnd();
 }
 

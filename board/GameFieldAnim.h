@@ -14,7 +14,7 @@ class GameFieldAnim : public engine::Behaviour {
   engine::Ref<engine::GameObject> pausebtn;
 
   GameFieldAnim();
-  void EndAnimGamField();
+  void EndAnimGameField();
   void pauseclick();
   void clicky();
 

@@ -149,7 +149,7 @@ void EditorView::PaintWithPointer() {
   }
   if (!stroking_) return;
   if (const auto cell = CellUnderPointer(); cell && painted_.insert(cell->second * kMaxSide + cell->first).second) {
-    const auto [col, row] = *cell;
+    const int col = cell->first, row = cell->second;  // not a binding: clang 14 cannot capture one
     if (PaintPuts(S().draft(), col, row, S().brush) == strokePuts_) {
       S().StrokeEdit([&](LevelDraft& d) { Paint(d, col, row, S().brush); });
       Refresh();

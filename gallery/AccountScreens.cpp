@@ -7,8 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
-#include "services/FacebookManager.h"
-#include "services/FirebaseController.h"
+#include "services/SocialController.h"
+#include "services/AccountController.h"
 #include "services/IdentityChooser.h"
 #include "session/LevelManager.h"
 
@@ -26,11 +26,11 @@ void WaitFor(Stage& stage, const std::function<bool()>& done, const std::string&
   }
 }
 
-FirebaseController& OpenAccount(Stage& stage) {
+AccountController& OpenAccount(Stage& stage) {
   if (!engine::SceneManager::LoadScene(1)) throw NotReached("there is no main menu");
   stage.Frames(2);
   engine::GameObject* root = engine::GameObject::Find("CanvasGlobal");
-  auto* c = root ? root->GetComponent<FirebaseController>() : nullptr;
+  auto* c = root ? root->GetComponent<AccountController>() : nullptr;
   engine::Transform* window = root ? root->transform().Find("Account") : nullptr;
   if (!c || !window) throw NotReached("the menu has no account screen");
   window->gameObject()->SetActive(true);
@@ -41,7 +41,7 @@ FirebaseController& OpenAccount(Stage& stage) {
 
 bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); }
 
-void FillSignUp(FirebaseController& c) {
+void FillSignUp(AccountController& c) {
   c.OpenSignUpPanel();
   c.signupEmail->SetText("ada@example.com");
   c.signupPassword->SetText("correct horse");
@@ -49,7 +49,7 @@ void FillSignUp(FirebaseController& c) {
   c.signupUserName->SetText("Ada");
 }
 
-void SignUp(Stage& stage, FirebaseController& c) {
+void SignUp(Stage& stage, AccountController& c) {
   FillSignUp(c);
   c.SignUpUser();
   WaitFor(stage, [&c] { return Shown(c.notificationPanel) && Shown(c.profilePanel); }, "the new account");
@@ -70,7 +70,7 @@ void AnswerChooser(Stage& stage, const char* playerId) {
 }  // namespace
 
 void AccountLogin(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   c.loginEmail->SetText("ada@example.com");
   c.loginPassword->SetText("correct horse");
   stage.Frames(2);
@@ -82,20 +82,20 @@ void AccountSignUp(Stage& stage) {
 }
 
 void AccountForgot(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   c.OpenForgetPassPanel();
   c.forgetPassEmail->SetText("ada@example.com");
   stage.Frames(2);
 }
 
 void AccountCreated(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   SignUp(stage, c);
   stage.Frames(2);
 }
 
 void AccountProfile(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   SignUp(stage, c);
   c.CloseNotif_Panel();
   WaitFor(stage, PhotoShown, "the profile picture arriving");
@@ -103,7 +103,7 @@ void AccountProfile(Stage& stage) {
 }
 
 void AccountWrongPassword(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   SignUp(stage, c);
   c.CloseNotif_Panel();
   c.LogOut();
@@ -115,14 +115,14 @@ void AccountWrongPassword(Stage& stage) {
 }
 
 void AccountChooser(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   c.GoogleSignInClick();
   WaitFor(stage, [] { return IdentityChooser::current != nullptr; }, "the sign-in chooser showing");
   stage.Frames(2);
 }
 
 void AccountGoogleProfile(Stage& stage) {
-  FirebaseController& c = OpenAccount(stage);
+  AccountController& c = OpenAccount(stage);
   c.GoogleSignInClick();
   AnswerChooser(stage, "1003");
   WaitFor(stage, [&c] { return Shown(c.profilePanel) && PhotoShown(); }, "the profile of the chosen player");
@@ -132,14 +132,14 @@ void AccountGoogleProfile(Stage& stage) {
 namespace {
 void LogInWithFriends(Stage& stage) {
   stage.Game();
-  if (!FacebookManager::THIS) throw NotReached("the game scene has no social controller");
-  FacebookManager::THIS->CallFBLogin();
+  if (!SocialController::THIS) throw NotReached("the game scene has no social controller");
+  SocialController::THIS->CallFBLogin();
   AnswerChooser(stage, "1001");
   WaitFor(
       stage,
       [] {
         int shown = 0;
-        for (const FriendPtr& f : FacebookManager::Friends) shown += f->picture && f->avatar;
+        for (const FriendPtr& f : SocialController::Friends) shown += f->picture && f->avatar;
         return shown == 4;
       },
       "the friends' pictures arriving");

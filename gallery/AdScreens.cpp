@@ -5,8 +5,8 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "progress/InitScript.h"
-#include "services/GoogleAdMobController.h"
-#include "services/RewAdmobManager.h"
+#include "services/AdsController.h"
+#include "services/RewardedAds.h"
 #include "session/LevelManager.h"
 
 namespace gallery {
@@ -20,10 +20,10 @@ sdk::HouseAdService& Online() {
   return *service;
 }
 
-GoogleAdMobController& AdsLoaded(Stage& stage) {
-  stage.Until([] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, "the ads loaded");
+AdsController& AdsLoaded(Stage& stage) {
+  stage.Until([] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, "the ads loaded");
   stage.Seconds(0.5);
-  return *GoogleAdMobController::Instance;
+  return *AdsController::Instance;
 }
 
 void FullScreen(Stage& stage, sdk::HouseAdService& ads, sdk::FullScreenKind kind, const char* what) {
@@ -43,7 +43,7 @@ void WonLevel(Stage& stage) {
 void AdBanner(Stage& stage) {
   sdk::HouseAdService& ads = Online();
   stage.Game();
-  AdsLoaded(stage).ShowAdmobBanner();
+  AdsLoaded(stage).ShowBanner();
   stage.Until([&] { return ads.Screen().banner; }, "the banner");
   stage.Frames(2);
 }
@@ -71,7 +71,7 @@ void AdRewarded(Stage& stage) {
   stage.Game();
   AdsLoaded(stage);
   stage.Open("LiveShop", 0.5);
-  InitScript::Instance->currentReward = RewardedAdsType::GetLifes;
+  InitScript::Instance->currentReward = RewardedAdsType::GetLives;
   InitScript::Instance->ShowRewardedAds();
   FullScreen(stage, ads, sdk::FullScreenKind::Rewarded, "the rewarded video");
   stage.Seconds(2);  // "Reward in 3 s"

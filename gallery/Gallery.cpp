@@ -19,7 +19,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
 
@@ -79,7 +79,7 @@ class FreshWorld {
     engine::Input::Reset();
     engine::Debug::Clear();
     // The friends of an earlier screen's social login are not this player's.
-    FacebookManager::Friends.clear();
+    SocialController::Friends.clear();
     // Fresh ads that cannot load: a screen shows the game without ads unless it turns them on.
     sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>());
     sdk::Network::SetReachable(false);

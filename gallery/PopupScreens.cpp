@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
 #include "ui/RewardIcon.h"
@@ -36,7 +36,7 @@ void BoostInfo(Stage& stage) {
 
 void LevelPopupOfAWonLevel(Stage& stage) {
   LevelManager& lm = stage.Game();
-  for (auto& entry : FirebaseDB::instance->data.ULevelStars)
+  for (auto& entry : RecordStore::instance->data.ULevelStars)
     if (entry.levelNo == 1) entry.stars = 2;
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
   lm.LoadLevel();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "map/LevelsMap.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 void Level::Start() {
   if (db)

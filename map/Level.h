@@ -5,13 +5,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
 
-class FirebaseDB;
+class RecordStore;
 
 class Level : public engine::Behaviour {
  public:
   int number = 1;
   // The holder of the player's record (the best scores), handed by the builder.
-  engine::Ref<FirebaseDB> db;
+  engine::Ref<RecordStore> db;
   engine::Ref<engine::GameObject> lockimage;
   engine::Ref<render::Text> label;
   void Start() override;

@@ -21,7 +21,7 @@
 #include "platform/render/Selectable.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
-#include "progress/LIFESAddCounter.h"
+#include "progress/LivesRefillLabel.h"
 #include "progress/LifeRefillClock.h"
 
 using engine::Color;
@@ -201,7 +201,7 @@ void StatusBar(GameObject* map) {
   status->lifes = UiLabel(UiBox("Count", lifes, {0.5f, 0.5f}, {0, 2}, {60, 50}), "5", 28, render::TextAnchor::MiddleCenter);
   GameObject* timer = UiBox("Timer", bar, {0, 0.5f}, {88, 0}, {150, 60});
   timer->AddComponent<LifeRefillClock>();
-  auto* counter = timer->AddComponent<LIFESAddCounter>();
+  auto* counter = timer->AddComponent<LivesRefillLabel>();
   counter->text = UiLabel(timer, "   Full", 30, render::TextAnchor::MiddleLeft);
   // The interface puts a shop button after the timer and one at the right end (44 wide each).
   GameObject* gems = UiBox("Gems", bar, {1, 0.5f}, {-154, 0}, {58, 58});

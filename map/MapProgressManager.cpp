@@ -4,7 +4,7 @@
 
 #include "platform/engine/PlayerPrefs.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 
 int StoredMapProgressManager::LoadLevelStarsCount(int level) {

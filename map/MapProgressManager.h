@@ -4,7 +4,7 @@
 
 #include "platform/engine/Object.h"
 
-class FirebaseDB;
+class RecordStore;
 class LevelManager;
 
 class IMapProgressManager {
@@ -21,7 +21,7 @@ class StoredMapProgressManager : public IMapProgressManager {
  public:
   // The holder of the player's record and the scene's session, handed by the scene's root; without
   // a record only the keys count.
-  engine::Ref<FirebaseDB> db;
+  engine::Ref<RecordStore> db;
   engine::Ref<LevelManager> session;
 
   int LoadLevelStarsCount(int level) override;

@@ -14,14 +14,14 @@
 #include "platform/render/EventSystem.h"
 #include "platform/render/RectTransform.h"
 #include "progress/DateTimeManager.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 using engine::Debug;
 using engine::GameObject;
 
 namespace {
 
-void SaveUnlessTest(FirebaseDB* holder) {
+void SaveUnlessTest(RecordStore* holder) {
   if (holder && !holder->isTest) holder->SaveUserData();
 }
 
@@ -69,9 +69,9 @@ void InitScript::Awake() {
     MusicBase::RestoreVolume(*rec);
   }
   enableUnityAds = false;
-  enableChartboostAds = false;
+  enableSecondNetworkAds = false;
   // The social manager and the ad request are added here by the services that own them.
-  enableGoogleMobileAds = true;
+  enableAds = true;
   // All popups start closed.
   if (canvas)
     for (GameObject* child : canvas->transform().children()) child->SetActive(false);
@@ -139,7 +139,7 @@ void InitScript::ShowRate() {
 }
 
 void InitScript::Returnmain() {
-  if (QUITPANNEL) QUITPANNEL->SetActive(true);
+  if (QuitPanel) QuitPanel->SetActive(true);
   ShowRectAd();
   HideBannerAd();
 }
@@ -151,17 +151,17 @@ void InitScript::NOQUIT() {
   ShowBannerAd();
 }
 
-bool InitScript::quitPanelShown() const { return QUITPANNEL && QUITPANNEL->activeSelf(); }
+bool InitScript::quitPanelShown() const { return QuitPanel && QuitPanel->activeSelf(); }
 
 void InitScript::OnBackOnMap() {
-  if (!QUITPANNEL) return QUIT();
+  if (!QuitPanel) return QUIT();
   // Another popup open on the map takes the back key itself (it closes).
   if (engine::GameObject* canvas = popups.get())
     for (engine::GameObject* child : canvas->transform().children())
-      if (child != QUITPANNEL.get() && child->activeSelf()) return;
+      if (child != QuitPanel.get() && child->activeSelf()) return;
   if (quitPanelShown()) {
     NOQUIT();
-    QUITPANNEL->SetActive(false);
+    QuitPanel->SetActive(false);
   } else {
     Returnmain();
   }

@@ -26,7 +26,7 @@
 #include "services/PlayerAvatar.h"
 
 enum class GameState;
-class FirebaseDB;
+class RecordStore;
 
 class InitScript : public engine::Behaviour {
  public:
@@ -41,7 +41,7 @@ class InitScript : public engine::Behaviour {
 
   // The holder of the player's record, handed by the scene's root before this object wakes; without
   // one nothing is read or saved.
-  engine::Ref<FirebaseDB> db;
+  engine::Ref<RecordStore> db;
   // The player's progress, owned by the scene's root; given before this object wakes.
   void SetProgress(PlayerProgress& progress) { progress_ = &progress; }
   PlayerProgress& progress() const { return *progress_; }
@@ -70,7 +70,7 @@ class InitScript : public engine::Behaviour {
   // The rating popup, hidden until ShowRate (made from "Prefabs/Rate" when that template exists).
   engine::Ref<engine::GameObject> rate;
   // The panel that asks before the game quits.
-  engine::Ref<engine::GameObject> QUITPANNEL;
+  engine::Ref<engine::GameObject> QuitPanel;
   // Shows the account name.
   engine::Ref<render::Text> usernameTxt;
 
@@ -80,9 +80,9 @@ class InitScript : public engine::Behaviour {
   RewardedAdsTime dailyRewardedFrequencyTime = RewardedAdsTime::Day;
   std::array<int, 3> dailyRewardedShown{};
   std::array<date_text::TimePoint, 3> dailyRewardedShownDate{};
-  RewardedAdsType currentReward = RewardedAdsType::GetLifes;
-  bool enableGoogleMobileAds = true;
-  bool enableChartboostAds = false;
+  RewardedAdsType currentReward = RewardedAdsType::GetLives;
+  bool enableAds = true;
+  bool enableSecondNetworkAds = false;
   bool enableUnityAds = false;
   std::string lastResponse;
   std::string status = "Ready";
@@ -91,7 +91,7 @@ class InitScript : public engine::Behaviour {
   int GetLife() { return progress_->GetLife(); }
   void AddLife(int count) { progress_->AddLife(count); }
   void SpendLife(int count) { progress_->SpendLife(count); }
-  void RestoreLifes() { progress_->RestoreLifes(); }
+  void RestoreLives() { progress_->RestoreLives(); }
   void SetGems(int count) { progress_->SetGems(count); }
   void AddGems(int count) { progress_->AddGems(count); }
   // Callers compare the gems with the price first; a spend above the balance is refused. A spend
@@ -107,7 +107,7 @@ class InitScript : public engine::Behaviour {
 
   // ---- ads (InitScriptAds.cpp): the interstitial rules and the rewarded-video policy ----
   std::vector<AdEvents> adsEvents;
-  sdk::AdRequest requestAdmob;
+  sdk::AdRequest adRequest;
   // Told of every session state: counts the rules of that state and asks for their ad kinds.
   void CheckAdsEvents(GameState state);
   void ShowAdByType(AdType adType);

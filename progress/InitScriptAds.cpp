@@ -7,14 +7,14 @@
 #include "progress/DateTimeManager.h"
 #include "progress/InitScript.h"
 #include "progress/LevelSession.h"
-#include "services/GoogleAdMobController.h"
-#include "services/RewAdmobManager.h"
+#include "services/AdsController.h"
+#include "services/RewardedAds.h"
 
 using engine::Debug;
 using engine::GameObject;
 
 namespace {
-GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
+AdsController* Ads() { return AdsController::Instance.get(); }
 }  // namespace
 
 void InitScript::CheckAdsEvents(GameState state) {
@@ -27,29 +27,29 @@ void InitScript::CheckAdsEvents(GameState state) {
 }
 
 void InitScript::ShowAdByType(AdType adType) {
-  if (adType == AdType::AdmobInterstitial && enableGoogleMobileAds) ShowAds(false);
+  if (adType == AdType::Interstitial && enableAds) ShowAds(false);
 }
 
 void InitScript::ShowAds(bool showAds) {
   if (showAds) return;
   const LevelSession* session = session_;
   Debug::Log(std::string("show Google mobile ads Interstitial in ") + (session ? session->StateName() : "?"));
-  requestAdmob = sdk::AdRequest{};
+  adRequest = sdk::AdRequest{};
 }
 
 void InitScript::HandleInterstitialLoaded() { Debug::Log("HandleInterstitialLoaded event received."); }
 
 void InitScript::ShowBannerAd() {
-  if (auto* a = Ads()) a->ShowAdmobBanner();
+  if (auto* a = Ads()) a->ShowBanner();
 }
 void InitScript::HideBannerAd() {
-  if (auto* a = Ads()) a->HideAdmobBanner();
+  if (auto* a = Ads()) a->HideBanner();
 }
 void InitScript::ShowRectAd() {
-  if (auto* a = Ads()) a->ShowAdmobRect();
+  if (auto* a = Ads()) a->ShowRect();
 }
 void InitScript::HideRectAd() {
-  if (auto* a = Ads()) a->HideAdmobRect();
+  if (auto* a = Ads()) a->HideRect();
 }
 
 bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
@@ -72,7 +72,7 @@ bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
 void InitScript::ShowRewardedAds() {
   const LevelSession* session = session_;
   Debug::Log(std::string("show Admob Rewarded ads video in ") + (session ? session->StateName() : "?"));
-  RewAdmobManager* holder = RewAdmobManager::THIS.get();
+  RewardedAds* holder = RewardedAds::THIS.get();
   if (!holder) return;
   engine::Ref<InitScript> self(this);
   const RewardedAdsType reward = currentReward;
@@ -87,8 +87,8 @@ void InitScript::ShowRewardedAds() {
 
 void InitScript::CheckRewardedAds() {
   switch (currentReward) {
-    case RewardedAdsType::GetLifes:
-      RestoreLifes();
+    case RewardedAdsType::GetLives:
+      RestoreLives();
       break;
     case RewardedAdsType::GetGems:
       AddGems(rewardedGems);

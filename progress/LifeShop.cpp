@@ -4,7 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
-#include "progress/LIFESAddCounter.h"
+#include "progress/LivesRefillLabel.h"
 #include "progress/LifeRefillClock.h"
 
 namespace {
@@ -55,6 +55,6 @@ void LifeShop::AttachTimer(engine::GameObject* popup) {
       label->raycastTarget = false;
     }
     if (!go->GetComponent<LifeRefillClock>()) go->AddComponent<LifeRefillClock>();
-    if (!go->GetComponent<LIFESAddCounter>()) go->AddComponent<LIFESAddCounter>()->text = label;
+    if (!go->GetComponent<LivesRefillLabel>()) go->AddComponent<LivesRefillLabel>()->text = label;
   }
 }

@@ -63,19 +63,19 @@ void PlayerProgress::Load(GameData* record, Saver save) {
   dateOfExit_ = record_->UDateOfExit;
   Debug::Log("DateOfExit " + dateOfExit_);
   gems_ = std::max(0, ParseIntField(record_->UGems, "UGems", 0));
-  lives_ = std::max(0, ParseIntField(record_->ULifes, "ULifes", settings.capOfLife));
+  lives_ = std::max(0, ParseIntField(record_->ULives, "ULifes", settings.capOfLife));
   Notify();
 }
 
 bool PlayerProgress::SeedFirstLaunch() {
-  if (!record_ || record_->ULauched != "0") return false;
+  if (!record_ || record_->ULaunched != "0") return false;
   lives_ = settings.capOfLife;
-  record_->ULifes = std::to_string(lives_);
+  record_->ULives = std::to_string(lives_);
   gems_ = settings.firstGems;
   record_->UGems = std::to_string(gems_);
   record_->UMusic = "1";
   record_->USound = "1";
-  record_->ULauched = "1";
+  record_->ULaunched = "1";
   Notify();
   return true;
 }
@@ -83,7 +83,7 @@ bool PlayerProgress::SeedFirstLaunch() {
 void PlayerProgress::SaveTo(bool timerAlways, const std::string& exitDate) {
   if (!record_) return;
   if (timerAlways || restLifeTimer_ > 0) record_->URestLifeTimer = FloatText(restLifeTimer_);
-  record_->ULifes = std::to_string(lives_);
+  record_->ULives = std::to_string(lives_);
   record_->UDateOfExit = exitDate;
   Save();
 }
@@ -93,7 +93,7 @@ void PlayerProgress::Save(bool withPreferences) {
 }
 
 void PlayerProgress::WriteLives() {
-  if (record_) record_->ULifes = std::to_string(lives_);
+  if (record_) record_->ULives = std::to_string(lives_);
 }
 
 // ---- lives ----
@@ -128,7 +128,7 @@ void PlayerProgress::SpendLife(int count) {
   Notify();
 }
 
-void PlayerProgress::RestoreLifes() {
+void PlayerProgress::RestoreLives() {
   lives_ = settings.capOfLife;
   WriteLives();
   Save();
@@ -225,7 +225,7 @@ bool PlayerProgress::CheckPassedTime() {
   // The time spent away is now accounted for; the next catch-up starts from here.
   dateOfExit_ = NowText();
   if (elapsed > settings.RefillPeriod() * static_cast<float>(settings.capOfLife - lives_)) {
-    RestoreLifes();
+    RestoreLives();
     restLifeTimer_ = 0;
     Notify();
     return false;

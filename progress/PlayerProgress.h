@@ -37,7 +37,7 @@ class PlayerProgress {
   // Reads lives, gems, the timer and the exit date from `record` and keeps it as the one written
   // to. Without a record everything starts empty and nothing is written.
   void Load(GameData* record, Saver save);
-  // A first launch (ULauched "0"): full lives, the first gems, both volumes on, ULauched "1".
+  // A first launch (ULaunched "0"): full lives, the first gems, both volumes on, ULaunched "1".
   bool SeedFirstLaunch();
   GameData* record() const { return record_; }
   // Writes the timer (only a running one unless `timerAlways`), the lives and `exitDate`, then
@@ -54,7 +54,7 @@ class PlayerProgress {
   void AddLife(int count);
   // Only while a life is left; never below 0.
   void SpendLife(int count);
-  void RestoreLifes();
+  void RestoreLives();
 
   // ---- gems ----
   int gems() const { return gems_; }

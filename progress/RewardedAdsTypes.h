@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-enum class RewardedAdsType { GetLifes = 0, GetGems = 1, GetGoOn = 2 };
+enum class RewardedAdsType { GetLives = 0, GetGems = 1, GetGoOn = 2 };
 enum class RewardedAdsTime { Day = 0, Hour = 1, Minute = 2 };
 
 inline constexpr std::array<std::string_view, 3> kRewardedAdsTypeNames = {"GetLifes", "GetGems", "GetGoOn"};

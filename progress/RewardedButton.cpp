@@ -18,7 +18,7 @@ void RewardedButton::OnEnable() {
 
 RewardedAdsType RewardedButton::KindFor(std::string_view popupName) {
   if (popupName == "GemsShop") return RewardedAdsType::GetGems;
-  if (popupName == "LiveShop") return RewardedAdsType::GetLifes;
+  if (popupName == "LiveShop") return RewardedAdsType::GetLives;
   return RewardedAdsType::GetGoOn;
 }
 

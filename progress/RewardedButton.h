@@ -9,7 +9,7 @@
 
 class RewardedButton : public engine::Behaviour {
  public:
-  RewardedAdsType type = RewardedAdsType::GetLifes;
+  RewardedAdsType type = RewardedAdsType::GetLives;
   bool typeSet = false;
 
   void CheckLimit();

@@ -177,7 +177,7 @@ Json Service::SignInWithIdentity(const std::string& provider, const std::string&
   std::string_view audience;
   if (provider == sdk::GoogleAuthProvider::kProviderId)
     audience = sdk::kGoogleAudience;
-  else if (provider == sdk::FacebookAuthProvider::kProviderId)
+  else if (provider == sdk::SocialAuthProvider::kProviderId)
     audience = sdk::kSocialAudience;
   else
     Refuse(400, AuthError::InvalidCredential, "The credential names no known provider.");

@@ -5,11 +5,11 @@
 enum class GameState;
 
 // Kind 2 is a third network's video, which the game never shows.
-enum class AdType { AdmobInterstitial = 0, ChartboostInterstitial = 1, OtherNetworkVideo = 2 };
+enum class AdType { Interstitial = 0, SecondNetworkInterstitial = 1, OtherNetworkVideo = 2 };
 
 struct AdEvents {
   GameState gameEvent{};  // Map
-  AdType adType = AdType::AdmobInterstitial;
+  AdType adType = AdType::Interstitial;
   int everyLevel = 1;
   int calls = 0;  // not kept across launches
 };

@@ -4,19 +4,19 @@
 #include "platform/engine/GameObject.h"
 #include "services/AdSettings.h"
 #include "services/AppOpenAdManager.h"
-#include "services/GoogleAdMobController.h"
-#include "services/RewAdmobManager.h"
+#include "services/AdsController.h"
+#include "services/RewardedAds.h"
 
 void EnsureAdObjects() {
   using engine::GameObject;
-  if (!GoogleAdMobController::Instance) {
+  if (!AdsController::Instance) {
     engine::Engine::ConstructionScope settingsFirst;
     GameObject* go = GameObject::Create("GoogleAdMobController");
     auto* openAd = go->AddComponent<AppOpenAdManager>();
     openAd->AD_UNIT_ID = ad_settings::appOpenAdID;
-    auto* c = go->AddComponent<GoogleAdMobController>();
-    c->AdmobAppID = ad_settings::AdmobAppID;
-    c->firebaseReady = ad_settings::firebaseReady;
+    auto* c = go->AddComponent<AdsController>();
+    c->AppID = ad_settings::AppID;
+    c->servicesReady = ad_settings::servicesReady;
     c->BannerAdID = ad_settings::BannerAdID;
     c->RectBannerAdID = ad_settings::RectBannerAdID;
     c->interstitialAdID = ad_settings::interstitialAdID;
@@ -25,9 +25,9 @@ void EnsureAdObjects() {
     c->requestKeyword = ad_settings::requestKeyword;
     c->openAdReference = openAd;
   }
-  if (!RewAdmobManager::THIS) {
+  if (!RewardedAds::THIS) {
     engine::Engine::ConstructionScope settingsFirst;
-    auto* r = GameObject::Create("RewAdmobManager")->AddComponent<RewAdmobManager>();
+    auto* r = GameObject::Create("RewAdmobManager")->AddComponent<RewardedAds>();
     r->rewardID = ad_settings::rewardID;
   }
 }

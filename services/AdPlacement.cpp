@@ -1,19 +1,19 @@
 #include "services/AdPlacement.h"
 
-#include "services/GoogleAdMobController.h"
+#include "services/AdsController.h"
 
 namespace ad_placement {
 
 void Interstitial() {
-  if (auto* ads = GoogleAdMobController::Instance.get()) ads->ShowAdmobInterstitial();
+  if (auto* ads = AdsController::Instance.get()) ads->ShowInterstitial();
 }
 
 void AfterWin() {
-  GoogleAdMobController* ads = GoogleAdMobController::Instance.get();
+  AdsController* ads = AdsController::Instance.get();
   if (!ads) return;
-  ads->ShowAdmobInterstitial();
-  ads->ShowAdmobRect();
-  ads->HideAdmobBanner();
+  ads->ShowInterstitial();
+  ads->ShowRect();
+  ads->HideBanner();
 }
 
 }  // namespace ad_placement

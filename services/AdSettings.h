@@ -3,7 +3,7 @@
 // service's units; a phone build puts its own here.
 namespace ad_settings {
 
-inline constexpr const char* AdmobAppID = "house-app/quince";
+inline constexpr const char* AppID = "house-app/quince";
 inline constexpr const char* BannerAdID = "house/banner";
 inline constexpr const char* RectBannerAdID = "house/rectangle";
 inline constexpr const char* interstitialAdID = "house/interstitial";
@@ -16,7 +16,7 @@ inline constexpr const char* requestKeyword = "puzzle game";
 // Test mode: the service's public test units replace the ids on the first frame.
 inline constexpr bool testAds = false;
 // Analytics events are written (LogEvent).
-inline constexpr bool firebaseReady = true;
+inline constexpr bool servicesReady = true;
 // Rewarded videos: the video button is offered this many times per kind before a period starts in
 // which no video is offered (0: no limit), and that period in days.
 inline constexpr int dailyRewardedFrequency = 3;

@@ -2,19 +2,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 #include "services/FriendAvatar.h"
-
-void AvatarManager::Awake() { instance = this; }
 
 void AvatarManager::Start() { CheckFriendsList(); }
 
-void AvatarManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 void AvatarManager::CheckFriendsList() {
-  for (const FriendPtr& f : FacebookManager::Friends) CreateAvatar(f);
+  for (const FriendPtr& f : SocialController::Friends) CreateAvatar(f);
 }
 
 void AvatarManager::CreateAvatar(const FriendPtr& friendData) {

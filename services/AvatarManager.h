@@ -1,5 +1,5 @@
 #pragma once
-// Friends' avatars on the map: one per friend in FacebookManager::Friends, made from the template
+// Friends' avatars on the map: one per friend in SocialController::Friends, made from the template
 // "Prefabs/FriendAvatar" under this object and kept in the friend's record for reuse.
 #include <vector>
 
@@ -9,15 +9,10 @@
 
 class AvatarManager : public engine::Behaviour {
  public:
-  // The map's manager, if the map is there.
-  static inline engine::Ref<AvatarManager> instance;
-
   std::vector<engine::Ref<engine::GameObject>> avatars;
 
-  void Awake() override;
   // Friends known from an earlier visit of the map stand there at once.
   void Start() override;
-  void OnDestroy() override;
 
   void CheckFriendsList();
   void CreateAvatar(const FriendPtr& friendData);

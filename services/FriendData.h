@@ -12,7 +12,7 @@
 
 struct FriendData {
   std::string userID;      // the game's key for the friend
-  std::string FacebookID;  // the social network's id
+  std::string SocialID;  // the social network's id
   render::SpritePtr picture;  // none until downloaded
   int level = 0;              // the map level the friend has reached
   engine::Ref<engine::GameObject> avatar;  // the friend's map avatar once made

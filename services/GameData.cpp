@@ -8,8 +8,6 @@
 
 using engine::Json;
 
-GameData* GameData::instance = nullptr;
-
 namespace {
 
 // The scalar fields in serialisation order.
@@ -22,11 +20,11 @@ constexpr TextField kTextFields[] = {
     {"UEmail", &GameData::UEmail},
     {"UID", &GameData::UID},
     {"UImageURL", &GameData::UImageURL},
-    {"ULifes", &GameData::ULifes},
+    {"ULifes", &GameData::ULives},
     {"UGems", &GameData::UGems},
     {"UMusic", &GameData::UMusic},
     {"USound", &GameData::USound},
-    {"ULauched", &GameData::ULauched},
+    {"ULauched", &GameData::ULaunched},
     {"URewardLimit", &GameData::URewardLimit},
     {"URestLifeTimer", &GameData::URestLifeTimer},
     {"UDateOfExit", &GameData::UDateOfExit},

@@ -44,19 +44,16 @@ inline constexpr int kRecordLevels = 100;
 
 class GameData {
  public:
-  // The record in use (FirebaseDB's `data`); null while there is no holder.
-  static GameData* instance;
-
   // Serialisation order is declaration order.
   std::string UName = "none";
   std::string UEmail = "none";
   std::string UID = "none";
   std::string UImageURL;
-  std::string ULifes = "5";
+  std::string ULives = "5";
   std::string UGems = "0";
   std::string UMusic = "1";
   std::string USound = "1";
-  std::string ULauched = "0";
+  std::string ULaunched = "0";
   std::string URewardLimit = "0";
   std::string URestLifeTimer = "0";
   std::string UDateOfExit;

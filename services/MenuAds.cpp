@@ -1,7 +1,7 @@
 #include "services/MenuAds.h"
 
 #include "platform/engine/Log.h"
-#include "services/GoogleAdMobController.h"
+#include "services/AdsController.h"
 
 void MenuAds::Start() {
   instance = this;
@@ -19,10 +19,10 @@ void MenuAds::OnDestroy() {
 
 engine::Routine MenuAds::ShowBannerSoon() {
   co_await engine::WaitForSeconds(1);
-  if (GoogleAdMobController* ads = GoogleAdMobController::Instance.get()) ads->ShowAdmobBanner();
+  if (ads) ads->ShowBanner();
   engine::Debug::Log("in menu ads....");
 }
 
 void MenuAds::Hidebaner() {
-  if (GoogleAdMobController* ads = GoogleAdMobController::Instance.get()) ads->HideAdmobBanner();
+  if (ads) ads->HideBanner();
 }

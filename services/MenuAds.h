@@ -7,6 +7,8 @@
 #include "platform/render/Graphic.h"
 #include "platform/sound/AudioSource.h"
 
+class AdsController;
+
 class MenuAds : public engine::Behaviour {
  public:
   static inline engine::Ref<MenuAds> instance;
@@ -15,6 +17,8 @@ class MenuAds : public engine::Behaviour {
   engine::Ref<render::Image> loadingImage;
   engine::Ref<render::Text> loadingText;
   float loadingTime = 6;
+  // The ads controller whose banner the menu shows, handed down by the scene's builder.
+  engine::Ref<AdsController> ads;
 
   // Hides the controller's banner.
   void Hidebaner();

@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "services/PictureDownload.h"
 
 void PlayerAvatar::Start() {
@@ -11,8 +11,8 @@ void PlayerAvatar::Start() {
 }
 
 void PlayerAvatar::OnEnable() {
-  if (!FirebaseDB::instance) return;
-  const std::string url = FirebaseDB::instance->data.UImageURL;
+  if (!store) return;
+  const std::string url = store->data.UImageURL;
   if (url.empty()) return;
   engine::Debug::Log("Player picture: " + url);
   StartCoroutine(LoadImage(url));

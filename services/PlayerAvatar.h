@@ -6,6 +6,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/render/Graphic.h"
 
+class RecordStore;
+
 class PlayerAvatar : public engine::Behaviour {
  public:
   // The player's picture from the social network, once downloaded (the social controller sets it;
@@ -13,6 +15,8 @@ class PlayerAvatar : public engine::Behaviour {
   static inline render::SpritePtr profilePic;
 
   engine::Ref<render::Image> image;
+  // The record holder, handed down by the builder: its picture address is the one shown.
+  engine::Ref<RecordStore> store;
 
   void Start() override;
   void OnEnable() override;

@@ -105,7 +105,7 @@ void CheckLevelList(std::vector<Entry>& list, const char* name, const char* valu
 
 int CheckRecordValues(GameData& d, const RecordLimits& limits) {
   Checker c;
-  c.IntField(d.ULifes, "ULifes", 0, limits.lifeCap, limits.lifeCap);
+  c.IntField(d.ULives, "ULifes", 0, limits.lifeCap, limits.lifeCap);
   c.IntField(d.UGems, "UGems", 0, std::numeric_limits<int>::max(), 0);
   c.RealField(d.UMusic, "UMusic", 0, 1, 1, " in 0\u20261");
   c.RealField(d.USound, "USound", 0, 1, 1, " in 0\u20261");

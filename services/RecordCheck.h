@@ -9,7 +9,7 @@ struct RecordLimits {
 };
 
 // Puts every value back in its range, logging one error per change with the value quoted short:
-// ULifes 0…cap, UGems ≥ 0, volumes 0…1, a timer that is a number, UOpenedLevelTest 0…99 (else 0); stars
+// ULives 0…cap, UGems ≥ 0, volumes 0…1, a timer that is a number, UOpenedLevelTest 0…99 (else 0); stars
 // 0…3, scores and boost stock ≥ 0; list entries for levels outside 1…100 dropped, a level or boost
 // listed twice kept once with the higher value, missing levels and boosts added with 0.
 // Returns the number of changes.

@@ -42,7 +42,7 @@
 class Square;
 class Item;
 class BoostIcon;
-class FirebaseDB;
+class RecordStore;
 class MusicBase;
 class SoundBase;
 class InitScript;
@@ -163,7 +163,7 @@ class LevelManager : public engine::Behaviour,
   // The scene's player object and the cloud record, handed by the scene's builder (none on a bare
   // board).
   engine::Ref<InitScript> player;
-  engine::Ref<FirebaseDB> cloud;
+  engine::Ref<RecordStore> cloud;
   // The sound and music banks, handed likewise.
   engine::Ref<SoundBase> sounds;
   engine::Ref<MusicBase> music;
@@ -171,7 +171,7 @@ class LevelManager : public engine::Behaviour,
   engine::Ref<engine::GameObject> popups;
 
   bool myenable = false;  // the map is shown
-  bool FacebookEnable = false;
+  bool SocialEnabled = false;
   bool enableInApps = true;
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view

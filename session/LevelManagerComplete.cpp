@@ -8,7 +8,7 @@
 #include "platform/engine/Random.h"
 #include "progress/InitScript.h"
 #include "services/AdPlacement.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 #include "match/Clearing.h"
 #include "session/SessionAudio.h"
@@ -86,7 +86,7 @@ void LevelManager::WinBookkeeping() {
   if (player && !player->losingLifeEveryGame) player->AddLife(1);
   OnMenuComplete.Invoke();
 
-  FirebaseDB* db = cloud.get();
+  RecordStore* db = cloud.get();
   if (db) {
     for (ULevelsStars& s : db->data.ULevelStars)
       if (s.levelNo == currentLevel && s.stars < stars) s.stars = stars;

@@ -17,7 +17,7 @@
 #include "progress/InitScript.h"
 #include "progress/PopupCalls.h"
 #include "services/AdPlacement.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
@@ -37,7 +37,7 @@ int ParseLevelRequest(const std::string& text) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : 0;
 }
 
-void SaveRecordUnlessTest(FirebaseDB* db) {
+void SaveRecordUnlessTest(RecordStore* db) {
   if (db && !db->isTest) db->SaveUserData();
 }
 
@@ -135,7 +135,7 @@ void LevelManager::RunEntryActions(GameState value) {
 }
 
 void LevelManager::Start() {
-  FacebookEnable = true;
+  SocialEnabled = true;
   enableInApps = false;
   gameStatus(GameState::Map);
   if (const engine::Template* expl = engine::Resources::Load("Prefabs/Effects/ItemExpl")) {
@@ -205,7 +205,7 @@ bool LevelManager::PopupOpen() const {
   GameObject* global = popups.get();
   if (!global || !global->activeInHierarchy()) return false;
   for (GameObject* popup : global->transform().children())
-    if (popup->activeSelf() && !(player && player->QUITPANNEL.get() == popup)) return true;
+    if (popup->activeSelf() && !(player && player->QuitPanel.get() == popup)) return true;
   return false;
 }
 

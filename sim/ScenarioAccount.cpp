@@ -11,17 +11,17 @@
 #include "platform/sdk/Download.h"
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/RemoteAuth.h"
-#include "services/FirebaseController.h"
-#include "services/FirebaseDB.h"
+#include "services/AccountController.h"
+#include "services/RecordStore.h"
 #include "services/IdentityChooser.h"
 
 namespace scenario_account {
 namespace {
 
-FirebaseController* Controller() {
+AccountController* Controller() {
   for (const char* canvas : {"CanvasGlobal", "Canvas"})
     if (engine::GameObject* go = engine::GameObject::Find(canvas))
-      if (auto* c = go->GetComponent<FirebaseController>()) return c;
+      if (auto* c = go->GetComponent<AccountController>()) return c;
   return nullptr;
 }
 
@@ -49,7 +49,7 @@ bool OpenMenu(const FrameRunner& frames, std::string& why) {
     return false;
   }
   frames(2);
-  FirebaseController* c = Controller();
+  AccountController* c = Controller();
   if (!c) {
     why = "the main menu has no account screen";
     return false;
@@ -69,12 +69,12 @@ void Settle(const FrameRunner& frames) {
     engine::WaitForBackgroundWork();
     frames(2);
   }
-  if (FirebaseController* c = Controller())
+  if (AccountController* c = Controller())
     RunWhile(frames, [c] { return c->loadingPanel && c->loadingPanel->activeSelf() && !IdentityChooser::current; });
 }
 
 bool Type(const std::string& field, const std::string& text, std::string& why) {
-  FirebaseController* c = Controller();
+  AccountController* c = Controller();
   if (!c) {
     why = "there is no account screen to type into (start in the menu)";
     return false;
@@ -131,12 +131,12 @@ bool Answer(const std::optional<std::string>& playerId, const FrameRunner& frame
 
 engine::Json AccountResult() {
   engine::Json r = {{"signedIn", false}, {"userId", ""}, {"name", ""}, {"email", ""}, {"panel", ""}};
-  if (FirebaseController* c = Controller())
+  if (AccountController* c = Controller())
     for (const auto* p : {&c->loginPanel, &c->signupPanel, &c->profilePanel, &c->forgetPasswordPanel})
       if (*p && (*p)->activeSelf()) r["panel"] = (*p)->name();
-  if (!FirebaseDB::instance) return r;
-  const GameData& d = FirebaseDB::instance->data;
-  r["signedIn"] = FirebaseDB::IsSignedIn(d);
+  if (!RecordStore::instance) return r;
+  const GameData& d = RecordStore::instance->data;
+  r["signedIn"] = RecordStore::IsSignedIn(d);
   r["userId"] = d.UID;
   r["name"] = d.UName;
   r["email"] = d.UEmail;
@@ -145,7 +145,7 @@ engine::Json AccountResult() {
 
 engine::Json NotificationResult() {
   engine::Json r = {{"shown", false}, {"title", ""}, {"message", ""}};
-  FirebaseController* c = Controller();
+  AccountController* c = Controller();
   if (!c) return r;
   r["shown"] = c->notificationPanel && c->notificationPanel->activeSelf();
   if (c->notif_Title_Text) r["title"] = c->notif_Title_Text->text;

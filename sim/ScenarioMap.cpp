@@ -10,8 +10,8 @@
 #include "platform/engine/WallClock.h"
 #include "platform/render/Graphic.h"
 #include "progress/DateTimeText.h"
-#include "progress/LIFESAddCounter.h"
-#include "services/FirebaseDB.h"
+#include "progress/LivesRefillLabel.h"
+#include "services/RecordStore.h"
 #include "services/GameData.h"
 #include "session/LevelManager.h"
 
@@ -116,8 +116,8 @@ bool DragMap(float pixels, const std::function<void(int)>& frames, std::string& 
 }
 
 Json RecordResult() {
-  if (!FirebaseDB::instance) return nullptr;
-  auto j = engine::ParseJson(FirebaseDB::instance->data.ToJson());
+  if (!RecordStore::instance) return nullptr;
+  auto j = engine::ParseJson(RecordStore::instance->data.ToJson());
   return j ? *j : Json(nullptr);
 }
 
@@ -155,7 +155,7 @@ Json MapResult() {
 std::string RefillLabelText() {
   LevelsMap* map = Map();
   engine::Transform* t = map ? map->transform().Find("MapCanvas/TopBar/Timer") : nullptr;
-  auto* counter = t ? t->gameObject()->GetComponent<LIFESAddCounter>() : nullptr;
+  auto* counter = t ? t->gameObject()->GetComponent<LivesRefillLabel>() : nullptr;
   return counter && counter->text ? counter->text->text : "";
 }
 

@@ -31,7 +31,7 @@
 #include "platform/engine/WallClock.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "sim/ScenarioAccount.h"
 #include "sim/ScenarioInput.h"
 #include "sim/SessionState.h"
@@ -42,7 +42,7 @@
 #include "session/PlainSession.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "services/GoogleAdMobController.h"
+#include "services/AdsController.h"
 #include "ui/AnimationManager.h"
 #include "ui/PressElement.h"
 
@@ -661,7 +661,7 @@ void Runner::CloseInterstitial() {
   // The next interstitial loads again while the player looks at the board.
   Until(
       [] {
-        auto* ads = GoogleAdMobController::Instance.get();
+        auto* ads = AdsController::Instance.get();
         return !ads || (ads->interstitialAd && ads->interstitialAd->IsLoaded());
       },
       10);
@@ -1000,9 +1000,9 @@ ScenarioOutcome Runner::Run() {
     }
     StartAds();
     Build();
-    GameData& record = FirebaseDB::instance->data;
+    GameData& record = RecordStore::instance->data;
     PlayerProgress& progress = InitScript::Instance->progress();
-    if (s_.lives) progress.SetLivesUnsaved(*s_.lives), record.ULifes = std::to_string(*s_.lives);
+    if (s_.lives) progress.SetLivesUnsaved(*s_.lives), record.ULives = std::to_string(*s_.lives);
     if (s_.gems) progress.SetGemsUnsaved(*s_.gems), record.UGems = std::to_string(*s_.gems);
     for (const auto& [type, count] : s_.stock)
       for (auto& b : record.UBoosters)

@@ -1,26 +1,26 @@
 #include "ui/AdCalls.h"
 
 #include "platform/engine/Log.h"
-#include "services/GoogleAdMobController.h"
-#include "services/RewAdmobManager.h"
+#include "services/AdsController.h"
+#include "services/RewardedAds.h"
 
 namespace ad_calls {
 namespace {
-GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
+AdsController* Ads() { return AdsController::Instance.get(); }
 int g_interstitials = 0;
 }  // namespace
 
-void ShowAdmobBanner() {
-  if (auto* ads = Ads()) ads->ShowAdmobBanner();
+void ShowBanner() {
+  if (auto* ads = Ads()) ads->ShowBanner();
 }
-void HideAdmobBanner() {
-  if (auto* ads = Ads()) ads->HideAdmobBanner();
+void HideBanner() {
+  if (auto* ads = Ads()) ads->HideBanner();
 }
-void ShowAdmobRect() {
-  if (auto* ads = Ads()) ads->ShowAdmobRect();
+void ShowRect() {
+  if (auto* ads = Ads()) ads->ShowRect();
 }
-void HideAdmobRect() {
-  if (auto* ads = Ads()) ads->HideAdmobRect();
+void HideRect() {
+  if (auto* ads = Ads()) ads->HideRect();
 }
 bool RectangleShown() {
   auto* ads = Ads();
@@ -34,12 +34,12 @@ void ShowOpenAd() {
   if (auto* ads = Ads()) ads->ShowOpenAd();
 }
 
-void ShowAdmobInterstitial() {
+void ShowInterstitial() {
   ++g_interstitials;
-  if (auto* ads = Ads()) ads->ShowAdmobInterstitial();
+  if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
-bool RewardedAdLoaded() { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }
+bool RewardedAdLoaded() { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }
 
 int interstitialRequests() { return g_interstitials; }
 void ResetCounts() { g_interstitials = 0; }

@@ -4,16 +4,16 @@
 // counted and logged) and no rewarded video is ever ready.
 namespace ad_calls {
 
-void ShowAdmobBanner();
-void HideAdmobBanner();
-void ShowAdmobRect();
-void HideAdmobRect();
+void ShowBanner();
+void HideBanner();
+void ShowRect();
+void HideRect();
 void ShowOpenAd();
 // The rectangle ad is meant to be on screen (popups keep out of its corner).
 bool RectangleShown();
 // The top banner has finished loading.
 bool BannerLoaded();
-void ShowAdmobInterstitial();
+void ShowInterstitial();
 // The rewarded holder has a video loaded and the ads are on.
 bool RewardedAdLoaded();
 

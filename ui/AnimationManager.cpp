@@ -15,7 +15,7 @@
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
 #include "progress/RewardedButton.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
@@ -34,7 +34,7 @@ InitScript* Player() { return InitScript::Instance.get(); }
 bool Is(const GameObject* go, std::string_view name) { return go->name() == name; }
 
 void SaveRecordUnlessTest() {
-  if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
 }
 
 void ShowGlobal(std::string_view name) {
@@ -67,9 +67,9 @@ bool RectangleOwnerShown(const GameObject* except) {
 
 // The rectangle goes; the banner comes back where it belongs, outside a level (the menu, the map).
 void RectangleGone() {
-  ad_calls::HideAdmobRect();
+  ad_calls::HideRect();
   const LevelManager* lm = Session();
-  if (!lm || lm->GameStatus == GameState::Map) ad_calls::ShowAdmobBanner();
+  if (!lm || lm->GameStatus == GameState::Map) ad_calls::ShowBanner();
 }
 
 // A label's number ("12", "x 5"): nullopt when it holds none.
@@ -121,8 +121,8 @@ void AnimationManager::OnEnable() {
     for (int n = 1; n <= 3; ++n) SetShown(Child("Image/Star" + std::to_string(n)), false);
     int s = 0;
     const int level = engine::PlayerPrefs::GetInt("OpenLevel", 1);
-    if (FirebaseDB::instance)
-      for (const ULevelsStars& entry : FirebaseDB::instance->data.ULevelStars)
+    if (RecordStore::instance)
+      for (const ULevelsStars& entry : RecordStore::instance->data.ULevelStars)
         if (entry.levelNo == level) s = entry.stars;
     if (s >= 1 && s <= 3)
       for (int n = 1; n <= s; ++n) SetShown(Child("Image/Star" + std::to_string(n)), true);
@@ -135,13 +135,13 @@ void AnimationManager::OnEnable() {
     SetBannerSpeed(1);
   }
   if (Is(go, ui_names::kSettings) || Is(go, ui_names::kMenuPause) || Is(go, ui_names::kQuitPanel)) {
-    ad_calls::ShowAdmobRect();
-    ad_calls::HideAdmobBanner();
+    ad_calls::ShowRect();
+    ad_calls::HideBanner();
   }
   // The boosts' page over settings is too tall to share the screen with the rectangle.
   if (Is(go, ui_names::kBoostInfo)) RectangleGone();
   if (Is(go, ui_names::kSettings) || Is(go, ui_names::kMenuPause)) {
-    const GameData* record = FirebaseDB::instance ? &FirebaseDB::instance->data : nullptr;
+    const GameData* record = RecordStore::instance ? &RecordStore::instance->data : nullptr;
     SetShown(Child("Image/Sound/SoundOff"), record && record->USound == "0");
     SetShown(Child("Image/Music/MusicOff"), record && record->UMusic == "0");
   }
@@ -163,7 +163,7 @@ void AnimationManager::PrepareVideoButton() {
   if (!video) video = Child("Video");
   if (!video) return;
   InitScript* player = Player();
-  if (!(player && player->enableGoogleMobileAds && ad_calls::RewardedAdLoaded())) {
+  if (!(player && player->enableAds && ad_calls::RewardedAdLoaded())) {
     video->SetActive(false);
     engine::Debug::Log("still shown boool is True");
     return;
@@ -174,14 +174,14 @@ void AnimationManager::PrepareVideoButton() {
 
 void AnimationManager::Start() {
   if (Is(gameObject(), ui_names::kMenuFailed)) {
-    ad_calls::ShowAdmobRect();
-    ad_calls::HideAdmobBanner();
+    ad_calls::ShowRect();
+    ad_calls::HideBanner();
   }
 }
 
 void AnimationManager::Update() {
   // A video that finishes loading while the offer waits for its decision is offered at once.
-  if (waitingForDecision() && Player() && Player()->enableGoogleMobileAds && ad_calls::RewardedAdLoaded())
+  if (waitingForDecision() && Player() && Player()->enableAds && ad_calls::RewardedAdLoaded())
     if (GameObject* video = Child("Video"); video && !video->activeSelf()) video->SetActive(true);
   if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || !IsTopPopup()) return;
   const std::string& name = gameObject()->name();
@@ -197,8 +197,8 @@ void AnimationManager::OnDisable() {
   if (ShowsTheRectangle(gameObject()) && !RectangleOwnerShown(gameObject())) RectangleGone();
   // Back on settings from the boosts' page: the rectangle returns with it.
   if (Is(gameObject(), ui_names::kBoostInfo) && RectangleOwnerShown(gameObject())) {
-    ad_calls::ShowAdmobRect();
-    ad_calls::HideAdmobBanner();
+    ad_calls::ShowRect();
+    ad_calls::HideBanner();
   }
 }
 
@@ -286,7 +286,7 @@ void AnimationManager::Play() {
   } else if (name == ui_names::kMenuPlay) {
     engine::Debug::Log("play1........");
     // Every other press of Play shows an interstitial, the first one included.
-    if (count % 2 == 1) ad_calls::ShowAdmobInterstitial();
+    if (count % 2 == 1) ad_calls::ShowInterstitial();
     if (player && player->progress().lives() >= 1) {
       engine::Debug::Log("play2........");
       player->SpendLife(1);
@@ -340,8 +340,8 @@ void AnimationManager::Hide() {
 }
 
 void AnimationManager::Next() {
-  ad_calls::HideAdmobRect();
-  ad_calls::ShowAdmobBanner();
+  ad_calls::HideRect();
+  ad_calls::ShowBanner();
   session_audio::Play(&SoundBase::click);
   CloseMenu();
 }
@@ -369,16 +369,16 @@ void AnimationManager::PlayTutorial() {
 
 void AnimationManager::Info() {
   ShowGlobal("Tutorial");
-  ad_calls::HideAdmobRect();
-  ad_calls::ShowAdmobBanner();
+  ad_calls::HideRect();
+  ad_calls::ShowBanner();
   CloseMenu();
 }
 
 void AnimationManager::ShowInfo() { ShowGlobal(ui_names::kBoostInfo); }
 
 void AnimationManager::PannlesAdsClose() {
-  ad_calls::HideAdmobRect();
-  ad_calls::ShowAdmobBanner();
+  ad_calls::HideRect();
+  ad_calls::ShowBanner();
 }
 
 void AnimationManager::Settingbannerclose() { PannlesAdsClose(); }
@@ -400,7 +400,7 @@ void AnimationManager::ShowGameOver() {
 
 void AnimationManager::GoRate() {
   if (InitScript* player = Player()) links::Open(player->RateURL);
-  if (FirebaseDB::instance) FirebaseDB::instance->data.URated = "1";
+  if (RecordStore::instance) RecordStore::instance->data.URated = "1";
   SaveRecordUnlessTest();
 }
 
@@ -416,7 +416,7 @@ void AnimationManager::ShowAds() {
 RewardedAdsType AnimationManager::GetReward() const {
   const std::string& name = gameObject()->name();
   if (name == ui_names::kGemsShop) return RewardedAdsType::GetGems;
-  if (name == ui_names::kLiveShop) return RewardedAdsType::GetLifes;
+  if (name == ui_names::kLiveShop) return RewardedAdsType::GetLives;
   return RewardedAdsType::GetGoOn;
 }
 
@@ -436,7 +436,7 @@ bool AnimationManager::waitingForDecision() const {
 void AnimationManager::WaitForGiveUp() {
   SetBannerSpeed(0);
   InitScript* player = Player();
-  if (player && player->enableGoogleMobileAds) {
+  if (player && player->enableAds) {
     engine::Debug::Log("1.........");
     if (ad_calls::RewardedAdLoaded()) SetShown(Child("Video"), true);
   }
@@ -501,7 +501,7 @@ void AnimationManager::BuyLife(GameObject* button) {
   InitScript* player = Player();
   if (player && player->progress().gems() >= *price) {
     player->SpendGems(*price);
-    player->RestoreLifes();
+    player->RestoreLives();
     CloseMenu();
   } else {
     ShowGlobal(ui_names::kGemsShop);

@@ -6,11 +6,11 @@
 void BannerOutsideLevels::OnEnable() {
   enterToken_ = LevelManager::OnEnterGame.Add([this] {
     waitingForTheBanner_ = false;
-    ad_calls::HideAdmobBanner();
+    ad_calls::HideBanner();
   });
   mapToken_ = LevelManager::OnMapState.Add([this] {
     waitingForTheBanner_ = !ad_calls::BannerLoaded();
-    ad_calls::ShowAdmobBanner();
+    ad_calls::ShowBanner();
   });
 }
 
@@ -18,7 +18,7 @@ void BannerOutsideLevels::Update() {
   if (!waitingForTheBanner_ || !ad_calls::BannerLoaded()) return;
   waitingForTheBanner_ = false;
   // Not over a popup that has the rectangle in its place.
-  if (!ad_calls::RectangleShown()) ad_calls::ShowAdmobBanner();
+  if (!ad_calls::RectangleShown()) ad_calls::ShowBanner();
 }
 
 void BannerOutsideLevels::OnDisable() {

@@ -8,7 +8,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "progress/InitScript.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/ScoreGoal.h"
@@ -36,9 +36,9 @@ void Counter_::Update() {
   const std::string& name = gameObject()->name();
   std::string& text = txt->text;
   if (name == "Score") text = std::to_string(LevelManager::Score);
-  if (name == "BestScore" && FirebaseDB::instance) {
+  if (name == "BestScore" && RecordStore::instance) {
     const int level = engine::PlayerPrefs::GetInt("OpenLevel", 1);
-    for (const UScores& s : FirebaseDB::instance->data.Uscore)
+    for (const UScores& s : RecordStore::instance->data.Uscore)
       if (s.level == level) text = "Best score:" + std::to_string(s.score);
   }
   if (name == "Limit" && lm) ShowLimit();

@@ -28,7 +28,7 @@ void GUIEvents::Update() {
   const std::string& own = gameObject()->name();
   if (own != "FaceBook" && own != "Share" && own != "FaceBookLogout") return;
   const LevelManager* lm = LevelManager::THIS.get();
-  if (!lm || !lm->FacebookEnable) gameObject()->SetActive(false);
+  if (!lm || !lm->SocialEnabled) gameObject()->SetActive(false);
 }
 
 void GUIEvents::ResetOpenLevelPastTheMap() {

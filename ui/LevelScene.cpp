@@ -22,7 +22,7 @@
 #include "progress/PlayerProgressOwner.h"
 #include "progress/ProgressView.h"
 #include "services/AdSettings.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
@@ -96,7 +96,7 @@ void AddLevelRequest(int level) {
 
 void RequestLevel(int level) {
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  if (FirebaseDB::instance) FirebaseDB::instance->data.UOpenedLevelTest = std::to_string(level);
+  if (RecordStore::instance) RecordStore::instance->data.UOpenedLevelTest = std::to_string(level);
 }
 
 LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
@@ -106,9 +106,9 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   render::EventSystem::InstallOnce();
 
   // The holder of the player's record; one made here may wake only once the scene is built.
-  FirebaseDB* db = FirebaseDB::instance;
+  RecordStore* db = RecordStore::instance;
   if (!db) {
-    db = GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+    db = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
     db->isTest = options.testRecord;
   }
   EnsureSaveNotice();
@@ -199,7 +199,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The views of the progress, once the player object has closed the popups.
   for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;
-  player->QUITPANNEL = quitPanel;
+  player->QuitPanel = quitPanel;
   player->dailyRewardedFrequency = ad_settings::dailyRewardedFrequency;
   return lm;
 }

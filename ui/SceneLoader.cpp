@@ -10,11 +10,11 @@ void SceneLoader::Start() {
   StartCoroutine(LoadSceneAsync());
 }
 
-void SceneLoader::OnDisable() { ad_calls::HideAdmobBanner(); }
+void SceneLoader::OnDisable() { ad_calls::HideBanner(); }
 
 engine::Routine SceneLoader::Next() {
   co_await engine::WaitForSeconds(4.0f);
-  ad_calls::ShowAdmobBanner();
+  ad_calls::ShowBanner();
   co_await engine::WaitForSeconds(4.6f);
   ad_calls::ShowOpenAd();
 }

@@ -1,16 +1,16 @@
 #include "ui/SocialCalls.h"
 
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 
 // The game scene's social controller; nothing happens while there is none.
 namespace social_calls {
 void CallFBLogin() {
-  if (FacebookManager::THIS) FacebookManager::THIS->CallFBLogin();
+  if (SocialController::THIS) SocialController::THIS->CallFBLogin();
 }
 void CallFBLogout() {
-  if (FacebookManager::THIS) FacebookManager::THIS->CallFBLogout();
+  if (SocialController::THIS) SocialController::THIS->CallFBLogout();
 }
 void Share() {
-  if (FacebookManager::THIS) FacebookManager::THIS->Share();
+  if (SocialController::THIS) SocialController::THIS->Share();
 }
 }  // namespace social_calls

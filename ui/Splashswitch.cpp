@@ -15,7 +15,7 @@ void Splashswitch::Start() {
   engine::Debug::Log("volume is" + FloatText(Vol ? Vol->volume : 0.0f));
 }
 
-void Splashswitch::OnDisable() { ad_calls::HideAdmobBanner(); }
+void Splashswitch::OnDisable() { ad_calls::HideBanner(); }
 
 engine::Routine Splashswitch::Next() {
   co_await engine::WaitForSeconds(8.0f);

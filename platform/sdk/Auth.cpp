@@ -10,7 +10,7 @@ Credential GoogleAuthProvider::GetCredential(std::string idToken, std::string /*
   return {kProviderId, std::move(idToken)};
 }
 
-Credential FacebookAuthProvider::GetCredential(std::string accessToken) { return {kProviderId, std::move(accessToken)}; }
+Credential SocialAuthProvider::GetCredential(std::string accessToken) { return {kProviderId, std::move(accessToken)}; }
 
 void User::Apply(const UserProfile& profile) {
   std::lock_guard lock(mutex_);

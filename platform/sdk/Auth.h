@@ -54,7 +54,7 @@ struct GoogleAuthProvider {
   static constexpr const char* kProviderId = "google.com";
   static Credential GetCredential(std::string idToken, std::string accessToken = {});
 };
-struct FacebookAuthProvider {
+struct SocialAuthProvider {
   static constexpr const char* kProviderId = "facebook.com";
   static Credential GetCredential(std::string accessToken);
 };

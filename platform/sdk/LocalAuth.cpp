@@ -578,7 +578,7 @@ ServiceTask<UserPtr> LocalAuth::SignInWithCredentialAsync(Credential credential)
   std::string_view audience;
   if (credential.provider == GoogleAuthProvider::kProviderId)
     audience = kGoogleAudience;
-  else if (credential.provider == FacebookAuthProvider::kProviderId)
+  else if (credential.provider == SocialAuthProvider::kProviderId)
     audience = kSocialAudience;
   else
     return ServiceTask<UserPtr>::FromError(static_cast<int>(AuthError::InvalidCredential),

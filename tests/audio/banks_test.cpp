@@ -14,7 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/sound/AudioSource.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 namespace quince::test {
 namespace {
@@ -38,7 +38,7 @@ class BanksTest : public CloudTest {
   static SoundBase* MakeSoundBank() { return GameObject::Create("SoundBase")->AddComponent<SoundBase>(); }
   // The music bank lives on the object the toggles and the restore look for.
   static MusicBase* MakeMusicBank() { return GameObject::Create("Music")->AddComponent<MusicBase>(); }
-  static FirebaseDB* MakeRecordHolder() { return GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>(); }
+  static RecordStore* MakeRecordHolder() { return GameObject::Create("FirebaseDB")->AddComponent<RecordStore>(); }
 
   static std::vector<AudioEvent> Plays() {
     std::vector<AudioEvent> out;
@@ -283,7 +283,7 @@ TEST_F(BanksTest, RestoredVolumesComeFromTheRecord) {
 }
 
 TEST_F(BanksTest, ARecordWithSoundOffStartsSilentForEffectsOnly) {
-  FirebaseDB* db = MakeRecordHolder();
+  RecordStore* db = MakeRecordHolder();
   db->data.USound = "0";
   SoundBase* fx = MakeSoundBank();
   MusicBase* music = MakeMusicBank();
@@ -300,7 +300,7 @@ TEST_F(BanksTest, ARecordWithSoundOffStartsSilentForEffectsOnly) {
 // ---- the settings toggles ----
 
 TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
-  FirebaseDB* db = MakeRecordHolder();
+  RecordStore* db = MakeRecordHolder();
   SoundBase* fx = MakeSoundBank();
   MusicBase* music = MakeMusicBank();
   // The markers show the "off" state.
@@ -343,7 +343,7 @@ TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
 }
 
 TEST_F(BanksTest, ToggleOnATestRecordChangesItButDoesNotSave) {
-  FirebaseDB* db = MakeRecordHolder();
+  RecordStore* db = MakeRecordHolder();
   db->isTest = true;
   MakeSoundBank();
   GameObject* soundOff = GameObject::Create("SoundOff");
@@ -355,7 +355,7 @@ TEST_F(BanksTest, ToggleOnATestRecordChangesItButDoesNotSave) {
 }
 
 TEST_F(BanksTest, ToggleWithoutAMarkerChangesNothing) {
-  FirebaseDB* db = MakeRecordHolder();
+  RecordStore* db = MakeRecordHolder();
   SoundBase* fx = MakeSoundBank();
   bool flag = true;
   SoundBase::ToggleSound(nullptr, flag);

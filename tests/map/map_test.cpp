@@ -17,7 +17,7 @@ bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf
 int StarsShown(MapLevel& n) { return On(n.Star1) + On(n.Star2) + On(n.Star3); }
 
 void GiveStars(int level, int stars) {
-  for (auto& s : FirebaseDB::instance->data.ULevelStars)
+  for (auto& s : RecordStore::instance->data.ULevelStars)
     if (s.levelNo == level) s.stars = stars;
 }
 
@@ -262,7 +262,7 @@ TEST_F(ProgressTest, LevelButtonOpensAfterAScoreAndShowsItsStars) {
   for (int k = 1; k <= 3; ++k) engine::GameObject::Create("Star" + std::to_string(k), &go->transform())->SetActive(false);
   auto* button = go->AddComponent<Level>();
   button->number = 3;
-  button->db = FirebaseDB::instance;
+  button->db = RecordStore::instance;
   button->lockimage = lock;
   button->label = label;
   StepFrames(1);

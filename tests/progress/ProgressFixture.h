@@ -11,7 +11,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/WallClock.h"
-#include "progress/LIFESAddCounter.h"
+#include "progress/LivesRefillLabel.h"
 #include "session/SessionFixture.h"
 
 namespace quince::test {
@@ -39,8 +39,8 @@ class ProgressTest : public SessionTest {
   engine::Vec2 ScreenOfNode(int n) {
     return engine::Camera::main()->WorldToScreenPoint(node(n).transform().position()).xy();
   }
-  LIFESAddCounter& refillLabel() {
-    return *map().gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LIFESAddCounter>();
+  LivesRefillLabel& refillLabel() {
+    return *map().gameObject()->transform().Find("MapCanvas/TopBar/Timer")->gameObject()->GetComponent<LivesRefillLabel>();
   }
   std::string refillText() { return refillLabel().text->text; }
   // Hides and shows the map, as returning to it from a level does.

@@ -13,12 +13,12 @@ using std::chrono::seconds;
 class PlayerProgressTest : public ::testing::Test {
  protected:
   PlayerProgressTest() : progress([this] { return now; }) {
-    record.ULauched = "1";
+    record.ULaunched = "1";
     record.UDateOfExit = date_text::Format(now);
   }
   // Loads `lives` from the record, with the refill timer stopped.
   void LoadWith(int lives, float timer = 0) {
-    record.ULifes = std::to_string(lives);
+    record.ULives = std::to_string(lives);
     record.URestLifeTimer = std::to_string(timer);
     progress.Load(&record, [this](bool withPreferences) {
       ++saves;
@@ -56,7 +56,7 @@ TEST_F(PlayerProgressTest, TimeAwayIsCreditedOnceWhenTheRefillIsShown) {
     progress.ViewShown();
     Frames(1);
     EXPECT_EQ(progress.lives(), c.livesAfter);
-    EXPECT_EQ(record.ULifes, std::to_string(c.livesAfter));
+    EXPECT_EQ(record.ULives, std::to_string(c.livesAfter));
     EXPECT_NEAR(progress.restLifeTimer(), c.timerAfter, 1e-3f);
     EXPECT_EQ(progress.ticking(), c.ticking);
     // The time away is accounted for: a second frame credits nothing more.
@@ -82,7 +82,7 @@ TEST_F(PlayerProgressTest, OneTimerForTwoViewsAndTheStopIsKept) {
   EXPECT_GT(changes, 0);
   Frames(95, 10);
   EXPECT_EQ(progress.lives(), 4);
-  EXPECT_EQ(record.ULifes, "4");
+  EXPECT_EQ(record.ULives, "4");
   EXPECT_EQ(preferenceSaves, 1);
 
   progress.ViewHidden();
@@ -97,12 +97,12 @@ TEST_F(PlayerProgressTest, OneTimerForTwoViewsAndTheStopIsKept) {
 }
 
 TEST_F(PlayerProgressTest, FirstLaunchThenEverySpendIsBoundedAndSaved) {
-  record.ULauched = "0";
+  record.ULaunched = "0";
   LoadWith(0);
   ASSERT_TRUE(progress.SeedFirstLaunch());
   EXPECT_EQ(progress.lives(), 5);
   EXPECT_EQ(progress.gems(), 20);
-  EXPECT_EQ(record.ULauched, "1");
+  EXPECT_EQ(record.ULaunched, "1");
   EXPECT_FALSE(progress.SeedFirstLaunch()) << "only once";
 
   EXPECT_FALSE(progress.SpendGems(21)) << "no debt";
@@ -111,7 +111,7 @@ TEST_F(PlayerProgressTest, FirstLaunchThenEverySpendIsBoundedAndSaved) {
   for (int i = 0; i < 7; ++i) progress.SpendLife(1);
   EXPECT_EQ(progress.lives(), 0);
   progress.AddLife(9);
-  EXPECT_EQ(record.ULifes, "5") << "never above the cap";
+  EXPECT_EQ(record.ULives, "5") << "never above the cap";
 
   progress.BuyBoost(BoostType::Bomb, 2);
   for (int i = 0; i < 3; ++i) progress.SpendBoost(BoostType::Bomb);

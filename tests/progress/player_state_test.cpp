@@ -16,7 +16,7 @@ TEST_F(ProgressTest, FirstLaunchSeedsTheRecordAndASecondLaunchKeepsIt) {
   Build(false);
   EXPECT_EQ(Progress().lives(), 5);
   EXPECT_EQ(Progress().gems(), 20);
-  EXPECT_EQ(record().ULauched, "1");
+  EXPECT_EQ(record().ULaunched, "1");
   EXPECT_EQ(record().UMusic, "1");
   EXPECT_EQ(record().USound, "1");
   InitScript::Instance->SpendLife(2);
@@ -24,7 +24,7 @@ TEST_F(ProgressTest, FirstLaunchSeedsTheRecordAndASecondLaunchKeepsIt) {
   Restart();
   EXPECT_EQ(Progress().lives(), 3);
   EXPECT_EQ(Progress().gems(), 15);
-  EXPECT_EQ(record().ULauched, "1");
+  EXPECT_EQ(record().ULaunched, "1");
 }
 
 // The catch-up after the game was closed, with the default 960-second period.
@@ -53,10 +53,10 @@ TEST_F(ProgressTest, TimeAwayRefillsLives) {
 }
 
 TEST_F(ProgressTest, LabelFormats) {
-  EXPECT_EQ(LIFESAddCounter::TimerText(125.7f, false), "02:05");
-  EXPECT_EQ(LIFESAddCounter::TimerText(3725, true), "01:02:05");
-  EXPECT_EQ(LIFESAddCounter::TimerText(960, false), "16:00");
-  EXPECT_EQ(LIFESAddCounter::TimerText(-3, false), "00:00");
+  EXPECT_EQ(LivesRefillLabel::TimerText(125.7f, false), "02:05");
+  EXPECT_EQ(LivesRefillLabel::TimerText(3725, true), "01:02:05");
+  EXPECT_EQ(LivesRefillLabel::TimerText(960, false), "16:00");
+  EXPECT_EQ(LivesRefillLabel::TimerText(-3, false), "00:00");
   Build();
   StepFrames(2);
   EXPECT_EQ(refillText(), "   Full");
@@ -75,7 +75,7 @@ TEST_F(ProgressTest, LostLivesComeBackOnTheMapAndAfterARestart) {
   EXPECT_EQ(refillText(), "15:59");
   StepSeconds(16 * 60);
   EXPECT_EQ(Progress().lives(), 1);
-  EXPECT_EQ(record().ULifes, "1");
+  EXPECT_EQ(record().ULives, "1");
   EXPECT_EQ(refillText().substr(0, 2), "15");
   // Closed with 1 life and about 16 minutes left; 17 minutes later the game starts with 2.
   Restart(seconds(17 * 60));
@@ -120,7 +120,7 @@ TEST_F(ProgressTest, TheLivesShopShowsItsPriceAndTheTimer) {
   EXPECT_NEAR(Progress().restLifeTimer(), 960 - 2, 0.1f) << "one timer, not two";
   EXPECT_EQ(message->text, LifeShop::kRefillMessage);
   // Lives refilled while the shop is open: the refill and the timer go, the message says why.
-  InitScript::Instance->RestoreLifes();
+  InitScript::Instance->RestoreLives();
   StepFrames(1);
   EXPECT_FALSE(buy->activeSelf());
   EXPECT_FALSE(image->transform().Find("Timer")->gameObject()->activeSelf());
@@ -179,7 +179,7 @@ TEST_F(ProgressTest, PauseAndHideSaveTimerLivesAndExitDate) {
   Progress().SetLivesUnsaved(3);
   Progress().SetRestLifeTimer(123.5f);
   engine::Engine::Get().SendApplicationPause(true);
-  EXPECT_EQ(record().ULifes, "3");
+  EXPECT_EQ(record().ULives, "3");
   EXPECT_EQ(record().URestLifeTimer, "123.5");
   EXPECT_EQ(record().UDateOfExit, "2026-01-14 12:00:00");
   Progress().SetRestLifeTimer(0);

@@ -9,7 +9,7 @@
 #include "progress/ProgressFixture.h"
 #include "progress/RewardedButton.h"
 #include "services/AdObjects.h"
-#include "services/RewAdmobManager.h"
+#include "services/RewardedAds.h"
 #include "ui/PressElement.h"
 #include "ui/RewardIcon.h"
 
@@ -111,10 +111,10 @@ TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
 
   notice->SetActive(false);
   Progress().SetLivesUnsaved(0);
-  player.currentReward = RewardedAdsType::GetLifes;
+  player.currentReward = RewardedAdsType::GetLives;
   player.CheckRewardedAds();
   EXPECT_EQ(Progress().lives(), player.progress().settings.capOfLife);
-  EXPECT_EQ(record().ULifes, std::to_string(player.progress().settings.capOfLife));
+  EXPECT_EQ(record().ULives, std::to_string(player.progress().settings.capOfLife));
   EXPECT_TRUE(notice->activeSelf());
   EXPECT_EQ(icon->icon->sprite, icon->sprites[1]) << "the lives picture";
 }
@@ -141,7 +141,7 @@ class OfferVideoTest : public RewardedTest {
     lm->Limit = 0;
     lm->CheckWinLose();
     ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::PreFailed; }, 10));
-    ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
     // Entering the offer shows an interstitial first; the player closes it when its button comes.
     ASSERT_TRUE(StepUntil([&] { return service->Screen().closeShown; }, 5));
     EXPECT_EQ(service->Screen().fullScreen, sdk::FullScreenKind::Interstitial);
@@ -185,7 +185,7 @@ TEST_F(OfferVideoTest, ClosedEarlyTheOfferComesBack) {
 TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
   Build();
   EnsureAdObjects();
-  ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
   for (bool watch : {false, true}) {
     SCOPED_TRACE(watch ? "watched" : "closed early");
     InitScript::Instance->SpendLife(2);
@@ -214,7 +214,7 @@ TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
 TEST_F(OfferVideoTest, ThreeOpeningsADayThenNoVideoButtonInAnyPopup) {
   Build();
   EnsureAdObjects();
-  ASSERT_TRUE(StepUntil([&] { return RewAdmobManager::THIS && RewAdmobManager::THIS->IsRewardedAdIsLoaded(); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
   InitScript::Instance->dailyRewardedFrequency = 3;
   auto videoShown = [&](const char* name) {
     engine::GameObject* popup = LevelManager::GlobalPopup(name);

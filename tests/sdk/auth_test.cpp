@@ -219,7 +219,7 @@ TEST_F(AuthTest, IdentityProviderTokensSignInAndForgedOnesAreRefused) {
   EXPECT_EQ(Code(Await(auth->SignInWithCredentialAsync(sdk::GoogleAuthProvider::GetCredential(socialToken)))),
             static_cast<int>(AuthError::InvalidCredential));
   // The same e-mail address cannot belong to a second account of another provider.
-  auto social = Await(auth->SignInWithCredentialAsync(sdk::FacebookAuthProvider::GetCredential(socialToken)));
+  auto social = Await(auth->SignInWithCredentialAsync(sdk::SocialAuthProvider::GetCredential(socialToken)));
   EXPECT_EQ(Code(social), static_cast<int>(AuthError::AccountExistsWithDifferentCredentials));
 }
 

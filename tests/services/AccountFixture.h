@@ -1,5 +1,5 @@
 #pragma once
-// An account screen in a fresh data folder: the record holder, a FirebaseController with its four
+// An account screen in a fresh data folder: the record holder, an AccountController with its four
 // panels, forms, message box and busy overlay (plain objects, no looks), the local services with
 // the cheapest hash settings, and a chooser the test answers.
 #include <sodium.h>
@@ -18,8 +18,8 @@
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/FirebaseController.h"
-#include "services/FirebaseDB.h"
+#include "services/AccountController.h"
+#include "services/RecordStore.h"
 
 namespace quince::test {
 
@@ -40,7 +40,7 @@ class AccountTest : public CloudTest {
       pendingAnswer = answer;
       if (autoPick) answer(*autoPick);
     });
-    db = engine::GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+    db = engine::GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
     db->isTest = true;
   }
   ~AccountTest() override {
@@ -66,10 +66,11 @@ class AccountTest : public CloudTest {
   }
 
   // The screen, started, with the service subscribed.
-  FirebaseController& Screen() {
+  AccountController& Screen() {
     engine::GameObject* root = engine::GameObject::Create("AccountScreen");
     root->AddComponent<render::RectTransform>();
-    c = root->AddComponent<FirebaseController>();
+    c = root->AddComponent<AccountController>();
+    c->store = db;
     c->loginPanel = Child(root, "LoginPanel");
     c->signupPanel = Child(root, "SignupPanel");
     c->profilePanel = Child(root, "ProfilePanel");
@@ -133,8 +134,8 @@ class AccountTest : public CloudTest {
     c->CloseNotif_Panel();
   }
 
-  FirebaseDB* db = nullptr;
-  FirebaseController* c = nullptr;
+  RecordStore* db = nullptr;
+  AccountController* c = nullptr;
   int choosersShown = 0;
   std::string chooserProvider;  // the provider the last chooser was for
   std::optional<std::string> autoPick = std::string("1001");

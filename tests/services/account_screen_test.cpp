@@ -59,7 +59,7 @@ TEST_F(AccountTest, FormsAreCheckedLocallyOrAnsweredWithTheServicesMessage) {
     EXPECT_EQ(Title(), "Error") << k.what;
     EXPECT_EQ(Message(), k.message) << k.what;
     EXPECT_FALSE(Shown(c->loadingPanel)) << k.what;
-    EXPECT_FALSE(FirebaseDB::IsSignedIn(db->data)) << k.what;
+    EXPECT_FALSE(RecordStore::IsSignedIn(db->data)) << k.what;
   }
 }
 
@@ -74,7 +74,7 @@ TEST_F(AccountTest, SignUpCreatesTheAccountAndItsRecordSignOutResetsTheRecord) {
   EXPECT_NE(db->data.UImageURL.find("player.svg"), std::string::npos);
   EXPECT_EQ(c->signupPassword->text(), "") << "the forms are emptied";
   const std::string uid = db->data.UID;
-  ASSERT_TRUE(FirebaseDB::IsSignedIn(db->data));
+  ASSERT_TRUE(RecordStore::IsSignedIn(db->data));
   auto node = sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").Child(uid).GetValueAsync();
   engine::WaitForBackgroundWork();
   EXPECT_TRUE(node.Result().exists()) << "the user's record was created";
@@ -139,7 +139,7 @@ TEST_F(AccountTest, GoogleSignInTakesThePlayersPictureAndASecondOneGoesThroughIt
   autoPick = "1003";
   c->GoogleSignInClick();
   EXPECT_TRUE(Shown(c->loadingPanel));
-  ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel) && FirebaseDB::IsSignedIn(db->data); }));
+  ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel) && RecordStore::IsSignedIn(db->data); }));
   Drain();
   EXPECT_FALSE(Shown(c->loadingPanel));
   EXPECT_EQ(db->data.UName, "Juno Reyes");
@@ -165,8 +165,8 @@ TEST_F(AccountTest, GoogleSignInTakesThePlayersPictureAndASecondOneGoesThroughIt
 
 TEST_F(AccountTest, SocialSignInUsesTheNetworksPictureAndAForgedTokenIsRefusedInTheBox) {
   Screen();
-  c->FacebookSignIn_Click();
-  ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel) && FirebaseDB::IsSignedIn(db->data); }));
+  c->SocialSignIn_Click();
+  ASSERT_TRUE(Settle([&] { return Shown(c->profilePanel) && RecordStore::IsSignedIn(db->data); }));
   EXPECT_EQ(db->data.UName, "Mira Stone");
   EXPECT_EQ(chooserProvider, "Facebook");
   // The flow's picture is the network's address for the player; the screen's first hand-over of a
@@ -179,10 +179,10 @@ TEST_F(AccountTest, SocialSignInUsesTheNetworksPictureAndAForgedTokenIsRefusedIn
   c->LogOut();
   EXPECT_FALSE(sdk::SocialNetwork::DefaultInstance()->IsLoggedIn()) << "sign-out logs out of the network too";
 
-  c->FacebookAuth("made.up");
+  c->SocialAuth("made.up");
   ASSERT_TRUE(BoxShown());
   EXPECT_EQ(Title(), "Error");
-  EXPECT_FALSE(FirebaseDB::IsSignedIn(db->data));
+  EXPECT_FALSE(RecordStore::IsSignedIn(db->data));
   EXPECT_FALSE(Shown(c->loadingPanel));
 }
 
@@ -206,7 +206,7 @@ TEST_F(AccountTest, ARecordSavedBeforeTheSignInDoesNotTakeTheNewIdentityAway) {
   Screen();
   SignUpAda();
   Drain();
-  EXPECT_TRUE(FirebaseDB::IsSignedIn(db->data)) << db->data.UID;
+  EXPECT_TRUE(RecordStore::IsSignedIn(db->data)) << db->data.UID;
   EXPECT_EQ(db->data.UName, "Ada");
 }
 

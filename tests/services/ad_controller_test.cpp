@@ -15,10 +15,10 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "services/AdObjects.h"
-#include "services/AdmobBanner.h"
+#include "services/TopBanner.h"
 #include "services/AppOpenAdManager.h"
-#include "services/GoogleAdMobController.h"
-#include "services/RewAdmobManager.h"
+#include "services/AdsController.h"
+#include "services/RewardedAds.h"
 #include "support/EngineTest.h"
 
 namespace quince::test {
@@ -44,18 +44,18 @@ class AdControllerTest : public EngineTest {
     engine::WallClock::UseSystem();
   }
 
-  GoogleAdMobController& Start() {
+  AdsController& Start() {
     EnsureAdObjects();
     StepFrames(1);
-    return *GoogleAdMobController::Instance;
+    return *AdsController::Instance;
   }
   // Start-up: the SDK's start, four requests 0.22 s apart, their loads.
-  GoogleAdMobController& Started() {
-    GoogleAdMobController& c = Start();
+  AdsController& Started() {
+    AdsController& c = Start();
     StepSeconds(1.5);
     return c;
   }
-  AppOpenAdManager& OpenAds() { return *GoogleAdMobController::Instance->openAdReference; }
+  AppOpenAdManager& OpenAds() { return *AdsController::Instance->openAdReference; }
   std::vector<std::string> LogLines(const std::string& prefix) const {
     std::vector<std::string> out;
     for (const auto& l : engine::Debug::Lines())
@@ -70,7 +70,7 @@ TEST_F(AdControllerTest, StartUpRequestsEveryFormatInOrderAndKeepsTheBannersHidd
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
   std::vector<engine::SleepTimeout> applied;
   engine::Screen::SetSleepHandler([&](engine::SleepTimeout t) { applied.push_back(t); });
-  GoogleAdMobController& c = Started();
+  AdsController& c = Started();
   engine::Screen::SetSleepHandler(nullptr);
   // The screen stays awake once the ads start: a video or a level must not dim away.
   EXPECT_EQ(applied, (std::vector{engine::SleepTimeout::SystemSetting, engine::SleepTimeout::NeverSleep}));
@@ -88,11 +88,11 @@ TEST_F(AdControllerTest, StartUpRequestsEveryFormatInOrderAndKeepsTheBannersHidd
   EXPECT_FALSE(service->Screen().banner);
   EXPECT_FALSE(service->Screen().rectangle);
 
-  c.ShowAdmobBanner();
+  c.ShowBanner();
   StepFrames(1);
   EXPECT_TRUE(service->Screen().banner);
-  c.ShowAdmobRect();
-  c.HideAdmobBanner();
+  c.ShowRect();
+  c.HideBanner();
   StepFrames(1);
   EXPECT_TRUE(c.isRectBannervisible);
   EXPECT_TRUE(service->Screen().rectangle);
@@ -101,33 +101,33 @@ TEST_F(AdControllerTest, StartUpRequestsEveryFormatInOrderAndKeepsTheBannersHidd
 
 TEST_F(AdControllerTest, StartingWithoutNetworkRequestsNothingUntilAShowFindsIt) {
   sdk::Network::SetReachable(false);
-  GoogleAdMobController& c = Started();
+  AdsController& c = Started();
   EXPECT_TRUE(LogLines("Requesting").empty());
   EXPECT_FALSE(c.bannerView);
-  c.ShowAdmobInterstitial();
-  c.ShowAdmobBanner();
+  c.ShowInterstitial();
+  c.ShowBanner();
   StepFrames(2);
   EXPECT_EQ(service->Requests().interstitial, 0);
 
   sdk::Network::SetReachable(true);
-  c.ShowAdmobInterstitial();
+  c.ShowInterstitial();
   StepFrames(2);
   EXPECT_TRUE(LogContains("Interstitial ad is not ready yet."));
   EXPECT_EQ(service->Requests().interstitial, 1);
   EXPECT_FALSE(service->Screen().fullScreen) << "the show that requested shows nothing";
   EXPECT_EQ(service->Requests().banner, 0) << "the banners are not asked for again";
   StepSeconds(0.5);
-  c.ShowAdmobInterstitial();
+  c.ShowInterstitial();
   StepFrames(2);
   EXPECT_EQ(service->Screen().fullScreen, FullScreenKind::Interstitial);
 }
 
 TEST_F(AdControllerTest, InterstitialShownBeforeItLoadedReplacesItsHandle) {
-  GoogleAdMobController& c = Start();
+  AdsController& c = Start();
   StepSeconds(0.05);  // the first interstitial is requested, not loaded
   ASSERT_TRUE(c.interstitialAd);
   auto first = c.interstitialAd;
-  c.ShowAdmobInterstitial();
+  c.ShowInterstitial();
   StepFrames(2);
   EXPECT_TRUE(LogContains("Interstitial ad is not ready yet."));
   EXPECT_NE(c.interstitialAd, first);
@@ -137,8 +137,8 @@ TEST_F(AdControllerTest, InterstitialShownBeforeItLoadedReplacesItsHandle) {
 }
 
 TEST_F(AdControllerTest, ClosedInterstitialLoadsTheNextOne) {
-  GoogleAdMobController& c = Started();
-  c.ShowAdmobInterstitial();
+  AdsController& c = Started();
+  c.ShowInterstitial();
   StepSeconds(2.1);
   ASSERT_TRUE(service->CloseFullScreen());
   StepSeconds(0.5);
@@ -148,27 +148,27 @@ TEST_F(AdControllerTest, ClosedInterstitialLoadsTheNextOne) {
 }
 
 TEST_F(AdControllerTest, ABannerThatLoadsWhileMeantHiddenStaysHidden) {
-  GoogleAdMobController& c = Started();
+  AdsController& c = Started();
   c.RequestBannerAd();
-  c.ShowAdmobBanner();
-  c.HideAdmobBanner();
+  c.ShowBanner();
+  c.HideBanner();
   StepSeconds(0.5);
   EXPECT_FALSE(service->Screen().banner);
   // The rectangle's flag decides for it: asked for before it loaded, it shows once loaded.
   c.RequestRectBannerAd();
-  c.ShowAdmobRect();
+  c.ShowRect();
   StepSeconds(0.5);
   EXPECT_TRUE(service->Screen().rectangle);
   // Hiding needs no network.
   sdk::Network::SetReachable(false);
-  c.HideAdmobRect();
+  c.HideRect();
   StepFrames(1);
   EXPECT_FALSE(service->Screen().rectangle);
 }
 
 TEST_F(AdControllerTest, TestModeUsesThePublicTestUnits) {
   EnsureAdObjects();
-  GoogleAdMobController* c = GoogleAdMobController::Instance.get();
+  AdsController* c = AdsController::Instance.get();
   c->testAds = true;
   StepFrames(1);
   EXPECT_EQ(c->BannerAdID, sdk::HouseAdTestUnits::banner);
@@ -186,7 +186,7 @@ TEST_F(AdControllerTest, AppOpenAdOnReturnToTheForegroundOnlyWhileFresh) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     engine::Engine::Reset();
-    GoogleAdMobController& c = Started();
+    AdsController& c = Started();
     ASSERT_TRUE(OpenAds().ad);
     const int loads = service->Requests().appOpen;
     engine::WallClock::Advance(k.age);
@@ -205,7 +205,7 @@ TEST_F(AdControllerTest, AppOpenAdOnReturnToTheForegroundOnlyWhileFresh) {
 }
 
 TEST_F(AdControllerTest, NoSecondAppOpenAdWhileOneShows) {
-  GoogleAdMobController& c = Started();
+  AdsController& c = Started();
   c.ShowOpenAd();
   c.OnAppStateChanged(sdk::AppState::Foreground);  // before it presented
   StepFrames(2);
@@ -223,7 +223,7 @@ TEST_F(AdControllerTest, NoSecondAppOpenAdWhileOneShows) {
 
 TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwise) {
   Started();
-  RewAdmobManager& r = *RewAdmobManager::THIS;
+  RewardedAds& r = *RewardedAds::THIS;
   ASSERT_TRUE(r.IsRewardedAdIsLoaded());
   int paid = 0, unpaid = 0;
   auto show = [&] { r.ShowRewardedAd([&] { ++paid; }, [&] { ++unpaid; }); };
@@ -256,7 +256,7 @@ TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwis
 
 TEST_F(AdControllerTest, NetworkDroppingMidVideoStillPaysOnceAndTheGameGoesOn) {
   Started();
-  RewAdmobManager& r = *RewAdmobManager::THIS;
+  RewardedAds& r = *RewardedAds::THIS;
   int paid = 0;
   r.ShowRewardedAd([&] { ++paid; });
   StepSeconds(1);
@@ -276,7 +276,7 @@ TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
   s.fillRate = 0;
   service->SetSettings(s);
   EnsureAdObjects();
-  auto* banner = engine::GameObject::Create("AdmobBanner")->AddComponent<AdmobBanner>();
+  auto* banner = engine::GameObject::Create("AdmobBanner")->AddComponent<TopBanner>();
   banner->bannerID = "house/banner-standalone";
   banner->RequestBanner();
   StepSeconds(1.1);
@@ -290,23 +290,23 @@ TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
   const int asked = service->Requests().rewarded - before;
   EXPECT_GE(asked, 2);
   EXPECT_LE(asked, 5);
-  EXPECT_GT(RewAdmobManager::THIS->retryDelay(), 8.0f);
+  EXPECT_GT(RewardedAds::THIS->retryDelay(), 8.0f);
   // Once one fills, the next failure waits a second again.
   s.fillRate = 1;
   service->SetSettings(s);
   StepSeconds(70);
-  ASSERT_TRUE(RewAdmobManager::THIS->IsRewardedAdIsLoaded());
-  EXPECT_EQ(RewAdmobManager::THIS->retryDelay(), RewAdmobManager::kFirstRetrySeconds);
+  ASSERT_TRUE(RewardedAds::THIS->IsRewardedAdIsLoaded());
+  EXPECT_EQ(RewardedAds::THIS->retryDelay(), RewardedAds::kFirstRetrySeconds);
 }
 
 TEST_F(AdControllerTest, EventsAfterTheControllerHasGoneReachNothing) {
-  GoogleAdMobController& c = Start();
+  AdsController& c = Start();
   StepSeconds(0.3);  // requests under way
   engine::Destroy(c.gameObject());
   StepFrames(1);
   engine::Debug::Clear();
   StepSeconds(1);
-  EXPECT_FALSE(GoogleAdMobController::Instance);
+  EXPECT_FALSE(AdsController::Instance);
   EXPECT_FALSE(LogContains("ad loaded."));
   EXPECT_FALSE(service->Screen().banner);
 }

@@ -13,11 +13,11 @@ GameData FilledRecord() {
   d.UEmail = "ann@mail.test";
   d.UID = "u1";
   d.UImageURL = "https://pics.test/ann.png";
-  d.ULifes = "4";
+  d.ULives = "4";
   d.UGems = "120";
   d.UMusic = "0";
   d.USound = "1";
-  d.ULauched = "1";
+  d.ULaunched = "1";
   d.URewardLimit = "0";
   d.URestLifeTimer = "312.5";
   d.UDateOfExit = "3/14/2024 9:26:53 PM";

@@ -53,7 +53,7 @@ void Tell(const std::string& line) {
 // The state after start as both stores hold it.
 Json StartState(const fs::path& dir) {
   Json j = Json::object();
-  GameData& d = FirebaseDB::instance->data;
+  GameData& d = RecordStore::instance->data;
   j["gems"] = Progress().gems();
   j["bomb"] = Progress().BoostStock(BoostType::Bomb);
   j["unlock"] = PlayerPrefs::GetInt("UnlockLevel", 0);

@@ -11,7 +11,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SaveStatus.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 namespace quince::test {
 namespace {
@@ -26,13 +26,13 @@ class SavedProgressTest : public CloudTest {
   }
   ~SavedProgressTest() override { PlayerPrefs::Reload(); }
 
-  FirebaseDB* Start() {
+  RecordStore* Start() {
     PlayerPrefs::Reload();  // as a new process would
-    return engine::GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>();
+    return engine::GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   }
   void WriteLocal(const std::string& text) { ASSERT_TRUE(engine::WriteFileAtomic(dataDir / "myFile.txt", text)); }
   static GameData Default() {
-    FirebaseDB unattached;
+    RecordStore unattached;
     return unattached.data;
   }
   static int Stars(const GameData& d, int level) {
@@ -55,8 +55,8 @@ class SavedProgressTest : public CloudTest {
 
 TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
   GameData saved = Default();
-  saved.ULauched = "1";
-  saved.ULifes = "999";
+  saved.ULaunched = "1";
+  saved.ULives = "999";
   saved.UGems = "-100";
   saved.UMusic = "7";
   saved.UOpenedLevelTest = "999";
@@ -71,7 +71,7 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
   WriteLocal(saved.ToJson());
 
   const GameData& d = Start()->data;
-  EXPECT_EQ(d.ULifes, "5");
+  EXPECT_EQ(d.ULives, "5");
   EXPECT_EQ(d.UGems, "0");
   EXPECT_EQ(d.UMusic, "1");
   EXPECT_EQ(d.UOpenedLevelTest, "0");
@@ -89,10 +89,10 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
 
   // A huge bad value is quoted as a short excerpt, its control bytes escaped.
   engine::Debug::Clear();
-  engine::Destroy(FirebaseDB::instance->gameObject());
+  engine::Destroy(RecordStore::instance->gameObject());
   StepFrames(1);
   saved = Default();
-  saved.ULifes = "\x1b[2J" + std::string(1 << 20, '9');
+  saved.ULives = "\x1b[2J" + std::string(1 << 20, '9');
   WriteLocal(saved.ToJson());
   Start();
   EXPECT_TRUE(LogContains("ULifes \"\\x1b[2J999"));
@@ -102,8 +102,8 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
 // One bad field costs that field, not the record: the rest of the player's progress is kept.
 TEST_F(SavedProgressTest, ABadFieldGetsItsDefaultAndTheRestIsKept) {
   GameData saved = Default();
-  saved.ULauched = "1";
-  saved.ULifes = "3";
+  saved.ULaunched = "1";
+  saved.ULives = "3";
   saved.ULevelStars[4].stars = 2;
   saved.UBoosters[1].quantity = 9;
   saved.UBoosters[2].quantity = 4;
@@ -121,7 +121,7 @@ TEST_F(SavedProgressTest, ABadFieldGetsItsDefaultAndTheRestIsKept) {
 
   const GameData& d = Start()->data;
   EXPECT_EQ(d.UGems, "777");
-  EXPECT_EQ(d.ULifes, "3");
+  EXPECT_EQ(d.ULives, "3");
   EXPECT_EQ(Stars(d, 5), 2);
   EXPECT_EQ(d.UBoosters[1].quantity, 9);
   EXPECT_EQ(d.UBoosters[2].quantity, 0);
@@ -154,8 +154,8 @@ TEST_F(SavedProgressTest, ADamagedRecordIsMovedAsideWhateverTheDamage) {
     else
       WriteLocal(c.text);
 
-    FirebaseDB* db = Start();
-    EXPECT_EQ(db->data.ULifes, Default().ULifes);
+    RecordStore* db = Start();
+    EXPECT_EQ(db->data.ULives, Default().ULives);
     EXPECT_EQ(Stars(db->data, 4), 2);
     EXPECT_TRUE(fs::exists(dataDir / "myFile.txt.corrupt"));
     // Saving works again at once.
@@ -169,7 +169,7 @@ TEST_F(SavedProgressTest, ADamagedRecordIsMovedAsideWhateverTheDamage) {
 TEST_F(SavedProgressTest, ASaveCutShortBetweenTheTwoCopiesIsMadeGoodAtStart) {
   // The record got the win of level 7 (3 stars, 900 points); the preference store did not.
   GameData saved = Default();
-  saved.ULauched = "1";
+  saved.ULaunched = "1";
   saved.ULevelStars[6].stars = 3;
   saved.Uscore[6].score = 900;
   // The preference store has the win of level 8 that the record lacks, and a smaller score of 7.
@@ -197,7 +197,7 @@ TEST_F(SavedProgressTest, ASaveCutShortBetweenTheTwoCopiesIsMadeGoodAtStart) {
   PlayerPrefs::SetInt("Level.099.StarsCount", 9);
   PlayerPrefs::SetInt("OpenLevel", 999);
   PlayerPrefs::SetInt("GetGems", -4);
-  engine::Destroy(FirebaseDB::instance->gameObject());
+  engine::Destroy(RecordStore::instance->gameObject());
   StepFrames(1);
   Start();
   EXPECT_EQ(PlayerPrefs::GetInt("Level.099.StarsCount"), 3);
@@ -207,7 +207,7 @@ TEST_F(SavedProgressTest, ASaveCutShortBetweenTheTwoCopiesIsMadeGoodAtStart) {
 }
 
 TEST_F(SavedProgressTest, AFailedSaveIsToldOnceAndMadeGoodByTheNextSave) {
-  FirebaseDB* db = Start();
+  RecordStore* db = Start();
   // The data folder is gone and a file took its name: nothing can be written there.
   fs::remove_all(dataDir);
   ASSERT_TRUE(engine::WriteFileAtomic(dataDir.string() + ".blocker", "x"));

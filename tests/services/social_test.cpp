@@ -10,10 +10,10 @@
 #include "platform/sdk/LocalSocialNetwork.h"
 #include "progress/InitScript.h"
 #include "services/AvatarManager.h"
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 #include "services/FriendAvatar.h"
-#include "services/LeadboardManager.h"
-#include "services/Offlineleadboard.h"
+#include "services/LeaderboardPanel.h"
+#include "services/LocalBestScore.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 
@@ -24,7 +24,7 @@ using engine::GameObject;
 class SocialTest : public AccountTest {
  protected:
   SocialTest() {
-    FacebookManager::Friends.clear();
+    SocialController::Friends.clear();
     engine::Resources::RegisterTemplate("Prefabs/FriendAvatar", [](engine::Transform* parent) {
       GameObject* go = GameObject::Create("FriendAvatar", parent);
       go->AddComponent<render::SpriteRenderer>();
@@ -40,7 +40,7 @@ class SocialTest : public AccountTest {
     engine::Resources::RegisterTemplate("Prefabs/LeadboardRow", [](engine::Transform* parent) {
       GameObject* go = GameObject::Create("Row", parent);
       go->AddComponent<render::RectTransform>();
-      auto* row = go->AddComponent<LeadboardObject>();
+      auto* row = go->AddComponent<LeaderboardRow>();
       row->place = GameObject::Create("Place", &go->transform())->AddComponent<render::Text>();
       row->playerName = GameObject::Create("Name", &go->transform())->AddComponent<render::Text>();
       row->score = GameObject::Create("Score", &go->transform())->AddComponent<render::Text>();
@@ -48,13 +48,15 @@ class SocialTest : public AccountTest {
     });
     lm = BuildLevelScene({true, false});
     GameObject* holder = GameObject::Create("Social");
-    social = holder->AddComponent<FacebookManager>();
+    social = holder->AddComponent<SocialController>();
     social->scoreToShare = [] { return LevelManager::Score; };
     social->facebookButton = GameObject::Create("FaceBook");
+    social->store = db;
     avatars = GameObject::Create("FriendAvatars")->AddComponent<AvatarManager>();
+    social->avatars = avatars;
     StepFrames(2);
   }
-  ~SocialTest() override { FacebookManager::Friends.clear(); }
+  ~SocialTest() override { SocialController::Friends.clear(); }
 
   LevelsMap& Map() const { return *lm->LevelsMap->GetComponent<LevelsMap>(); }
 
@@ -62,7 +64,7 @@ class SocialTest : public AccountTest {
     social->CallFBLogin();
     ASSERT_TRUE(Settle([&] {
       int withPicture = 0;
-      for (const FriendPtr& f : FacebookManager::Friends) withPicture += f->picture != nullptr;
+      for (const FriendPtr& f : SocialController::Friends) withPicture += f->picture != nullptr;
       return withPicture == 4;
     }));
   }
@@ -71,7 +73,7 @@ class SocialTest : public AccountTest {
   }
 
   LevelManager* lm = nullptr;
-  FacebookManager* social = nullptr;
+  SocialController* social = nullptr;
   AvatarManager* avatars = nullptr;
 };
 
@@ -95,7 +97,7 @@ TEST_F(SocialTest, ShareWhileLoggedOutLogsInAndPostsNothingThenPostsTheScoreOrAn
   LevelManager::Score = 0;
   social->Share();
   Drain();
-  EXPECT_NE(Feed().find(FacebookManager::kInvitation), std::string::npos) << Feed();
+  EXPECT_NE(Feed().find(SocialController::kInvitation), std::string::npos) << Feed();
   EXPECT_EQ(Feed().find("0 scores"), std::string::npos) << Feed();
 
   LevelManager::Score = 4321;
@@ -122,10 +124,10 @@ TEST_F(SocialTest, TwoLoginPressesOpenOneDialogAndACancelKeepsTheButton) {
 
 TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
   LogIn();
-  ASSERT_EQ(FacebookManager::Friends.size(), 4u);
+  ASSERT_EQ(SocialController::Friends.size(), 4u);
   ASSERT_TRUE(InitScript::profilePic) << "the player's own picture";
   Drain();
-  for (const FriendPtr& f : FacebookManager::Friends) {
+  for (const FriendPtr& f : SocialController::Friends) {
     ASSERT_TRUE(f->avatar) << f->name;
     MapLevel* level = Map().GetLevel(f->level);
     ASSERT_TRUE(level) << f->level;
@@ -136,10 +138,10 @@ TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
   }
   // A friend whose level the map does not have keeps the avatar where it was made.
   auto lost = std::make_shared<FriendData>();
-  lost->userID = lost->FacebookID = "2001";
+  lost->userID = lost->SocialID = "2001";
   lost->level = 5000;
   lost->picture = InitScript::profilePic;
-  FacebookManager::AddFriend(lost);
+  SocialController::AddFriend(lost);
   avatars->CheckFriendsList();
   const engine::Vec3 made = lost->avatar->transform().position();
   Drain();
@@ -148,10 +150,10 @@ TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
 
   // Logged out, the friends and their avatars leave the map (also when the scene stays).
   std::vector<engine::Ref<GameObject>> before;
-  for (const FriendPtr& f : FacebookManager::Friends) before.push_back(f->avatar);
+  for (const FriendPtr& f : SocialController::Friends) before.push_back(f->avatar);
   social->CallFBLogout();
   StepFrames(1);
-  EXPECT_TRUE(FacebookManager::Friends.empty());
+  EXPECT_TRUE(SocialController::Friends.empty());
   for (const auto& avatar : before) EXPECT_FALSE(avatar) << "an avatar is still on the map";
   avatars->CheckFriendsList();
   StepFrames(1);
@@ -160,10 +162,10 @@ TEST_F(SocialTest, FriendsArriveWithLevelsPicturesAndAvatarsBesideTheirLevels) {
 
 TEST_F(SocialTest, APictureReplyForSomeoneNotAmongTheFriendsFetchesNothing) {
   auto known = std::make_shared<FriendData>();
-  known->userID = known->FacebookID = "1002";
-  FacebookManager::AddFriend(known);
-  FacebookManager::AddFriend(std::make_shared<FriendData>(*known));  // the same userID: not added twice
-  EXPECT_EQ(FacebookManager::Friends.size(), 1u);
+  known->userID = known->SocialID = "1002";
+  SocialController::AddFriend(known);
+  SocialController::AddFriend(std::make_shared<FriendData>(*known));  // the same userID: not added twice
+  EXPECT_EQ(SocialController::Friends.size(), 1u);
   const std::string url = "resource://Sprites/Avatars/theo.svg";
   auto reply = std::make_shared<sdk::SocialResult>();
   reply->ResultDictionary = engine::Json::parse(R"({"data":[{"id":"9999","picture":{"data":{"url":")" + url +
@@ -171,7 +173,7 @@ TEST_F(SocialTest, APictureReplyForSomeoneNotAmongTheFriendsFetchesNothing) {
   social->RequestFriendsCallback(reply);
   Drain();
   EXPECT_TRUE(known->picture);
-  EXPECT_FALSE(FacebookManager::FindFriend("9999"));
+  EXPECT_FALSE(SocialController::FindFriend("9999"));
 }
 
 TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
@@ -180,7 +182,8 @@ TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
   auto* label = GameObject::Create("Score", &slot->transform())->AddComponent<render::Text>();
   label->text = "earlier";
   board->SetActive(false);
-  auto* best = board->AddComponent<Offlineleadboard>();
+  auto* best = board->AddComponent<LocalBestScore>();
+  best->store = db;
   engine::PlayerPrefs::SetInt("OpenLevel", 500);  // no entry for it
   board->SetActive(true);
   EXPECT_EQ(best->label.get(), label);
@@ -196,7 +199,8 @@ TEST_F(SocialTest, TheBestScoreLabelAndTheLeaderboardShowTheOpenLevel) {
   LogIn();
   GameObject* panel = GameObject::Create("Leadboard");
   panel->SetActive(false);
-  auto* list = panel->AddComponent<LeadboardManager>();
+  auto* list = panel->AddComponent<LeaderboardPanel>();
+  list->store = db;
   list->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   panel->SetActive(true);
   std::vector<std::string> rows;

@@ -11,7 +11,7 @@
 #include "progress/InitScript.h"
 #include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
@@ -63,7 +63,7 @@ class SessionTest : public CloudTest {
 
   std::string StateName() const { return "state " + std::to_string(static_cast<int>(lm->GameStatus)); }
 
-  GameData& record() { return FirebaseDB::instance->data; }
+  GameData& record() { return RecordStore::instance->data; }
 
   BoostIcon* InPlayButton(BoostType type) const {
     for (const auto& b : lm->InGameBoosts)

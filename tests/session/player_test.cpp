@@ -12,8 +12,8 @@ TEST_F(SessionTest, FirstLaunchSeedsTheRecord) {
   Build();
   EXPECT_EQ(Progress().lives(), 5);
   EXPECT_EQ(Progress().gems(), 20);
-  EXPECT_EQ(record().ULauched, "1");
-  EXPECT_EQ(record().ULifes, "5");
+  EXPECT_EQ(record().ULaunched, "1");
+  EXPECT_EQ(record().ULives, "5");
   EXPECT_EQ(record().UGems, "20");
   EXPECT_FALSE(Shown("MenuPlay")) << "popups start closed";
 }

@@ -9,7 +9,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "services/AdObjects.h"
-#include "services/GoogleAdMobController.h"
+#include "services/AdsController.h"
 #include "platform/sdl/Offscreen.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
@@ -60,8 +60,8 @@ class LayoutTest : public SessionTest, public ::testing::WithParamInterface<Scre
     sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>(settings));
     EnsureAdObjects();
     StepSeconds(1.5);
-    ASSERT_TRUE(GoogleAdMobController::Instance);
-    GoogleAdMobController::Instance->ShowAdmobRect();
+    ASSERT_TRUE(AdsController::Instance);
+    AdsController::Instance->ShowRect();
   }
 
   // The problems of the labels under `root` in the frame drawn now.

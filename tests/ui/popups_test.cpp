@@ -283,7 +283,7 @@ TEST_F(PopupTest, TheMapsBarOpensTheShops) {
 TEST_F(PopupTest, GetRewardByPopup) {
   Build();
   EXPECT_EQ(Popup("GemsShop")->GetReward(), RewardedAdsType::GetGems);
-  EXPECT_EQ(Popup("LiveShop")->GetReward(), RewardedAdsType::GetLifes);
+  EXPECT_EQ(Popup("LiveShop")->GetReward(), RewardedAdsType::GetLives);
   EXPECT_EQ(Popup("PreFailed")->GetReward(), RewardedAdsType::GetGoOn);
   EXPECT_EQ(Popup("MenuPause")->GetReward(), RewardedAdsType::GetGoOn);
 }

@@ -9,9 +9,9 @@
 #include "platform/sdk/Ads.h"
 #include "services/AdHandlerGuard.h"
 
-class AdmobBanner : public engine::Behaviour {
+class TopBanner : public engine::Behaviour {
  public:
-  static inline engine::Ref<AdmobBanner> instance;
+  static inline engine::Ref<TopBanner> instance;
 
   std::shared_ptr<sdk::BannerView> bannerView;
   std::string bannerID;
@@ -25,6 +25,6 @@ class AdmobBanner : public engine::Behaviour {
 
  private:
   std::shared_ptr<sdk::AdService> ads_;
-  std::shared_ptr<AdHandlerGuard<AdmobBanner>> guard_;
-  engine::Ref<AdmobBanner> self_;
+  std::shared_ptr<AdHandlerGuard<TopBanner>> guard_;
+  engine::Ref<TopBanner> self_;
 };

@@ -15,9 +15,12 @@
 #include "services/FriendData.h"
 #include "services/PlayerAvatar.h"
 
-class FacebookManager : public engine::Behaviour {
+class AvatarManager;
+class RecordStore;
+
+class SocialController : public engine::Behaviour {
  public:
-  static inline engine::Ref<FacebookManager> THIS;
+  static inline engine::Ref<SocialController> THIS;
   static inline std::string userID;
   // Known friends; one list for the whole run.
   static inline std::vector<FriendPtr> Friends;
@@ -39,6 +42,10 @@ class FacebookManager : public engine::Behaviour {
   std::function<int()> scoreToShare;
   // Shows the player's picture once it has arrived, if the scene has one.
   engine::Ref<PlayerAvatar> playerAvatar;
+  // Handed down by the builder: the record holder (a login is noted in its record) and, where the
+  // map is there, its friend avatars, which hear of each new friend list.
+  engine::Ref<RecordStore> store;
+  engine::Ref<AvatarManager> avatars;
 
   const std::string& LastResponse() const { return lastResponse; }
   const std::string& Status() const { return status; }

@@ -4,9 +4,13 @@
 #include "platform/engine/Component.h"
 #include "platform/render/Graphic.h"
 
-class Offlineleadboard : public engine::Behaviour {
+class RecordStore;
+
+class LocalBestScore : public engine::Behaviour {
  public:
   engine::Ref<render::Text> label;
+  // The record holder, handed down by the builder.
+  engine::Ref<RecordStore> store;
 
   void OnEnable() override;
   void OnDisable() override;

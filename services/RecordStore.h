@@ -9,10 +9,10 @@
 #include "platform/engine/Component.h"
 #include "services/GameData.h"
 
-class FirebaseDB : public engine::Behaviour {
+class RecordStore : public engine::Behaviour {
  public:
   // The live holder; the first one made. Later ones destroy themselves.
-  static FirebaseDB* instance;
+  static RecordStore* instance;
 
   // The last text saved, or the last text fetched from the cloud.
   std::string json;
@@ -29,8 +29,8 @@ class FirebaseDB : public engine::Behaviour {
 
   // `data` starts as the default record: identity "none", 5 lives, no gems, both volumes on, levels
   // 1 to 100 with no stars and no score, every boost with quantity 0.
-  FirebaseDB();
-  ~FirebaseDB() override;
+  RecordStore();
+  ~RecordStore() override;
 
   // Takes `data` from the local file when one is there (see LoadLocalRecord), brings it and the
   // preference store together (ReconcileSavedProgress), then keeps that as `dummyData`.

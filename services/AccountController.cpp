@@ -1,4 +1,4 @@
-#include "services/FirebaseController.h"
+#include "services/AccountController.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -6,7 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/SocialNetwork.h"
 #include "services/AccountSettings.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 using engine::Debug;
 using engine::PlayerPrefs;
@@ -36,22 +36,22 @@ bool IsAbsoluteUrl(const std::string& url) {
 
 }  // namespace
 
-FirebaseController::FirebaseController()
+AccountController::AccountController()
     : imageUrl(account_settings::kDefaultProfilePictureUrl), GoogleWebAPI(account_settings::kGoogleWebClientId) {}
 
-void FirebaseController::Awake() {
+void AccountController::Awake() {
   configuration.WebClientId = GoogleWebAPI;
   configuration.RequestIdToken = true;
 }
 
-void FirebaseController::Start() {
-  Ref<FirebaseController> self(this);
+void AccountController::Start() {
+  Ref<AccountController> self(this);
   sdk::SocialNetwork::DefaultInstance()->Init(
       [self] {
         // The social network is ready: a login it kept signs the player in.
         auto social = sdk::SocialNetwork::DefaultInstance();
         if (self && social->IsLoggedIn())
-          if (auto token = social->CurrentAccessToken()) self->FacebookAuth(token->TokenString);
+          if (auto token = social->CurrentAccessToken()) self->SocialAuth(token->TokenString);
       },
       [](bool shown) { engine::Time::SetTimeScale(shown ? 1.0f : 0.0f); });
 
@@ -62,13 +62,13 @@ void FirebaseController::Start() {
       if (self) self->dependencyStatus = status;
     });
     if (status == sdk::DependencyStatus::Available)
-      InitializeFirebase(self);
+      InitializeAuth(self);
     else
       Debug::LogError("Could not resolve all Firebase dependencies: " + StatusName(status));
   });
 }
 
-void FirebaseController::InitializeFirebase(Ref<FirebaseController> self) {
+void AccountController::InitializeAuth(Ref<AccountController> self) {
   // Any thread: the service is taken and subscribed here, and handed to the screen on the main
   // thread before the handler first runs there.
   auto service = sdk::Auth::DefaultInstance();
@@ -88,11 +88,11 @@ void FirebaseController::InitializeFirebase(Ref<FirebaseController> self) {
   });
 }
 
-void FirebaseController::OnDestroy() {
+void AccountController::OnDestroy() {
   if (auto a = listenedTo_.lock()) a->RemoveStateChangedListener(listenerId_);
 }
 
-void FirebaseController::AuthStateChanged() {
+void AccountController::AuthStateChanged() {
   if (!auth) return;
   sdk::UserPtr current = auth->CurrentUser();
   if (current == user) return;
@@ -105,10 +105,10 @@ void FirebaseController::AuthStateChanged() {
   }
 }
 
-void FirebaseController::Update() {
+void AccountController::Update() {
   if (!isSignIn || isSigned) return;
   isSigned = true;
-  if (FirebaseDB::instance && FirebaseDB::instance->isLogout) {
+  if (store && store->isLogout) {
     isSignIn = false;
     LogOut();
     return;
@@ -116,38 +116,38 @@ void FirebaseController::Update() {
   if (user) CopyIdentity(*user);
   OpenProfilePanel();
   SetLoading(false);
-  if (FirebaseDB::instance) FirebaseDB::instance->GetUserData();
+  if (store) store->GetUserData();
 }
 
 // --- Panels and the message box -------------------------------------------------------------
 
-void FirebaseController::ShowPanel(const Ref<engine::GameObject>& panel) {
+void AccountController::ShowPanel(const Ref<engine::GameObject>& panel) {
   for (const Ref<engine::GameObject>* p : {&loginPanel, &signupPanel, &profilePanel, &forgetPasswordPanel})
     if (*p) (*p)->SetActive(*p == panel);
 }
 
-void FirebaseController::OpenLoginPanel() { ShowPanel(loginPanel); }
-void FirebaseController::OpenSignUpPanel() { ShowPanel(signupPanel); }
-void FirebaseController::OpenProfilePanel() { ShowPanel(profilePanel); }
-void FirebaseController::OpenForgetPassPanel() { ShowPanel(forgetPasswordPanel); }
+void AccountController::OpenLoginPanel() { ShowPanel(loginPanel); }
+void AccountController::OpenSignUpPanel() { ShowPanel(signupPanel); }
+void AccountController::OpenProfilePanel() { ShowPanel(profilePanel); }
+void AccountController::OpenForgetPassPanel() { ShowPanel(forgetPasswordPanel); }
 
-void FirebaseController::showNotificationMessage(const std::string& title, const std::string& message) {
+void AccountController::showNotificationMessage(const std::string& title, const std::string& message) {
   if (notif_Title_Text) notif_Title_Text->text = title;
   if (notif_Message_Text) notif_Message_Text->text = message;
   if (notificationPanel) notificationPanel->SetActive(true);
 }
 
-void FirebaseController::CloseNotif_Panel() {
+void AccountController::CloseNotif_Panel() {
   if (notif_Title_Text) notif_Title_Text->text = "";
   if (notif_Message_Text) notif_Message_Text->text = "";
   if (notificationPanel) notificationPanel->SetActive(false);
 }
 
-void FirebaseController::SetLoading(bool shown) {
+void AccountController::SetLoading(bool shown) {
   if (loadingPanel) loadingPanel->SetActive(shown);
 }
 
-std::string FirebaseController::GetErrorMessage(sdk::AuthError code) {
+std::string AccountController::GetErrorMessage(sdk::AuthError code) {
   switch (code) {
     case sdk::AuthError::AccountExistsWithDifferentCredentials:
       return "Account Not Exist";
@@ -168,7 +168,7 @@ std::string FirebaseController::GetErrorMessage(sdk::AuthError code) {
   }
 }
 
-void FirebaseController::ShowErrors(const std::vector<sdk::ServiceError>& errors) {
+void AccountController::ShowErrors(const std::vector<sdk::ServiceError>& errors) {
   for (const sdk::ServiceError& e : errors) {
     const auto code = static_cast<sdk::AuthError>(e.code);
     // A failure of the service itself, or a field it cannot take, is not the player's missing
@@ -186,18 +186,18 @@ void FirebaseController::ShowErrors(const std::vector<sdk::ServiceError>& errors
   }
 }
 
-std::string FirebaseController::CheckImageUrl(const std::string& url) const { return url.empty() ? imageUrl : url; }
+std::string AccountController::CheckImageUrl(const std::string& url) const { return url.empty() ? imageUrl : url; }
 
-void FirebaseController::CopyIdentity(const sdk::User& who, const std::string* picture) {
-  if (!FirebaseDB::instance) return;
-  GameData& record = FirebaseDB::instance->data;
+void AccountController::CopyIdentity(const sdk::User& who, const std::string* picture) {
+  if (!store) return;
+  GameData& record = store->data;
   record.UName = who.DisplayName();
   record.UEmail = who.Email();
   record.UID = who.UserId();
   record.UImageURL = picture ? *picture : CheckImageUrl(who.PhotoUrl());
 }
 
-void FirebaseController::ClearForms() {
+void AccountController::ClearForms() {
   for (const Ref<render::InputField>* f :
        {&loginEmail, &loginPassword, &signupEmail, &signupPassword, &signupCPassword, &signupUserName})
     if (*f) (*f)->SetText("");
@@ -205,7 +205,7 @@ void FirebaseController::ClearForms() {
 
 // --- E-mail login, sign-up and reset --------------------------------------------------------
 
-void FirebaseController::LoginUser() {
+void AccountController::LoginUser() {
   const std::string email = FieldText(loginEmail), password = FieldText(loginPassword);
   if (email.empty() && password.empty()) {
     showNotificationMessage("Error", kFieldsEmpty);
@@ -214,15 +214,15 @@ void FirebaseController::LoginUser() {
   SignInUser(email, password);
 }
 
-void FirebaseController::SignInUser(const std::string& email, const std::string& password) {
+void AccountController::SignInUser(const std::string& email, const std::string& password) {
   if (!auth) {
     showNotificationMessage("Error", "The account service is not ready yet; try again in a moment.");
     return;
   }
   SetLoading(true);
-  Ref<FirebaseController> self(this);
+  Ref<AccountController> self(this);
   auth->SignInWithEmailAndPasswordAsync(email, password).ContinueWithOnMainThread([self](const auto& t) {
-    FirebaseController* c = self.get();
+    AccountController* c = self.get();
     if (!c) return;
     c->SetLoading(false);
     if (t.IsCanceled()) return;
@@ -231,11 +231,11 @@ void FirebaseController::SignInUser(const std::string& email, const std::string&
     Debug::Log("User signed in successfully: " + signedIn->DisplayName() + " (" + signedIn->UserId() + ")");
     c->CopyIdentity(*signedIn);
     c->OpenProfilePanel();
-    if (FirebaseDB::instance) FirebaseDB::instance->GetUserData();
+    if (c->store) c->store->GetUserData();
   });
 }
 
-void FirebaseController::SignUpUser() {
+void AccountController::SignUpUser() {
   const std::string email = FieldText(signupEmail), password = FieldText(signupPassword), confirm = FieldText(signupCPassword),
                     name = FieldText(signupUserName);
   if (email.empty() && password.empty() && confirm.empty() && name.empty()) {
@@ -249,15 +249,15 @@ void FirebaseController::SignUpUser() {
   CreateUser(email, password, name);
 }
 
-void FirebaseController::CreateUser(const std::string& email, const std::string& password, const std::string& Username) {
+void AccountController::CreateUser(const std::string& email, const std::string& password, const std::string& Username) {
   if (!auth) {
     showNotificationMessage("Error", "The account service is not ready yet; try again in a moment.");
     return;
   }
   SetLoading(true);
-  Ref<FirebaseController> self(this);
+  Ref<AccountController> self(this);
   auth->CreateUserWithEmailAndPasswordAsync(email, password).ContinueWithOnMainThread([self, Username](const auto& t) {
-    FirebaseController* c = self.get();
+    AccountController* c = self.get();
     if (!c) return;
     if (t.IsCanceled()) return c->SetLoading(false);
     if (t.IsFaulted()) {
@@ -269,16 +269,16 @@ void FirebaseController::CreateUser(const std::string& email, const std::string&
   });
 }
 
-void FirebaseController::UpdateUserProfile(const std::string& UserName) {
+void AccountController::UpdateUserProfile(const std::string& UserName) {
   sdk::UserPtr current = auth ? auth->CurrentUser() : nullptr;
   if (!current) {
     SetLoading(false);
     return;
   }
-  Ref<FirebaseController> self(this);
+  Ref<AccountController> self(this);
   current->UpdateUserProfileAsync({UserName, account_settings::kDefaultProfilePictureUrl})
       .ContinueWithOnMainThread([self, current](const sdk::ServiceTask<void>& t) {
-        FirebaseController* c = self.get();
+        AccountController* c = self.get();
         if (!c) return;
         c->SetLoading(false);
         if (t.IsCanceled()) return;
@@ -286,7 +286,7 @@ void FirebaseController::UpdateUserProfile(const std::string& UserName) {
         Debug::Log("User profile updated successfully.");
         c->showNotificationMessage("Alert", "Account Successfully Created");
         c->CopyIdentity(*current);
-        if (FirebaseDB::instance && !FirebaseDB::instance->isTest) FirebaseDB::instance->SaveUserData();
+        if (c->store && !c->store->isTest) c->store->SaveUserData();
         c->ClearForms();
         // The new account is signed in: its profile shows under the message (on the first sign-in
         // of the screen the per-frame hand-over would open it; a later one would leave the form).
@@ -294,7 +294,7 @@ void FirebaseController::UpdateUserProfile(const std::string& UserName) {
       });
 }
 
-void FirebaseController::forgetPass() {
+void AccountController::forgetPass() {
   const std::string email = FieldText(forgetPassEmail);
   if (email.empty()) {
     showNotificationMessage("Error", kFieldsEmpty);
@@ -303,14 +303,14 @@ void FirebaseController::forgetPass() {
   PasswordResetEmail(email);
 }
 
-void FirebaseController::PasswordResetEmail(const std::string& email) {
+void AccountController::PasswordResetEmail(const std::string& email) {
   if (!auth) {
     showNotificationMessage("Error", "The account service is not ready yet; try again in a moment.");
     return;
   }
-  Ref<FirebaseController> self(this);
+  Ref<AccountController> self(this);
   auth->SendPasswordResetEmailAsync(email).ContinueWithOnMainThread([self](const sdk::ServiceTask<void>& t) {
-    FirebaseController* c = self.get();
+    AccountController* c = self.get();
     if (!c || t.IsCanceled()) return;
     if (t.IsFaulted()) return c->ShowErrors(t.Errors());
     Debug::Log("Password reset email sent successfully.");
@@ -320,16 +320,16 @@ void FirebaseController::PasswordResetEmail(const std::string& email) {
 
 // --- Google-style and social sign-in --------------------------------------------------------
 
-void FirebaseController::GoogleSignInClick() {
+void AccountController::GoogleSignInClick() {
   SetLoading(true);
   sdk::GoogleSignIn::Configuration = configuration;
   sdk::GoogleSignIn::Configuration.UseGameSignIn = false;
   sdk::GoogleSignIn::Configuration.RequestEmail = true;
   sdk::GoogleSignIn::Configuration.RequestIdToken = true;
-  Ref<FirebaseController> self(this);
+  Ref<AccountController> self(this);
   sdk::GoogleSignIn::DefaultInstance()->SignIn().ContinueWithOnMainThread(
       [self](const sdk::ServiceTask<sdk::GoogleSignInUser>& t) {
-        FirebaseController* c = self.get();
+        AccountController* c = self.get();
         if (!c) return;
         if (t.IsFaulted()) {
           c->SetLoading(false);
@@ -348,7 +348,7 @@ void FirebaseController::GoogleSignInClick() {
         }
         c->auth->SignInWithCredentialAsync(sdk::GoogleAuthProvider::GetCredential(google.IdToken))
             .ContinueWithOnMainThread([self](const sdk::ServiceTask<sdk::UserPtr>& in) {
-              FirebaseController* ctl = self.get();
+              AccountController* ctl = self.get();
               if (!ctl) return;
               ctl->SetLoading(false);
               if (in.IsCanceled()) return ctl->showNotificationMessage("Error", "SignInWithCredentialAsync was canceled.");
@@ -360,17 +360,17 @@ void FirebaseController::GoogleSignInClick() {
               PlayerPrefs::Save();
               ctl->user = ctl->auth->CurrentUser();
               if (ctl->user) ctl->CopyIdentity(*ctl->user, &ctl->imageUrl);
-              if (FirebaseDB::instance) FirebaseDB::instance->GetUserData();
+              if (ctl->store) ctl->store->GetUserData();
               ctl->OpenProfilePanel();
             });
       });
 }
 
-void FirebaseController::FacebookSignIn_Click() {
-  Ref<FirebaseController> self(this);
+void AccountController::SocialSignIn_Click() {
+  Ref<AccountController> self(this);
   sdk::SocialNetwork::DefaultInstance()->LogInWithReadPermissions(
       {"public_profile", "email"}, [self](sdk::SocialResultPtr) {
-        FirebaseController* c = self.get();
+        AccountController* c = self.get();
         if (!c) return;
         c->SetLoading(true);
         auto social = sdk::SocialNetwork::DefaultInstance();
@@ -378,19 +378,19 @@ void FirebaseController::FacebookSignIn_Click() {
         if (!social->IsLoggedIn() || !token) return c->SetLoading(false);
         c->imageUrl = std::string(account_settings::kSocialPictureHost) + "/" + token->UserId +
                       "/picture?type=large&width=100&height=100";
-        c->FacebookAuth(token->TokenString);
+        c->SocialAuth(token->TokenString);
       });
 }
 
-void FirebaseController::FacebookAuth(const std::string& accessToken) {
+void AccountController::SocialAuth(const std::string& accessToken) {
   if (!auth) {
     SetLoading(false);
     return;
   }
-  Ref<FirebaseController> self(this);
-  auth->SignInWithCredentialAsync(sdk::FacebookAuthProvider::GetCredential(accessToken))
+  Ref<AccountController> self(this);
+  auth->SignInWithCredentialAsync(sdk::SocialAuthProvider::GetCredential(accessToken))
       .ContinueWithOnMainThread([self](const sdk::ServiceTask<sdk::UserPtr>& t) {
-        FirebaseController* c = self.get();
+        AccountController* c = self.get();
         if (!c) return;
         c->SetLoading(false);
         if (t.IsCanceled()) return;
@@ -400,14 +400,14 @@ void FirebaseController::FacebookAuth(const std::string& accessToken) {
         PlayerPrefs::Save();
         c->user = c->auth->CurrentUser();
         if (c->user) c->CopyIdentity(*c->user, &c->imageUrl);
-        if (FirebaseDB::instance) FirebaseDB::instance->GetUserData();
+        if (c->store) c->store->GetUserData();
         c->OpenProfilePanel();
       });
 }
 
 // --- Sign-out -------------------------------------------------------------------------------
 
-void FirebaseController::LogOut() {
+void AccountController::LogOut() {
   if (auth) auth->SignOut();
   if (PlayerPrefs::GetInt("FacebookLogOut") == 1)
     sdk::SocialNetwork::DefaultInstance()->LogOut();
@@ -415,9 +415,9 @@ void FirebaseController::LogOut() {
     sdk::GoogleSignIn::DefaultInstance()->SignOut();
   PlayerPrefs::SetInt("FacebookLogOut", 0);
   PlayerPrefs::SetInt("GoogleLogOut", 0);
-  if (FirebaseDB::instance) FirebaseDB::instance->isLogout = false;
+  if (store) store->isLogout = false;
   PlayerPrefs::SetString("RememberMe", "false");
-  if (FirebaseDB::instance) FirebaseDB::instance->ResetOnSignOut();
+  if (store) store->ResetOnSignOut();
   // The next player at this phone finds an empty form, not the last one's e-mail and password.
   for (const auto* field : {&loginEmail, &loginPassword, &signupEmail, &signupPassword, &signupCPassword, &signupUserName})
     if (*field) (*field)->SetText("");

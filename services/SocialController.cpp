@@ -1,10 +1,10 @@
-#include "services/FacebookManager.h"
+#include "services/SocialController.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "services/AccountSettings.h"
 #include "services/AvatarManager.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 #include "services/PictureDownload.h"
 
 using engine::Debug;
@@ -15,10 +15,10 @@ namespace {
 
 // A member function as an SDK callback that does nothing once the manager is gone.
 template <class Fn>
-sdk::SocialCallback Bound(FacebookManager* self, Fn fn) {
-  Ref<FacebookManager> ref(self);
+sdk::SocialCallback Bound(SocialController* self, Fn fn) {
+  Ref<SocialController> ref(self);
   return [ref, fn](sdk::SocialResultPtr result) {
-    if (FacebookManager* m = ref.get()) (m->*fn)(std::move(result));
+    if (SocialController* m = ref.get()) (m->*fn)(std::move(result));
   };
 }
 
@@ -46,25 +46,25 @@ const Json* FriendList(const sdk::SocialResultPtr& result) {
 
 }  // namespace
 
-void FacebookManager::Awake() {
+void SocialController::Awake() {
   THIS = this;
   sdk_ = sdk::SocialNetwork::DefaultInstance();
 }
 
-void FacebookManager::Start() { CallFBInit(); }
+void SocialController::Start() { CallFBInit(); }
 
-void FacebookManager::OnDestroy() {
+void SocialController::OnDestroy() {
   if (THIS == this) THIS = nullptr;
 }
 
-void FacebookManager::Update() {
+void SocialController::Update() {
   if (LoginEnable) {
     CallFBLogin();
     LoginEnable = false;
   }
 }
 
-void FacebookManager::CallFBInit() {
+void SocialController::CallFBInit() {
   Debug::Log("init facebook");
   if (sdk_->IsInitialized()) {
     sdk_->ActivateApp();
@@ -72,7 +72,7 @@ void FacebookManager::CallFBInit() {
     if (sdk_->IsLoggedIn()) LoggedSuccefull();
     return;
   }
-  Ref<FacebookManager> self(this);
+  Ref<SocialController> self(this);
   sdk_->Init(
       [self] {
         if (self) self->OnInitComplete();
@@ -82,27 +82,27 @@ void FacebookManager::CallFBInit() {
       });
 }
 
-void FacebookManager::OnInitComplete() {
+void SocialController::OnInitComplete() {
   Debug::Log(std::string("FB.Init completed: Is user logged in? ") + (sdk_->IsLoggedIn() ? "True" : "False"));
   if (sdk_->IsLoggedIn()) LoggedSuccefull();
 }
 
-void FacebookManager::OnHideUnity(bool isGameShown) {
+void SocialController::OnHideUnity(bool isGameShown) {
   Debug::Log(std::string("Is game showing? ") + (isGameShown ? "True" : "False"));
 }
 
-void FacebookManager::CallFBLogin() {
+void SocialController::CallFBLogin() {
   if (loginOnce) return;
   loginOnce = true;
   Debug::Log("login");
-  sdk_->LogInWithReadPermissions({"public_profile", "email", "user_friends"}, Bound(this, &FacebookManager::HandleResult));
+  sdk_->LogInWithReadPermissions({"public_profile", "email", "user_friends"}, Bound(this, &SocialController::HandleResult));
 }
 
-void FacebookManager::CallFBLoginForPublish() {
-  sdk_->LogInWithPublishPermissions({"publish_actions"}, Bound(this, &FacebookManager::HandleResult));
+void SocialController::CallFBLoginForPublish() {
+  sdk_->LogInWithPublishPermissions({"publish_actions"}, Bound(this, &SocialController::HandleResult));
 }
 
-void FacebookManager::CallFBLogout() {
+void SocialController::CallFBLogout() {
   sdk_->LogOut();
   // The friends were the logged-in player's: their avatars leave the map with them.
   for (const FriendPtr& f : Friends)
@@ -113,7 +113,7 @@ void FacebookManager::CallFBLogout() {
   engine::SceneManager::LoadScene("game");
 }
 
-void FacebookManager::Share() {
+void SocialController::Share() {
   if (sdk_->IsLoggedIn()) {
     const auto token = sdk_->CurrentAccessToken();
     const std::string user = token ? token->UserId : "guest";
@@ -123,9 +123,9 @@ void FacebookManager::Share() {
     // Nothing scored yet is no boast: the post asks to play along instead.
     const int score = scoreToShare ? scoreToShare() : 0;
     post.linkCaption = score > 0 ? "I've got " + std::to_string(score) + " scores! Try to beat me!" : kInvitation;
-    Ref<FacebookManager> self(this);
+    Ref<SocialController> self(this);
     sdk_->FeedShare(post, [self](sdk::SocialResultPtr result) {
-      FacebookManager* m = self.get();
+      SocialController* m = self.get();
       if (!m || !result) return;
       if (!result->Error.empty()) return Debug::LogError("The post was not shared: " + result->Error);
       if (m->shareNotice) {
@@ -141,12 +141,12 @@ void FacebookManager::Share() {
   Debug::Log("not logged, logging");
 }
 
-engine::Routine FacebookManager::HideNotice() {
+engine::Routine SocialController::HideNotice() {
   co_await engine::WaitForSecondsRealtime(2.0f);
   if (shareNotice) shareNotice->SetEnabled(false);
 }
 
-void FacebookManager::HandleResult(sdk::SocialResultPtr result) {
+void SocialController::HandleResult(sdk::SocialResultPtr result) {
   loginOnce = false;
   if (!result) {
     lastResponse = "Null Response\n";
@@ -168,8 +168,8 @@ void FacebookManager::HandleResult(sdk::SocialResultPtr result) {
   }
 }
 
-void FacebookManager::LoggedSuccefull() {
-  if (FirebaseDB* db = FirebaseDB::instance) {
+void SocialController::LoggedSuccefull() {
+  if (RecordStore* db = store.get()) {
     db->data.UFBLogged = "1";
     if (!db->isTest) db->SaveUserData();
   }
@@ -181,12 +181,12 @@ void FacebookManager::LoggedSuccefull() {
   LoadFriends();
 }
 
-void FacebookManager::GetPicture(const std::string& id) {
+void SocialController::GetPicture(const std::string& id) {
   sdk_->API("/" + id + "/picture?g&width=128&height=128&redirect=false", sdk::HttpMethod::GET,
-            Bound(this, &FacebookManager::ProfilePhotoCallback));
+            Bound(this, &SocialController::ProfilePhotoCallback));
 }
 
-void FacebookManager::ProfilePhotoCallback(sdk::SocialResultPtr result) {
+void SocialController::ProfilePhotoCallback(sdk::SocialResultPtr result) {
   if (!result || !result->Error.empty()) return;
   const Json* data = Member(result->ResultDictionary, "data");
   if (!data) return;
@@ -194,32 +194,32 @@ void FacebookManager::ProfilePhotoCallback(sdk::SocialResultPtr result) {
   if (!url.empty()) StartCoroutine(loadPicture(url));
 }
 
-engine::Routine FacebookManager::loadPicture(std::string url) {
+engine::Routine SocialController::loadPicture(std::string url) {
   return LoadPictureRoutine(std::move(url), [this](render::SpritePtr picture) {
     PlayerAvatar::profilePic = SquarePicture(picture, 128, 1);
     if (playerAvatar) playerAvatar->ShowPicture();
   });
 }
 
-void FacebookManager::GetUserName() {
+void SocialController::GetUserName() {
   sdk_->API("/me?fields=first_name", sdk::HttpMethod::GET, [](sdk::SocialResultPtr result) {
     if (result && result->Error.empty()) (void)StringMember(result->ResultDictionary, "first_name");
   });
 }
 
-void FacebookManager::ReadScores() {
-  sdk_->API("/me/objects/object", sdk::HttpMethod::GET, Bound(this, &FacebookManager::APICallBack));
+void SocialController::ReadScores() {
+  sdk_->API("/me/objects/object", sdk::HttpMethod::GET, Bound(this, &SocialController::APICallBack));
 }
 
-void FacebookManager::APICallBack(sdk::SocialResultPtr result) {
+void SocialController::APICallBack(sdk::SocialResultPtr result) {
   if (result) Debug::Log(result->Error.empty() ? result->RawResult : result->Error);
 }
 
-void FacebookManager::LoadFriends() {
-  sdk_->API("me/friends?fields=name,level,scores", sdk::HttpMethod::GET, Bound(this, &FacebookManager::AddFriendsCallback));
+void SocialController::LoadFriends() {
+  sdk_->API("me/friends?fields=name,level,scores", sdk::HttpMethod::GET, Bound(this, &SocialController::AddFriendsCallback));
 }
 
-void FacebookManager::AddFriendsCallback(sdk::SocialResultPtr result) {
+void SocialController::AddFriendsCallback(sdk::SocialResultPtr result) {
   const Json* list = FriendList(result);
   if (!list) return;
   for (const Json& item : *list) {
@@ -227,7 +227,7 @@ void FacebookManager::AddFriendsCallback(sdk::SocialResultPtr result) {
     if (id.empty()) continue;
     auto f = std::make_shared<FriendData>();
     f->userID = id;
-    f->FacebookID = id;
+    f->SocialID = id;
     f->name = StringMember(item, "name");
     if (const Json* level = Member(item, "level"); level && level->is_number_integer()) f->level = level->get<int>();
     if (const Json* scores = Member(item, "scores"); scores && scores->is_array())
@@ -243,16 +243,16 @@ void FacebookManager::AddFriendsCallback(sdk::SocialResultPtr result) {
       AddFriend(f);
     }
   }
-  if (AvatarManager::instance) AvatarManager::instance->CheckFriendsList();
+  if (avatars) avatars->CheckFriendsList();
   GetFriendsPicture();
 }
 
-void FacebookManager::GetFriendsPicture() {
+void SocialController::GetFriendsPicture() {
   sdk_->API("me/friends?fields=picture.width(128).height(128)", sdk::HttpMethod::GET,
-            Bound(this, &FacebookManager::RequestFriendsCallback));
+            Bound(this, &SocialController::RequestFriendsCallback));
 }
 
-void FacebookManager::RequestFriendsCallback(sdk::SocialResultPtr result) {
+void SocialController::RequestFriendsCallback(sdk::SocialResultPtr result) {
   const Json* list = FriendList(result);
   if (!list) return;
   for (const Json& item : *list) {
@@ -264,24 +264,24 @@ void FacebookManager::RequestFriendsCallback(sdk::SocialResultPtr result) {
   }
 }
 
-engine::Routine FacebookManager::GetPictureCor(std::string url, FriendPtr friendData) {
+engine::Routine SocialController::GetPictureCor(std::string url, FriendPtr friendData) {
   return LoadPictureRoutine(std::move(url), [friendData](render::SpritePtr picture) {
     friendData->picture = SquarePicture(picture, 128, 1);
   });
 }
 
-void FacebookManager::GetPictureByURL(const std::string& url, FriendPtr friendData) {
+void SocialController::GetPictureByURL(const std::string& url, FriendPtr friendData) {
   if (friendData) StartCoroutine(GetPictureCor(url, std::move(friendData)));
 }
 
-void FacebookManager::AddFriend(FriendPtr friendData) {
+void SocialController::AddFriend(FriendPtr friendData) {
   if (!friendData) return;
   for (const FriendPtr& f : Friends)
     if (f->userID == friendData->userID) return;
   Friends.push_back(std::move(friendData));
 }
 
-void FacebookManager::SetPicture(const std::string& friendUserID, render::SpritePtr picture) {
+void SocialController::SetPicture(const std::string& friendUserID, render::SpritePtr picture) {
   for (const FriendPtr& f : Friends)
     if (f->userID == friendUserID) {
       f->picture = std::move(picture);
@@ -289,8 +289,8 @@ void FacebookManager::SetPicture(const std::string& friendUserID, render::Sprite
     }
 }
 
-FriendPtr FacebookManager::FindFriend(const std::string& facebookID) {
+FriendPtr SocialController::FindFriend(const std::string& facebookID) {
   for (const FriendPtr& f : Friends)
-    if (f->FacebookID == facebookID) return f;
+    if (f->SocialID == facebookID) return f;
   return nullptr;
 }

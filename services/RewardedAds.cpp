@@ -1,4 +1,4 @@
-#include "services/RewAdmobManager.h"
+#include "services/RewardedAds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +15,8 @@ engine::Routine AfterRealSeconds(float seconds, std::function<void()> then) {
 }
 }  // namespace
 
-void RewAdmobManager::Awake() {
-  guard_ = AdHandlerGuard<RewAdmobManager>::Make(this);
+void RewardedAds::Awake() {
+  guard_ = AdHandlerGuard<RewardedAds>::Make(this);
   self_ = this;
   if (!THIS) {
     THIS = this;
@@ -26,70 +26,70 @@ void RewAdmobManager::Awake() {
   }
 }
 
-void RewAdmobManager::Start() {
+void RewardedAds::Start() {
   if (THIS.get() != this) return;
   ads_ = sdk::AdService::Default();
   ads_->Initialize(nullptr);
   RequestRewardBasedVideo();
 }
 
-void RewAdmobManager::OnDestroy() {
+void RewardedAds::OnDestroy() {
   guard_->Release();
   if (THIS.get() == this) THIS.Reset();
 }
 
-void RewAdmobManager::RequestRewardBasedVideo() {
+void RewardedAds::RequestRewardBasedVideo() {
   if (!ads_) return;
   rewardBasedVideo = ads_->CreateRewardedAd(rewardID);
   auto guard = guard_;
-  engine::Ref<RewAdmobManager> self = self_;
+  engine::Ref<RewardedAds> self = self_;
   auto ads = ads_;
   // Every step a handler leads to runs on the main thread, the next frame.
-  auto later = [ads, self](void (RewAdmobManager::*fn)()) {
+  auto later = [ads, self](void (RewardedAds::*fn)()) {
     ads->ExecuteOnMainThread([self, fn] {
       if (self) (self.get()->*fn)();
     });
   };
   rewardBasedVideo->OnLoaded.Add([guard, later] {
-    guard->Run([&](RewAdmobManager&) {
+    guard->Run([&](RewardedAds&) {
       Debug::Log("HandleRewardBasedVideoLoaded event received");
-      later(&RewAdmobManager::Loaded);
+      later(&RewardedAds::Loaded);
     });
   });
   rewardBasedVideo->OnFailedToLoad.Add([guard, later](sdk::AdError) {
-    guard->Run([&](RewAdmobManager&) { later(&RewAdmobManager::RetryLater); });
+    guard->Run([&](RewardedAds&) { later(&RewardedAds::RetryLater); });
   });
   rewardBasedVideo->OnOpening.Add([guard] {
-    guard->Run([](RewAdmobManager&) { Debug::Log("HandleRewardBasedVideoOpened event received"); });
+    guard->Run([](RewardedAds&) { Debug::Log("HandleRewardBasedVideoOpened event received"); });
   });
   rewardBasedVideo->OnFailedToShow.Add([guard, later](sdk::AdError e) {
-    guard->Run([&](RewAdmobManager&) {
+    guard->Run([&](RewardedAds&) {
       Debug::Log("HandleRewardedAdFailedToShow event received with message: " + e.message);
-      later(&RewAdmobManager::EndedUnpaid);
-      later(&RewAdmobManager::RequestRewardBasedVideo);
+      later(&RewardedAds::EndedUnpaid);
+      later(&RewardedAds::RequestRewardBasedVideo);
     });
   });
   rewardBasedVideo->OnClosed.Add([guard, later] {
-    guard->Run([&](RewAdmobManager&) {
+    guard->Run([&](RewardedAds&) {
       Debug::Log("HandleRewardBasedVideoClosed event received");
-      later(&RewAdmobManager::EndedUnpaid);  // does nothing when the reward came first
-      later(&RewAdmobManager::RequestRewardBasedVideo);
+      later(&RewardedAds::EndedUnpaid);  // does nothing when the reward came first
+      later(&RewardedAds::RequestRewardBasedVideo);
     });
   });
   rewardBasedVideo->OnUserEarnedReward.Add([guard, later](sdk::Reward r) {
-    guard->Run([&](RewAdmobManager&) {
+    guard->Run([&](RewardedAds&) {
       char amount[32];
       std::snprintf(amount, sizeof amount, "%g", r.amount);
       Debug::Log(std::string("HandleRewardBasedVideoRewarded event received for ") + amount + " " + r.type);
-      later(&RewAdmobManager::Paid);
+      later(&RewardedAds::Paid);
     });
   });
   rewardBasedVideo->Load(sdk::AdRequest{});
 }
 
-bool RewAdmobManager::IsRewardedAdIsLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+bool RewardedAds::IsRewardedAdIsLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
 
-void RewAdmobManager::ShowRewardedAd(std::function<void()> callback, std::function<void()> unpaid) {
+void RewardedAds::ShowRewardedAd(std::function<void()> callback, std::function<void()> unpaid) {
   if (showing_) {
     // The video under way keeps its payout; a second request must not take it over.
     engine::Debug::Log("A rewarded video is already under way.");
@@ -111,9 +111,9 @@ void RewAdmobManager::ShowRewardedAd(std::function<void()> callback, std::functi
     EndedUnpaid();
 }
 
-void RewAdmobManager::Loaded() { retryDelay_ = kFirstRetrySeconds; }
+void RewardedAds::Loaded() { retryDelay_ = kFirstRetrySeconds; }
 
-void RewAdmobManager::RetryLater() {
+void RewardedAds::RetryLater() {
   if (retryWaiting_) return;
   retryWaiting_ = true;
   const float wait = retryDelay_;
@@ -125,7 +125,7 @@ void RewAdmobManager::RetryLater() {
   }));
 }
 
-void RewAdmobManager::Paid() {
+void RewardedAds::Paid() {
   if (!showing_) return;  // one payment per show
   showing_ = false;
   unpaid_ = nullptr;
@@ -133,7 +133,7 @@ void RewAdmobManager::Paid() {
   if (pay) pay();
 }
 
-void RewAdmobManager::EndedUnpaid() {
+void RewardedAds::EndedUnpaid() {
   if (!showing_) return;
   showing_ = false;
   auto notice = std::move(unpaid_);

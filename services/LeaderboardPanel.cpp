@@ -1,4 +1,4 @@
-#include "services/LeadboardManager.h"
+#include "services/LeaderboardPanel.h"
 
 #include <algorithm>
 
@@ -6,16 +6,16 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/RectTransform.h"
-#include "services/FacebookManager.h"
-#include "services/FirebaseDB.h"
+#include "services/SocialController.h"
+#include "services/RecordStore.h"
 #include "services/PlayerAvatar.h"
 
-void LeadboardManager::OnEnable() {
+void LeaderboardPanel::OnEnable() {
   if (auto* own = GetComponent<render::Image>()) own->SetEnabled(false);
   AddRows();
 }
 
-void LeadboardManager::OnDisable() {
+void LeaderboardPanel::OnDisable() {
   engine::Debug::Log("Leadboard disable");
   transform().SetLocalPosition({0, -40, 0});
   for (const auto& row : playerIconsList)
@@ -23,7 +23,7 @@ void LeadboardManager::OnDisable() {
   playerIconsList.clear();
 }
 
-void LeadboardManager::AddRows() {
+void LeaderboardPanel::AddRows() {
   const int open = engine::PlayerPrefs::GetInt("OpenLevel");
   struct Entry {
     std::string name;
@@ -31,12 +31,12 @@ void LeadboardManager::AddRows() {
     render::SpritePtr picture;
   };
   std::vector<Entry> entries;
-  if (FirebaseDB::instance) {
-    const GameData& me = FirebaseDB::instance->data;
+  if (store) {
+    const GameData& me = store->data;
     for (const UScores& s : me.Uscore)
       if (s.level == open && s.score > 0) entries.push_back({me.UName == "none" ? "You" : me.UName, s.score, PlayerAvatar::profilePic});
   }
-  for (const FriendPtr& f : FacebookManager::Friends)
+  for (const FriendPtr& f : SocialController::Friends)
     if (auto best = f->BestScore(open)) entries.push_back({f->name, *best, f->picture});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
   if (title) title->text = "Level " + std::to_string(open);
@@ -44,7 +44,7 @@ void LeadboardManager::AddRows() {
 
   for (std::size_t i = 0; i < entries.size() && playerIconPrefab; ++i) {
     engine::GameObject* rowObject = engine::Instantiate(playerIconPrefab, &transform());
-    auto* row = rowObject ? rowObject->GetComponent<LeadboardObject>() : nullptr;
+    auto* row = rowObject ? rowObject->GetComponent<LeaderboardRow>() : nullptr;
     if (!row) continue;
     if (auto* rect = rowObject->GetComponent<render::RectTransform>())
       rect->SetAnchoredPosition({0, -static_cast<float>(i) * rowHeight});

@@ -19,13 +19,13 @@
 
 class AppOpenAdManager;
 
-class GoogleAdMobController : public engine::Behaviour {
+class AdsController : public engine::Behaviour {
  public:
-  static inline engine::Ref<GoogleAdMobController> Instance;
+  static inline engine::Ref<AdsController> Instance;
 
   // Settings (filled from services/AdSettings.h by the scene that makes the controller).
-  std::string AdmobAppID;
-  bool firebaseReady = false;
+  std::string AppID;
+  bool servicesReady = false;
   std::string BannerAdID;
   std::string RectBannerAdID;
   std::string interstitialAdID;
@@ -55,22 +55,22 @@ class GoogleAdMobController : public engine::Behaviour {
   void RequestRectBannerAd();
   void RequestAndLoadInterstitialAd();
   void RequestAndLoadRewardedAd();
-  void ShowAdmobBanner();
-  void HideAdmobBanner();
+  void ShowBanner();
+  void HideBanner();
   void ShowBannerTopRight();
   void DestroyBannerAd();
   void DestroyRectBannerAd();
   void DestroyInterstitialAd();
-  void ShowAdmobRect();
-  void HideAdmobRect();
-  void ShowAdmobInterstitial(bool _unitmediation = false);
-  void ShowAdmobRewardedAd(bool unused = false);
+  void ShowRect();
+  void HideRect();
+  void ShowInterstitial(bool _unitmediation = false);
+  void ShowRewardedAd(bool unused = false);
   void ShowOpenAd();
   void OnAppStateChanged(sdk::AppState state);
   void LogEvent(const std::string& _event);
   sdk::AdRequest CreateAdRequest() const;
   void PrintStatus(const std::string& message);
-  // Does nothing: the reward of this rewarded ad is nobody's (RewAdmobManager's pays).
+  // Does nothing: the reward of this rewarded ad is nobody's (RewardedAds's pays).
   void OnRewardedVideoComplete() {}
 
   engine::Routine InitializeFullScreenAds();
@@ -83,13 +83,13 @@ class GoogleAdMobController : public engine::Behaviour {
   void HandleInitCompleteAction();
   void AttachBannerHandlers(const std::shared_ptr<sdk::BannerView>& view, bool rectangle);
   // Posts work for this controller to the main thread; it runs only if the controller still exists.
-  void Post(void (GoogleAdMobController::*fn)());
+  void Post(void (AdsController::*fn)());
   template <class... Args, class F>
   void Attach(sdk::AdEvent<Args...>& event, F body);
 
   std::shared_ptr<sdk::AdService> ads_;
-  std::shared_ptr<AdHandlerGuard<GoogleAdMobController>> guard_;
-  engine::Ref<GoogleAdMobController> self_;
+  std::shared_ptr<AdHandlerGuard<AdsController>> guard_;
+  engine::Ref<AdsController> self_;
   int appStateToken_ = 0;
 };
 

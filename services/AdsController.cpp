@@ -1,4 +1,4 @@
-#include "services/GoogleAdMobController.h"
+#include "services/AdsController.h"
 
 #include "platform/engine/Screen.h"
 
@@ -19,14 +19,14 @@ std::string AdPaidLine(const std::string& text, const sdk::AdValue& value) {
 }
 
 template <class... Args, class F>
-void GoogleAdMobController::Attach(sdk::AdEvent<Args...>& event, F body) {
+void AdsController::Attach(sdk::AdEvent<Args...>& event, F body) {
   event.Add([guard = guard_, body](Args... args) {
-    guard->Run([&](GoogleAdMobController& c) { body(c, args...); });
+    guard->Run([&](AdsController& c) { body(c, args...); });
   });
 }
 
-void GoogleAdMobController::Post(void (GoogleAdMobController::*fn)()) {
-  engine::Ref<GoogleAdMobController> self = self_;
+void AdsController::Post(void (AdsController::*fn)()) {
+  engine::Ref<AdsController> self = self_;
   auto work = [self, fn] {
     if (self) (self.get()->*fn)();
   };
@@ -36,8 +36,8 @@ void GoogleAdMobController::Post(void (GoogleAdMobController::*fn)()) {
     work();
 }
 
-void GoogleAdMobController::Awake() {
-  guard_ = AdHandlerGuard<GoogleAdMobController>::Make(this);
+void AdsController::Awake() {
+  guard_ = AdHandlerGuard<AdsController>::Make(this);
   self_ = this;
   if (!Instance)
     Instance = this;
@@ -46,11 +46,11 @@ void GoogleAdMobController::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void GoogleAdMobController::Start() {
+void AdsController::Start() {
   if (Instance.get() != this) return;  // a duplicate, going at the end of this frame
   ads_ = sdk::AdService::Default();
   if (testAds) {
-    AdmobAppID = "house-test/app";
+    AppID = "house-test/app";
     BannerAdID = sdk::HouseAdTestUnits::banner;
     RectBannerAdID = sdk::HouseAdTestUnits::banner;
     interstitialAdID = sdk::HouseAdTestUnits::interstitial;
@@ -58,16 +58,16 @@ void GoogleAdMobController::Start() {
   }
   ads_->SetPauseAppDuringFullScreenAds(true);
   ads_->SetRequestConfiguration({sdk::ChildDirectedTreatment::Unspecified});
-  ads_->Initialize([guard = guard_] { guard->Run([](GoogleAdMobController& c) { c.HandleInitCompleteAction(); }); });
+  ads_->Initialize([guard = guard_] { guard->Run([](AdsController& c) { c.HandleInitCompleteAction(); }); });
   if (openAdReference) openAdReference->LoadAd();
-  engine::Ref<GoogleAdMobController> self = self_;
+  engine::Ref<AdsController> self = self_;
   appStateToken_ = ads_->SubscribeAppStateChanged([self](sdk::AppState s) {
     if (self) self->OnAppStateChanged(s);
   });
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
-void GoogleAdMobController::OnDestroy() {
+void AdsController::OnDestroy() {
   guard_->Release();
   if (ads_ && appStateToken_) ads_->UnsubscribeAppStateChanged(appStateToken_);
   if (Instance.get() != this) return;
@@ -80,9 +80,9 @@ void GoogleAdMobController::OnDestroy() {
 }
 
 // On the SDK's thread.
-void GoogleAdMobController::HandleInitCompleteAction() {
+void AdsController::HandleInitCompleteAction() {
   Debug::Log("Initialization complete.");
-  engine::Ref<GoogleAdMobController> self = self_;
+  engine::Ref<AdsController> self = self_;
   ads_->ExecuteOnMainThread([self] {
     if (!self) return;
     Debug::Log("Initialization complete.");
@@ -90,7 +90,7 @@ void GoogleAdMobController::HandleInitCompleteAction() {
   });
 }
 
-engine::Routine GoogleAdMobController::InitializeFullScreenAds() {
+engine::Routine AdsController::InitializeFullScreenAds() {
   isbannervisible = false;
   isRectBannervisible = false;
   RequestAndLoadInterstitialAd();
@@ -103,11 +103,11 @@ engine::Routine GoogleAdMobController::InitializeFullScreenAds() {
   co_await engine::WaitForSeconds(adRequestDealy);
 }
 
-sdk::AdRequest GoogleAdMobController::CreateAdRequest() const { return sdk::AdRequest().AddKeyword(requestKeyword); }
+sdk::AdRequest AdsController::CreateAdRequest() const { return sdk::AdRequest().AddKeyword(requestKeyword); }
 
-void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<sdk::BannerView>& view, bool rectangle) {
+void AdsController::AttachBannerHandlers(const std::shared_ptr<sdk::BannerView>& view, bool rectangle) {
   std::weak_ptr<sdk::BannerView> weak = view;
-  Attach(view->OnLoaded, [weak, rectangle](GoogleAdMobController& c) {
+  Attach(view->OnLoaded, [weak, rectangle](AdsController& c) {
     Debug::Log("Banner ad loaded.");
     if (!rectangle) c.bannerLoaded = true;
     c.OnAdLoadedEvent.Invoke();
@@ -115,24 +115,24 @@ void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<sdk::Bann
     if (!meantVisible)
       if (auto v = weak.lock()) v->Hide();
   });
-  Attach(view->OnFailedToLoad, [](GoogleAdMobController& c, sdk::AdError e) {
+  Attach(view->OnFailedToLoad, [](AdsController& c, sdk::AdError e) {
     Debug::Log("Banner ad failed to load with error: " + e.message);
     c.OnAdFailedToLoadEvent.Invoke();
   });
-  Attach(view->OnOpening, [](GoogleAdMobController& c) {
+  Attach(view->OnOpening, [](AdsController& c) {
     Debug::Log("Banner ad opening.");
     c.OnAdOpeningEvent.Invoke();
   });
-  Attach(view->OnClosed, [](GoogleAdMobController& c) {
+  Attach(view->OnClosed, [](AdsController& c) {
     Debug::Log("Banner ad closed.");
     c.OnAdClosedEvent.Invoke();
   });
-  Attach(view->OnPaid, [](GoogleAdMobController&, sdk::AdValue v) {
+  Attach(view->OnPaid, [](AdsController&, sdk::AdValue v) {
     Debug::Log(AdPaidLine("Banner ad received a paid event.", v));
   });
 }
 
-void GoogleAdMobController::RequestBannerAd() {
+void AdsController::RequestBannerAd() {
   if (!NetworkReachable() || !ads_) return;
   Debug::Log("Requesting Banner ad.");
   if (bannerView) bannerView->Destroy();
@@ -142,7 +142,7 @@ void GoogleAdMobController::RequestBannerAd() {
   bannerView->LoadAd(CreateAdRequest());
 }
 
-void GoogleAdMobController::RequestRectBannerAd() {
+void AdsController::RequestRectBannerAd() {
   if (!NetworkReachable() || !ads_) return;
   Debug::Log("Requesting Banner ad.");
   if (rectBannerView) rectBannerView->Destroy();
@@ -151,106 +151,106 @@ void GoogleAdMobController::RequestRectBannerAd() {
   rectBannerView->LoadAd(CreateAdRequest());
 }
 
-void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+void AdsController::RequestAndLoadInterstitialAd() {
   if (!NetworkReachable() || !ads_) return;
   Debug::Log("Requesting Interstitial ad.");
   DestroyInterstitialAd();
   interstitialAd = ads_->CreateInterstitialAd(interstitialAdID);
-  Attach(interstitialAd->OnLoaded, [](GoogleAdMobController& c) {
+  Attach(interstitialAd->OnLoaded, [](AdsController& c) {
     Debug::Log("Interstitial ad loaded.");
     c.OnAdLoadedEvent.Invoke();
   });
-  Attach(interstitialAd->OnFailedToLoad, [](GoogleAdMobController& c, sdk::AdError e) {
+  Attach(interstitialAd->OnFailedToLoad, [](AdsController& c, sdk::AdError e) {
     Debug::Log("Interstitial ad failed to load with error: " + e.message);
     c.OnAdFailedToLoadEvent.Invoke();
   });
-  Attach(interstitialAd->OnOpening, [](GoogleAdMobController& c) {
+  Attach(interstitialAd->OnOpening, [](AdsController& c) {
     Debug::Log("Interstitial ad opening.");
     c.OnAdOpeningEvent.Invoke();
   });
-  Attach(interstitialAd->OnClosed, [](GoogleAdMobController& c) {
+  Attach(interstitialAd->OnClosed, [](AdsController& c) {
     Debug::Log("Interstitial ad closed.");
     c.OnAdClosedEvent.Invoke();
-    c.Post(&GoogleAdMobController::RequestAndLoadInterstitialAd);
+    c.Post(&AdsController::RequestAndLoadInterstitialAd);
   });
   Attach(interstitialAd->OnImpression,
-         [](GoogleAdMobController&) { Debug::Log("Interstitial ad recorded an impression."); });
+         [](AdsController&) { Debug::Log("Interstitial ad recorded an impression."); });
   Attach(interstitialAd->OnFailedToShow,
-         [](GoogleAdMobController&, sdk::AdError) { Debug::Log("Interstitial ad failed to show."); });
-  Attach(interstitialAd->OnPaid, [](GoogleAdMobController&, sdk::AdValue v) {
+         [](AdsController&, sdk::AdError) { Debug::Log("Interstitial ad failed to show."); });
+  Attach(interstitialAd->OnPaid, [](AdsController&, sdk::AdValue v) {
     Debug::Log(AdPaidLine("Interstitial ad received a paid event.", v));
   });
   interstitialAd->Load(CreateAdRequest());
 }
 
-void GoogleAdMobController::RequestAndLoadRewardedAd() {
+void AdsController::RequestAndLoadRewardedAd() {
   if (!NetworkReachable() || !ads_) return;
   Debug::Log("Requesting Rewarded ad.");
   // The previous ad is dropped, not destroyed.
   rewardedAd = ads_->CreateRewardedAd(rewardedAdID);
-  Attach(rewardedAd->OnLoaded, [](GoogleAdMobController& c) {
+  Attach(rewardedAd->OnLoaded, [](AdsController& c) {
     Debug::Log("Reward ad loaded.");
     c.OnAdLoadedEvent.Invoke();
   });
-  Attach(rewardedAd->OnFailedToLoad, [](GoogleAdMobController& c, sdk::AdError) {
+  Attach(rewardedAd->OnFailedToLoad, [](AdsController& c, sdk::AdError) {
     Debug::Log("Reward ad failed to load.");
     c.OnAdFailedToLoadEvent.Invoke();
   });
-  Attach(rewardedAd->OnOpening, [](GoogleAdMobController& c) {
+  Attach(rewardedAd->OnOpening, [](AdsController& c) {
     Debug::Log("Reward ad opening.");
     c.OnAdOpeningEvent.Invoke();
   });
-  Attach(rewardedAd->OnFailedToShow, [](GoogleAdMobController& c, sdk::AdError e) {
+  Attach(rewardedAd->OnFailedToShow, [](AdsController& c, sdk::AdError e) {
     Debug::Log("Reward ad failed to show with error: " + e.message);
     c.OnAdFailedToShowEvent.Invoke();
   });
-  Attach(rewardedAd->OnClosed, [](GoogleAdMobController& c) {
+  Attach(rewardedAd->OnClosed, [](AdsController& c) {
     Debug::Log("Reward ad closed.");
     c.OnAdClosedEvent.Invoke();
-    c.Post(&GoogleAdMobController::RequestAndLoadRewardedAd);
+    c.Post(&AdsController::RequestAndLoadRewardedAd);
   });
-  Attach(rewardedAd->OnUserEarnedReward, [](GoogleAdMobController& c, sdk::Reward r) {
+  Attach(rewardedAd->OnUserEarnedReward, [](AdsController& c, sdk::Reward r) {
     char amount[32];
     std::snprintf(amount, sizeof amount, "%g", r.amount);
     Debug::Log(std::string("User earned Reward ad reward: ") + amount);
     c.OnUserEarnedRewardEvent.Invoke();
-    c.Post(&GoogleAdMobController::OnRewardedVideoComplete);
+    c.Post(&AdsController::OnRewardedVideoComplete);
   });
-  Attach(rewardedAd->OnImpression, [](GoogleAdMobController&) { Debug::Log("Reward ad recorded an impression."); });
-  Attach(rewardedAd->OnPaid, [](GoogleAdMobController&, sdk::AdValue v) {
+  Attach(rewardedAd->OnImpression, [](AdsController&) { Debug::Log("Reward ad recorded an impression."); });
+  Attach(rewardedAd->OnPaid, [](AdsController&, sdk::AdValue v) {
     Debug::Log(AdPaidLine("Rewarded ad received a paid event.", v));
   });
   rewardedAd->Load(CreateAdRequest());
 }
 
-void GoogleAdMobController::ShowAdmobBanner() {
+void AdsController::ShowBanner() {
   if (bannerView && NetworkReachable()) bannerView->Show();
 }
 
-void GoogleAdMobController::HideAdmobBanner() {
+void AdsController::HideBanner() {
   if (bannerView) bannerView->Hide();
 }
 
-void GoogleAdMobController::ShowBannerTopRight() {
+void AdsController::ShowBannerTopRight() {
   if (!bannerView || isbannervisible) return;
   isbannervisible = true;
   bannerView->SetPosition(sdk::AdPosition::TopLeft);
   bannerView->Show();
 }
 
-void GoogleAdMobController::DestroyBannerAd() {
+void AdsController::DestroyBannerAd() {
   if (bannerView) bannerView->Destroy();
 }
 
-void GoogleAdMobController::DestroyRectBannerAd() {
+void AdsController::DestroyRectBannerAd() {
   if (rectBannerView) rectBannerView->Destroy();
 }
 
-void GoogleAdMobController::DestroyInterstitialAd() {
+void AdsController::DestroyInterstitialAd() {
   if (interstitialAd) interstitialAd->Destroy();
 }
 
-void GoogleAdMobController::ShowAdmobRect() {
+void AdsController::ShowRect() {
   if (!NetworkReachable()) return;
   if (rectBannerView && !isRectBannervisible) {
     isRectBannervisible = true;
@@ -259,24 +259,24 @@ void GoogleAdMobController::ShowAdmobRect() {
 }
 
 // Hiding needs no network: a rectangle must be able to leave the screen while offline.
-void GoogleAdMobController::HideAdmobRect() {
+void AdsController::HideRect() {
   if (rectBannerView) {
     isRectBannervisible = false;
     rectBannerView->Hide();
   }
 }
 
-void GoogleAdMobController::ShowAdmobInterstitial(bool /*_unitmediation*/) {
+void AdsController::ShowInterstitial(bool /*_unitmediation*/) {
   if (!NetworkReachable()) return;
   if (interstitialAd && interstitialAd->IsLoaded()) {
     interstitialAd->Show();
     return;
   }
   Debug::Log("Interstitial ad is not ready yet.");
-  Post(&GoogleAdMobController::RequestAndLoadInterstitialAd);
+  Post(&AdsController::RequestAndLoadInterstitialAd);
 }
 
-void GoogleAdMobController::ShowAdmobRewardedAd(bool /*unused*/) {
+void AdsController::ShowRewardedAd(bool /*unused*/) {
   if (!NetworkReachable()) return;
   Debug::Log("RewaredClick");
   if (rewardedAd) {
@@ -284,22 +284,22 @@ void GoogleAdMobController::ShowAdmobRewardedAd(bool /*unused*/) {
     return;
   }
   Debug::Log("Rewarded ad is not ready yet.");
-  Post(&GoogleAdMobController::RequestAndLoadRewardedAd);
+  Post(&AdsController::RequestAndLoadRewardedAd);
 }
 
-void GoogleAdMobController::ShowOpenAd() {
+void AdsController::ShowOpenAd() {
   if (openAdReference) openAdReference->ShowAdIfAvailable();
 }
 
-void GoogleAdMobController::OnAppStateChanged(sdk::AppState state) {
+void AdsController::OnAppStateChanged(sdk::AppState state) {
   Debug::Log(std::string("App State is ") + sdk::AppStateName(state));
   if (state == sdk::AppState::Foreground && openAdReference) openAdReference->ShowAdIfAvailable();
 }
 
-void GoogleAdMobController::LogEvent(const std::string& _event) {
-  if (!firebaseReady) return;
+void AdsController::LogEvent(const std::string& _event) {
+  if (!servicesReady) return;
   sdk::Analytics::Default()->LogEvent(_event);
   Debug::Log("FireBaseEventtttttttttt :" + _event);
 }
 
-void GoogleAdMobController::PrintStatus(const std::string& message) { Debug::Log(message); }
+void AdsController::PrintStatus(const std::string& message) { Debug::Log(message); }

@@ -9,15 +9,15 @@
 #include "platform/engine/SaveStatus.h"
 #include "platform/sdk/LocalCloudDatabase.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 namespace quince::test {
 namespace {
 using engine::GameObject;
 
-class FirebaseDBTest : public CloudTest {
+class RecordStoreTest : public CloudTest {
  protected:
-  FirebaseDB* MakeHolder() { return GameObject::Create("FirebaseDB")->AddComponent<FirebaseDB>(); }
+  RecordStore* MakeHolder() { return GameObject::Create("FirebaseDB")->AddComponent<RecordStore>(); }
 
   sdk::DatabaseReference Node(const std::string& uid) {
     return sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").Child(uid);
@@ -36,22 +36,21 @@ class FirebaseDBTest : public CloudTest {
   }
   // What the holder's own defaults are, for comparisons.
   static GameData DefaultRecord() {
-    FirebaseDB unattached;
+    RecordStore unattached;
     return unattached.data;
   }
 };
 
-TEST_F(FirebaseDBTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
-  FirebaseDB* db = MakeHolder();
-  EXPECT_EQ(FirebaseDB::instance, db);
-  EXPECT_EQ(GameData::instance, &db->data);
+TEST_F(RecordStoreTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
+  RecordStore* db = MakeHolder();
+  EXPECT_EQ(RecordStore::instance, db);
   EXPECT_TRUE(db->gameObject()->persistent());
 
   const GameData& d = db->data;
   EXPECT_EQ(d.UID, "none");
   EXPECT_EQ(d.UName, "none");
-  EXPECT_EQ(d.ULifes, "5");
-  EXPECT_EQ(d.ULauched, "0");
+  EXPECT_EQ(d.ULives, "5");
+  EXPECT_EQ(d.ULaunched, "0");
   ASSERT_EQ(d.ULevelStars.size(), 100u);
   EXPECT_EQ(d.ULevelStars.back(), (ULevelsStars{100, 0}));
   ASSERT_EQ(d.Uscore.size(), 100u);
@@ -62,14 +61,14 @@ TEST_F(FirebaseDBTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
   EXPECT_EQ(db->json, "");
 
   engine::Ref<GameObject> second(GameObject::Create("FirebaseDB (2)"));
-  second->AddComponent<FirebaseDB>();
+  second->AddComponent<RecordStore>();
   StepFrames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(FirebaseDB::instance, db);
+  EXPECT_EQ(RecordStore::instance, db);
 }
 
-TEST_F(FirebaseDBTest, SignedOutSavesWriteTheLocalFileOnly) {
-  FirebaseDB* db = MakeHolder();
+TEST_F(RecordStoreTest, SignedOutSavesWriteTheLocalFileOnly) {
+  RecordStore* db = MakeHolder();
   db->data.UGems = "30";
   db->SaveUserData();
   Settle();
@@ -81,10 +80,10 @@ TEST_F(FirebaseDBTest, SignedOutSavesWriteTheLocalFileOnly) {
   EXPECT_FALSE(Await(sdk::CloudDatabase::DefaultInstance()->RootReference().Child("Users").GetValueAsync()).exists());
 }
 
-TEST_F(FirebaseDBTest, SignedInSavesWriteTheCloudNodeAndTheLocalFile) {
+TEST_F(RecordStoreTest, SignedInSavesWriteTheCloudNodeAndTheLocalFile) {
   // The id is outside input; it must name exactly its own node.
   const std::string uid = "o'neil\"); DROP TABLE nodes; --/x";
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = uid;
   db->data.UGems = "30";
   db->SaveUserData();
@@ -95,8 +94,8 @@ TEST_F(FirebaseDBTest, SignedInSavesWriteTheCloudNodeAndTheLocalFile) {
   EXPECT_EQ(GameData::FromJson(*CloudRecord(uid))->UGems, "30");
 }
 
-TEST_F(FirebaseDBTest, FirstFetchOfANewUserCreatesTheRecordFromLocalProgress) {
-  FirebaseDB* db = MakeHolder();
+TEST_F(RecordStoreTest, FirstFetchOfANewUserCreatesTheRecordFromLocalProgress) {
+  RecordStore* db = MakeHolder();
   db->data.UGems = "17";
   db->data.UID = "u1";
   db->GetUserData();
@@ -109,13 +108,13 @@ TEST_F(FirebaseDBTest, FirstFetchOfANewUserCreatesTheRecordFromLocalProgress) {
   EXPECT_EQ(LocalFile(), db->json);
 }
 
-TEST_F(FirebaseDBTest, AFetchedRecordBecomesDataAtTheNextFetch) {
+TEST_F(RecordStoreTest, AFetchedRecordBecomesDataAtTheNextFetch) {
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
   cloud.UGems = "40";
   PutCloudRecord("u1", cloud);
 
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = "u1";
   db->data.UGems = "3";
   db->GetUserData();
@@ -128,13 +127,13 @@ TEST_F(FirebaseDBTest, AFetchedRecordBecomesDataAtTheNextFetch) {
   EXPECT_EQ(db->data, cloud);
 }
 
-TEST_F(FirebaseDBTest, ASaveBetweenFetchesReplacesTheFetchedText) {
+TEST_F(RecordStoreTest, ASaveBetweenFetchesReplacesTheFetchedText) {
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
   cloud.UGems = "40";
   PutCloudRecord("u1", cloud);
 
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = "u1";
   db->data.UGems = "3";
   db->GetUserData();
@@ -148,11 +147,11 @@ TEST_F(FirebaseDBTest, ASaveBetweenFetchesReplacesTheFetchedText) {
   EXPECT_EQ(GameData::FromJson(*CloudRecord("u1"))->UGems, "3");
 }
 
-TEST_F(FirebaseDBTest, InTestModeOnlyTheRecordOfANewUserIsWritten) {
+TEST_F(RecordStoreTest, InTestModeOnlyTheRecordOfANewUserIsWritten) {
   GameData cloud = DefaultRecord();
   cloud.UID = "old";
   PutCloudRecord("old", cloud);
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->isTest = true;
 
   db->data.UID = "old";
@@ -171,8 +170,8 @@ TEST_F(FirebaseDBTest, InTestModeOnlyTheRecordOfANewUserIsWritten) {
   EXPECT_EQ(LocalFile(), CloudRecord("new"));
 }
 
-TEST_F(FirebaseDBTest, SignOutRestoresTheDefaultRecordWithoutIdentity) {
-  FirebaseDB* db = MakeHolder();
+TEST_F(RecordStoreTest, SignOutRestoresTheDefaultRecordWithoutIdentity) {
+  RecordStore* db = MakeHolder();
   const GameData atCreation = db->data;
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
@@ -200,11 +199,11 @@ TEST_F(FirebaseDBTest, SignOutRestoresTheDefaultRecordWithoutIdentity) {
   EXPECT_FALSE(db->isLogout);
 }
 
-TEST_F(FirebaseDBTest, AnAnswerForAUserWhoSignedOutMeanwhileIsDropped) {
+TEST_F(RecordStoreTest, AnAnswerForAUserWhoSignedOutMeanwhileIsDropped) {
   GameData cloud = DefaultRecord();
   cloud.UID = "u1";
   PutCloudRecord("u1", cloud);
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
 
   db->data.UID = "u1";
   db->GetUserData();
@@ -221,9 +220,9 @@ TEST_F(FirebaseDBTest, AnAnswerForAUserWhoSignedOutMeanwhileIsDropped) {
   EXPECT_FALSE(CloudRecord("u3").has_value());
 }
 
-TEST_F(FirebaseDBTest, ACloudRecordOutsideTheLayoutIsNotUsed) {
+TEST_F(RecordStoreTest, ACloudRecordOutsideTheLayoutIsNotUsed) {
   Await(Node("u1").SetRawJsonValueAsync(R"([{"UGems":"40"}])"));
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = "u1";
   db->data.UGems = "3";
   db->GetUserData();
@@ -236,28 +235,28 @@ TEST_F(FirebaseDBTest, ACloudRecordOutsideTheLayoutIsNotUsed) {
   EXPECT_TRUE(LogContains("The cloud record of \"u1\" cannot be read"));
 }
 
-TEST_F(FirebaseDBTest, ProgressOfTheLastRunIsReadFromTheLocalFile) {
+TEST_F(RecordStoreTest, ProgressOfTheLastRunIsReadFromTheLocalFile) {
   GameData saved = DefaultRecord();
   saved.UID = "u9";
   saved.UName = "Ann";
-  saved.ULifes = "2";
+  saved.ULives = "2";
   saved.UGems = "25";
-  saved.ULauched = "1";
+  saved.ULaunched = "1";
   saved.UBoosters[3].quantity = 4;
   WriteLocalFile(saved.ToJson());
 
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   GameData expected = saved;
   expected.UID = expected.UName = "none";  // nobody is signed in until the account screen says so
   EXPECT_EQ(db->data, expected);
   EXPECT_EQ(db->dummyData, expected);
 }
 
-TEST_F(FirebaseDBTest, ACorruptLocalFileIsKeptAsideAndTheDefaultRecordUsed) {
+TEST_F(RecordStoreTest, ACorruptLocalFileIsKeptAsideAndTheDefaultRecordUsed) {
   const std::string broken = R"({"ULifes":"2","UGems":)";
   WriteLocalFile(broken);
 
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   EXPECT_EQ(db->data, DefaultRecord());
   EXPECT_FALSE(LocalFile().has_value());
   EXPECT_EQ(engine::ReadFile(dataDir / "myFile.txt.corrupt"), broken);
@@ -290,7 +289,7 @@ class RefusingCloud final : public sdk::CloudDatabase {
 
 // The cloud write of a save fails (the store refuses it, or the store's own file cannot be made):
 // the player is told once, nothing counts the cloud as saved, and the next save writes it.
-class CloudWriteFailureTest : public FirebaseDBTest, public ::testing::WithParamInterface<bool> {
+class CloudWriteFailureTest : public RecordStoreTest, public ::testing::WithParamInterface<bool> {
  protected:
   CloudWriteFailureTest() { engine::SaveStatus::ResetForTesting(); }
   ~CloudWriteFailureTest() override { engine::SaveStatus::ResetForTesting(); }
@@ -305,7 +304,7 @@ TEST_P(CloudWriteFailureTest, ThePlayerIsToldOnceAndTheNextSaveWritesTheCloudAga
   } else {
     std::filesystem::create_directories(dataDir / "cloud.sqlite3");  // a folder where its file goes
   }
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = "u1";
   db->data.UGems = "30";
   EXPECT_TRUE(db->SaveUserData());  // the local file is written
@@ -337,7 +336,7 @@ TEST_P(CloudWriteFailureTest, ASignOutLeavesNoFailureBehindToHideTheNextOne) {
     sdk::CloudDatabase::SetDefaultInstance(std::make_shared<RefusingCloud>(dataDir / "cloud.sqlite3"));
   else
     std::filesystem::create_directories(dataDir / "cloud.sqlite3");
-  FirebaseDB* db = MakeHolder();
+  RecordStore* db = MakeHolder();
   db->data.UID = "u1";
   db->SaveUserData();
   db->ResetOnSignOut();  // before the failed write has answered

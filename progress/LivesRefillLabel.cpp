@@ -1,4 +1,4 @@
-#include "progress/LIFESAddCounter.h"
+#include "progress/LivesRefillLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "platform/engine/GameObject.h"
 
-void LIFESAddCounter::Awake() {
+void LivesRefillLabel::Awake() {
   if (!text) text = GetComponent<render::Text>();
 }
 
-std::string LIFESAddCounter::TimerText(float seconds, bool withHours) {
+std::string LivesRefillLabel::TimerText(float seconds, bool withHours) {
   const float t = std::max(seconds, 0.0f);
   char buf[32];
   if (withHours) {
@@ -26,7 +26,7 @@ std::string LIFESAddCounter::TimerText(float seconds, bool withHours) {
   return buf;
 }
 
-void LIFESAddCounter::Draw() {
+void LivesRefillLabel::Draw() {
   const PlayerProgress& p = progress();
   if (!text || !gameObject()->activeSelf()) return;
   if (p.lives() < p.settings.capOfLife) {

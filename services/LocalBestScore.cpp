@@ -1,19 +1,19 @@
-#include "services/Offlineleadboard.h"
+#include "services/LocalBestScore.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
-void Offlineleadboard::OnEnable() {
+void LocalBestScore::OnEnable() {
   if (!label)
     if (engine::Transform* slot = transform().Find("Slot/Score")) label = slot->gameObject()->GetComponent<render::Text>();
-  if (!label || !FirebaseDB::instance) return;
+  if (!label || !store) return;
   const int open = engine::PlayerPrefs::GetInt("OpenLevel");
   // No entry for the level: the label keeps what it showed.
-  for (const UScores& entry : FirebaseDB::instance->data.Uscore)
+  for (const UScores& entry : store->data.Uscore)
     if (entry.level == open) label->text = std::to_string(entry.score);
 }
 
-void Offlineleadboard::OnDisable() {
+void LocalBestScore::OnDisable() {
   if (label) label->text = "";
 }

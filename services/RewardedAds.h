@@ -12,9 +12,9 @@
 #include "platform/sdk/Ads.h"
 #include "services/AdHandlerGuard.h"
 
-class RewAdmobManager : public engine::Behaviour {
+class RewardedAds : public engine::Behaviour {
  public:
-  static inline engine::Ref<RewAdmobManager> THIS;
+  static inline engine::Ref<RewardedAds> THIS;
 
   std::shared_ptr<sdk::RewardedAd> rewardBasedVideo;
   std::function<void()> resultCallback;
@@ -43,8 +43,8 @@ class RewAdmobManager : public engine::Behaviour {
   void RetryLater();
 
   std::shared_ptr<sdk::AdService> ads_;
-  std::shared_ptr<AdHandlerGuard<RewAdmobManager>> guard_;
-  engine::Ref<RewAdmobManager> self_;
+  std::shared_ptr<AdHandlerGuard<RewardedAds>> guard_;
+  engine::Ref<RewardedAds> self_;
   std::function<void()> unpaid_;
   bool showing_ = false;  // a show is under way and has not paid yet
   float retryDelay_ = kFirstRetrySeconds;

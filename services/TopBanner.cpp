@@ -1,9 +1,9 @@
-#include "services/AdmobBanner.h"
+#include "services/TopBanner.h"
 
 #include "platform/engine/Log.h"
 
-void AdmobBanner::Awake() {
-  guard_ = AdHandlerGuard<AdmobBanner>::Make(this);
+void TopBanner::Awake() {
+  guard_ = AdHandlerGuard<TopBanner>::Make(this);
   self_ = this;
   if (!instance) {
     instance = this;
@@ -16,22 +16,22 @@ void AdmobBanner::Awake() {
   ads_->Initialize(nullptr);
 }
 
-void AdmobBanner::OnDestroy() {
+void TopBanner::OnDestroy() {
   guard_->Release();
   if (instance.get() != this) return;
   instance.Reset();
   HideBanner();
 }
 
-void AdmobBanner::RequestBanner() {
+void TopBanner::RequestBanner() {
   if (!ads_) return;
   if (bannerView) bannerView->Destroy();
   bannerView = ads_->CreateBannerView(bannerID, sdk::AdSize::Banner, sdk::AdPosition::Top);
   auto guard = guard_;
   auto ads = ads_;
-  engine::Ref<AdmobBanner> self = self_;
+  engine::Ref<TopBanner> self = self_;
   bannerView->OnFailedToLoad.Add([guard, ads, self](sdk::AdError e) {
-    guard->Run([&](AdmobBanner&) {
+    guard->Run([&](TopBanner&) {
       engine::Debug::Log("HandleFailedToReceiveAd event received with message: " + e.message);
       ads->ExecuteOnMainThread([self] {
         if (self) self->RequestBanner();
@@ -41,6 +41,6 @@ void AdmobBanner::RequestBanner() {
   bannerView->LoadAd(sdk::AdRequest{});
 }
 
-void AdmobBanner::HideBanner() {
+void TopBanner::HideBanner() {
   if (bannerView) bannerView->Destroy();
 }

@@ -13,8 +13,13 @@
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/GoogleSignIn.h"
 
-class FirebaseController : public engine::Behaviour {
+class RecordStore;
+
+class AccountController : public engine::Behaviour {
  public:
+  // The record holder, handed down by the screen's builder: the identity is copied into its record,
+  // which is fetched at sign-in and reset at sign-out. Without one the screen only signs in and out.
+  engine::Ref<RecordStore> store;
   engine::Ref<engine::GameObject> loginPanel, signupPanel, profilePanel, forgetPasswordPanel;
   engine::Ref<engine::GameObject> notificationPanel;
   engine::Ref<engine::GameObject> loadingPanel;
@@ -36,7 +41,7 @@ class FirebaseController : public engine::Behaviour {
   bool isSignIn = false;
   bool isSigned = false;
 
-  FirebaseController();
+  AccountController();
 
   void Awake() override;
   void Start() override;
@@ -51,7 +56,7 @@ class FirebaseController : public engine::Behaviour {
   void SignUpUser();
   void forgetPass();
   void GoogleSignInClick();
-  void FacebookSignIn_Click();
+  void SocialSignIn_Click();
   void LogOut();
   void CloseNotif_Panel();
   void showNotificationMessage(const std::string& title, const std::string& message);
@@ -59,13 +64,13 @@ class FirebaseController : public engine::Behaviour {
   void CreateUser(const std::string& email, const std::string& password, const std::string& Username);
   void UpdateUserProfile(const std::string& UserName);
   void PasswordResetEmail(const std::string& email);
-  void FacebookAuth(const std::string& accessToken);
+  void SocialAuth(const std::string& accessToken);
   static std::string GetErrorMessage(sdk::AuthError code);
   std::string CheckImageUrl(const std::string& url) const;
 
   // Takes the service and subscribes the state-changed handler; runs on the dependency check's
   // background thread.
-  static void InitializeFirebase(engine::Ref<FirebaseController> self);
+  static void InitializeAuth(engine::Ref<AccountController> self);
   void AuthStateChanged();
 
  private:

@@ -6,7 +6,7 @@
 #include "platform/render/Graphic.h"
 #include "progress/ProgressView.h"
 
-class LIFESAddCounter : public ProgressView {
+class LivesRefillLabel : public ProgressView {
  public:
   engine::Ref<render::Text> text;
 

@@ -1,4 +1,4 @@
-#include "services/FirebaseDB.h"
+#include "services/RecordStore.h"
 
 #include <system_error>
 #include <utility>
@@ -15,7 +15,7 @@
 
 using engine::Debug;
 
-FirebaseDB* FirebaseDB::instance = nullptr;
+RecordStore* RecordStore::instance = nullptr;
 
 namespace {
 // How the cloud copy of the record is named to SaveStatus.
@@ -42,27 +42,23 @@ void KeepCopyAside(const std::filesystem::path& file) {
 
 }  // namespace
 
-FirebaseDB::FirebaseDB() {
+RecordStore::RecordStore() {
   data.AddStarLevels();
   data.AddScoreLevels();
   for (int type = static_cast<int>(BoostType::ExtraMoves); type < static_cast<int>(BoostType::None); ++type)
     data.UBoosters.push_back({static_cast<BoostType>(type), 0});
 }
 
-FirebaseDB::~FirebaseDB() {
-  if (instance == this) {
-    instance = nullptr;
-    GameData::instance = nullptr;
-  }
+RecordStore::~RecordStore() {
+  if (instance == this) instance = nullptr;
 }
 
-void FirebaseDB::Awake() {
+void RecordStore::Awake() {
   if (instance && instance != this) {
     engine::Destroy(gameObject());
     return;
   }
   instance = this;
-  GameData::instance = &data;
   engine::DontDestroyOnLoad(gameObject());
   LoadLocalRecord();
   if (ReconcileSavedProgress(data)) {
@@ -72,18 +68,15 @@ void FirebaseDB::Awake() {
   dummyData = data;
 }
 
-void FirebaseDB::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    GameData::instance = nullptr;
-  }
+void RecordStore::OnDestroy() {
+  if (instance == this) instance = nullptr;
 }
 
-bool FirebaseDB::IsSignedIn(const GameData& record) { return !record.UID.empty() && record.UID != "none"; }
+bool RecordStore::IsSignedIn(const GameData& record) { return !record.UID.empty() && record.UID != "none"; }
 
-std::filesystem::path FirebaseDB::LocalFilePath() { return engine::Paths::DataDir() / "myFile.txt"; }
+std::filesystem::path RecordStore::LocalFilePath() { return engine::Paths::DataDir() / "myFile.txt"; }
 
-void FirebaseDB::LoadLocalRecord() {
+void RecordStore::LoadLocalRecord() {
   const std::filesystem::path path = LocalFilePath();
   engine::RemoveStaleTemporaries(path);
   std::error_code ec;
@@ -117,7 +110,7 @@ void FirebaseDB::LoadLocalRecord() {
   data = std::move(*local);
 }
 
-std::optional<GameData> FirebaseDB::ReadRecord(const std::string& text, const std::string& source) {
+std::optional<GameData> RecordStore::ReadRecord(const std::string& text, const std::string& source) {
   std::string why;
   std::vector<std::string> problems;
   auto record = GameData::FromJson(text, &why, &problems);
@@ -130,13 +123,13 @@ std::optional<GameData> FirebaseDB::ReadRecord(const std::string& text, const st
   return record;
 }
 
-bool FirebaseDB::SaveUserData() {
+bool RecordStore::SaveUserData() {
   json = data.ToJson();
   Debug::Log(json);
   if (IsSignedIn(data)) {
     // Not awaited: a lost write is made good by the next save of the whole record. Its outcome is
     // reported like the local file's, so a failing cloud store tells the player too.
-    engine::Ref<FirebaseDB> self(this);
+    engine::Ref<RecordStore> self(this);
     UserNode(data.UID).SetRawJsonValueAsync(json).ContinueWithOnMainThread([self, uid = data.UID](const engine::Task<void>& t) {
       const bool saved = t.IsCompletedSuccessfully();
       const std::string why = saved ? "" : t.IsFaulted() ? t.Error() : "the write was cancelled";
@@ -152,9 +145,9 @@ bool FirebaseDB::SaveUserData() {
   return saved;
 }
 
-void FirebaseDB::GetUserData() { CheckUserExist(); }
+void RecordStore::GetUserData() { CheckUserExist(); }
 
-void FirebaseDB::CheckUserExist() {
+void RecordStore::CheckUserExist() {
   if (!json.empty()) {
     // The cached text is the fetched record of this user, or the last save. A save made before this
     // user signed in holds another identity: taking it would sign the user out of the record.
@@ -170,9 +163,9 @@ void FirebaseDB::CheckUserExist() {
   // Nobody signed in: there is no node to read, as with a user who has none yet.
   const engine::Task<sdk::DataSnapshot> read =
       IsSignedIn(data) ? UserNode(uid).GetValueAsync() : engine::Task<sdk::DataSnapshot>::FromResult({});
-  engine::Ref<FirebaseDB> self(this);
+  engine::Ref<RecordStore> self(this);
   read.ContinueWithOnMainThread([self, uid](const engine::Task<sdk::DataSnapshot>& t) {
-    FirebaseDB* db = self.get();
+    RecordStore* db = self.get();
     if (!db) return;
     if (!t.IsCompletedSuccessfully()) {
       if (t.IsFaulted()) Debug::LogError("Reading the user record failed: " + t.Error());
@@ -194,7 +187,7 @@ void FirebaseDB::CheckUserExist() {
   });
 }
 
-void FirebaseDB::ResetOnSignOut() {
+void RecordStore::ResetOnSignOut() {
   // Nothing is written to the cloud while signed out, so a failed cloud write cannot be made good
   // now; left counted as failing, it would keep the next failure from being told.
   if (engine::SaveStatus::Drop(kCloudStore))
