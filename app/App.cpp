@@ -254,6 +254,8 @@ void OpenSound() {
 // A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
 // scenario that replays it does (sim/Recorder.h).
 constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+// A scene that draws nothing for this many frames (two seconds) still gets its sound.
+constexpr long kSoundAtLatestFrame = 120;
 
 int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   std::string why;
@@ -276,6 +278,7 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
   engine::SceneManager::LoadScene(FirstScene(o));
   auto last = Clock::now();
   bool captureAsked = false;
+  bool soundStarted = false;
   while (window->PumpEvents() && !engine::Engine::Get().quitRequested()) {
     if (window->suspended()) {
       // Minimised or in the background: no frames, as a phone suspends the app.
@@ -297,9 +300,13 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
       std::lock_guard frame(window->frameMutex());
       engine::Engine::Get().Step(dt);  // draws and presents in its draw phase, if the picture changed
     }
-    // The sound device opens behind the first drawn frame: the scene loads at that frame's end, and
-    // what it asks to play is handed to the device at the next frame's end, so nothing is lost.
-    if (engine::Time::frameCount() == 1) OpenSound();
+    // The sounds are made and the device opened once the first picture is up: neither is seen, and
+    // both cost more than the picture (a looping music already playing moves to the device).
+    if (!soundStarted && (window->showedPicture() || engine::Time::frameCount() >= kSoundAtLatestFrame)) {
+      soundStarted = true;
+      GameClips::Prepare();
+      OpenSound();
+    }
     if (final) break;
     if (engine::Input::GetKeyDown(kScreenshotKey)) {
       std::lock_guard frame(window->frameMutex());
@@ -422,7 +429,6 @@ int Run(const AppOptions& o) {
   RegisterGameScene(o.level, recording && !recordingLaunch);
   std::unique_ptr<sim::Recorder> recorder;
   if (recording) recorder = std::make_unique<sim::Recorder>(o.record, RecordingStartOf(o, seed));
-  if (!o.headless) GameClips::Prepare();  // the sounds are made on worker threads while the window opens
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());
   recorder.reset();
   if (o.headless) ExitWithoutTearingDown(status);

@@ -90,9 +90,10 @@ synth::Pattern LevelMusicPattern();
 std::vector<synth::Buffer> SynthesizeMusic(int rate = kMusicRate);
 
 // The clips every bank uses, shared by every bank. They are synthesised once per process on two
-// worker threads (the effects, the music) that Prepare starts, so start-up never waits for them:
-// Get hands out the clips at once, and a clip's samples are waited for only where they are first
-// needed (the first time it is heard), by which time the workers are long done. Without Prepare
+// worker threads (the effects, the music) that Prepare starts (the window calls it once its first
+// picture is up), so start-up never waits for them: Get hands out the clips at once, and a clip's
+// samples are waited for only where they are first needed (the first time it goes to the sound
+// device), by which time the workers are usually done. Without Prepare
 // the workers start when a clip's samples are first needed; a run that plays to no device (the
 // headless one) never needs them.
 struct GameClips {

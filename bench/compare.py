@@ -131,6 +131,7 @@ def main():
             sys.exit("compare.py: no DISPLAY and no Xvfb")
         xvfb, env["DISPLAY"] = start_xvfb()
     fresh = Folders()
+    load_before = os.getloadavg()[0]
     out = fresh()
     shot = os.path.join(out, "shot.png")
     soft_window = [peer["window"], "--software"]
@@ -193,6 +194,8 @@ def main():
             xvfb.wait()
         fresh.remove()
 
+    # Times depend on what else the machine runs: the load average says how much that was.
+    print(f"load average (1 min) {load_before:.1f} at the start, {os.getloadavg()[0]:.1f} at the end; {os.cpu_count()} cores")
     print(f"{'':62} {'game':>9} {'peer':>9} {'ratio':>7}  target")
     for what, g, p, target in rows:
         goal = f"<= {target:g}x" if target else ""

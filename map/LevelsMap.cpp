@@ -18,10 +18,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// "mystars" is read by nothing; an unchanged value is not written again (each write reaches the disk).
-void NoteCheckedLevel(int number) {
-  if (!PlayerPrefs::HasKey("mystars") || PlayerPrefs::GetInt("mystars") != number) PlayerPrefs::SetInt("mystars", number);
-}
+// "mystars" is read by nothing: it goes to the file with the next preference written, not with a
+// flushed write of its own (on a first start that write was most of the map's first picture).
+void NoteCheckedLevel(int number) { PlayerPrefs::SetIntWithNextWrite("mystars", number); }
 
 std::string Format(std::string text, int a, int b = 0) {
   auto put = [&](const std::string& key, int v) {

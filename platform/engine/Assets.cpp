@@ -1,6 +1,9 @@
 #include "platform/engine/Assets.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,6 +26,11 @@ State& Shared() {
   static State s;
   return s;
 }
+
+// A process forked from this one (the bot's workers) would share the archive's open file and so its
+// read position with every other: each reads from a file of its own instead.
+std::atomic<bool> g_forked{false};
+void MarkForked() { g_forked = true; }
 
 bool IsArchiveName(const std::string& root) {
   const auto ends = [&](std::string_view suffix) {
@@ -49,6 +57,9 @@ std::shared_ptr<const AssetArchive> Archive(std::string* root, ByteSourceOpener*
   *root = Paths::ResourceRoot().string();
   *opener = s.opener;
   if (!IsArchiveName(*root)) return nullptr;
+  static const bool watched = pthread_atfork(nullptr, nullptr, MarkForked) == 0;
+  (void)watched;
+  if (g_forked.exchange(false)) s.root.clear();
   if (s.root != *root) {
     s.root = *root;
     std::string error;

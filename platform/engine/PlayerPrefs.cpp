@@ -132,7 +132,7 @@ const Json* Find(Store& s, std::string_view key) {
   return it == s.entries.end() ? nullptr : &*it;
 }
 
-void Put(std::string_view key, Json value) {
+void Put(std::string_view key, Json value, bool writeNow = true) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   Loaded();
@@ -141,7 +141,7 @@ void Put(std::string_view key, Json value) {
   const bool sameKind = slot.type() == value.type() || (slot.is_number_integer() && value.is_number_integer());
   if (sameKind && slot == value && !s.dirty) return;
   slot = std::move(value);
-  SaveLocked(s);
+  if (writeNow) SaveLocked(s);
 }
 
 }  // namespace
@@ -163,6 +163,8 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, Json(std::int64_t(value))); }
+
+void PlayerPrefs::SetIntWithNextWrite(std::string_view key, int value) { Put(key, Json(std::int64_t(value)), false); }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   Store& s = S();

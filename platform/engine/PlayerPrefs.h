@@ -11,6 +11,9 @@ class PlayerPrefs {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
+  // Changes the value in memory only: the file gets it with the next write (a key that nothing
+  // reads costs no flushed write of its own).
+  static void SetIntWithNextWrite(std::string_view key, int value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");

@@ -132,4 +132,6 @@ bool IsPictureAddress(const std::string& url) {
 
 void WaitForDownloads() { Downloads().WaitIdle(); }
 
+void RunWithDownloads(std::function<void()> job) { Downloads().Post(std::move(job)); }
+
 }  // namespace sdk

@@ -36,5 +36,7 @@ bool IsPictureAddress(const std::string& url);
 
 // Waits until the downloads asked for so far have finished (tests).
 void WaitForDownloads();
+// Runs `job` on the download worker, in order with the downloads asked for before and after it.
+void RunWithDownloads(std::function<void()> job);
 
 }  // namespace sdk

@@ -313,7 +313,8 @@ class HouseAppOpen final : public AppOpenAd, public std::enable_shared_from_this
 HouseAdService::HouseAdService(HouseAdSettings settings) : core_(std::make_shared<Core>()) {
   core_->settings = settings;
   core_->fill.seed(settings.fillSeed);
-  worker_ = std::thread(WorkerLoop, core_);
+  // The worker starts when the first job is due (Tick), not with the program: a process that is
+  // still one thread when the window opens reads the X input method's tables without locking.
   HouseAdLayer::InstallOnce();
 }
 
@@ -487,6 +488,7 @@ void HouseAdService::Tick(double now) {
     core_->workerTick = core_->tick;
     return;
   }
+  if (!worker_.joinable()) worker_ = std::thread(WorkerLoop, core_);
   core_->wake.notify_all();
   core_->done.wait(lock, [&] { return core_->stop || core_->workerTick == core_->tick; });
 }

@@ -226,6 +226,10 @@ void LocalSocialNetwork::PublishPictures() {
   std::string why;
   const auto players = LocalIdentity::Load(&why);
   if (!players) return;
+  struct Copy {
+    std::string id, address, shipped;
+  };
+  std::vector<Copy> copies;
   for (const IdentityAccount& p : *players) {
     const std::string address = LocalIdentity::PictureUrl(p);
     // The game's own picture folder only: an address such as "data://install.secret" or
@@ -238,19 +242,24 @@ void LocalSocialNetwork::PublishPictures() {
                               "\" is not one of the game's pictures.");
       continue;
     }
-    const fs::path from = *shipped;
-    const fs::path to = settings_.pictureDir / p.id / "picture";
-    const auto bytes = engine::Assets::Read(*shipped);
-    std::string notPicture;
-    if (bytes && !render::DecodePicture(*bytes, address, &notPicture)) {
-      engine::Debug::LogError("The picture of player " + p.id + " is not published: " + notPicture + ".");
-      continue;
-    }
-    // A copy of the player's own picture: made again when it is missing.
-    if (!bytes || !engine::WriteFileAtomic(to, *bytes, &why, engine::Durability::Rebuildable))
-      engine::Debug::LogError("The picture of player " + p.id + " could not be published: " +
-                              (bytes ? why : "\"" + from.string() + "\" cannot be read"));
+    copies.push_back({p.id, address, *shipped});
   }
+  // Decoding them costs more than the first picture of the game: done on the download worker, so
+  // that a download of one of them, queued after this, finds it.
+  RunWithDownloads([copies = std::move(copies), dir = settings_.pictureDir] {
+    for (const Copy& c : copies) {
+      const auto bytes = engine::Assets::Read(c.shipped);
+      std::string notPicture, writeError;
+      if (bytes && !render::DecodePicture(*bytes, c.address, &notPicture)) {
+        engine::Debug::LogError("The picture of player " + c.id + " is not published: " + notPicture + ".");
+        continue;
+      }
+      // A copy of the player's own picture: made again when it is missing.
+      if (!bytes || !engine::WriteFileAtomic(dir / c.id / "picture", *bytes, &writeError, engine::Durability::Rebuildable))
+        engine::Debug::LogError("The picture of player " + c.id + " could not be published: " +
+                                (bytes ? writeError : "\"" + c.shipped + "\" cannot be read"));
+    }
+  });
 }
 
 void LocalSocialNetwork::LogOut() {

@@ -83,8 +83,11 @@ SDL_Surface* Find(std::string_view source, int w, int h) {
     return nullptr;
   }
   bool ok = true;
-  for (int y = 0; y < h && ok; ++y)
-    ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + std::size_t(y) * s->pitch, std::streamsize(w) * 4));
+  if (s->pitch == w * 4)
+    ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels), std::streamsize(h) * s->pitch));
+  else
+    for (int y = 0; y < h && ok; ++y)
+      ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + std::size_t(y) * s->pitch, std::streamsize(w) * 4));
   if (ok && in.peek() == std::ifstream::traits_type::eof()) return s;
   SDL_FreeSurface(s);  // torn: made again, and written again
   return nullptr;
@@ -107,8 +110,12 @@ void Keep(std::string_view source, const SDL_Surface* raster) {
                       static_cast<std::uint32_t>(raster->h),
                       raster->format->format};
     out.write(reinterpret_cast<const char*>(&head), sizeof head);
-    for (int y = 0; y < raster->h; ++y)
-      out.write(static_cast<const char*>(raster->pixels) + std::size_t(y) * raster->pitch, std::streamsize(raster->w) * 4);
+    const auto* pixels = static_cast<const char*>(raster->pixels);
+    if (raster->pitch == raster->w * 4)  // rows back to back: one write, not one per row
+      out.write(pixels, std::streamsize(raster->h) * raster->pitch);
+    else
+      for (int y = 0; y < raster->h; ++y)
+        out.write(pixels + std::size_t(y) * raster->pitch, std::streamsize(raster->w) * 4);
     if (!out) {
       out.close();
       fs::remove(temp, ec);

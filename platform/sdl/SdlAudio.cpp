@@ -10,7 +10,7 @@ namespace sdl {
 namespace {
 
 // SDL_mixer and the decoders it links (some thirty libraries) are loaded when the sound device
-// opens, behind the first drawn frame, instead of by the dynamic loader before main().
+// opens, once the window's first picture is up, instead of by the dynamic loader before main().
 #define MIX_FUNCTION(name) decltype(&Mix_##name) name = library.Function<decltype(Mix_##name)>("Mix_" #name)
 struct Mixer {
   engine::SharedLibrary library{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};

@@ -46,6 +46,8 @@ class SdlWindow {
   // The last PumpEvents found events (input, window changes, work posted from a thread).
   bool hadEvents() const { return hadEvents_; }
   long framesDrawn() const { return framesDrawn_; }
+  // A frame with anything drawn in it has been presented (not only the blank first frame).
+  bool showedPicture() const { return pictureReported_; }
   // Small motion is gathered and shown this often (the rest of a level at rest).
   static constexpr double kDriftFramesPerSecond = 1;
   // The next drawn frame is also saved as PNG (the view only, without the black bars).

@@ -47,6 +47,10 @@ AudioClipPtr AudioClip::Later(std::string name, int channels, int frequency, std
 }
 
 void AudioClip::Fill() const {
+  struct Filled {
+    std::atomic<bool>& flag;
+    ~Filled() { flag.store(true, std::memory_order_release); }
+  } filled{filled_};
   std::vector<float> samples = make_();
   const std::size_t expected = frames_ ? *frames_ * static_cast<std::size_t>(channels_) : samples.size();
   // A clip whose length was promised keeps it: a wrong count is an error, and the clip stays silent.

@@ -2,6 +2,7 @@
 // A sound as PCM samples made in code: interleaved frames of `channels` samples at `frequency`
 // frames a second, kept as floats in [-1, 1].
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,12 @@ class AudioClip {
     return channels_ ? data().size() / static_cast<std::size_t>(channels_) : 0;
   }
   float length() const { return frequency_ ? static_cast<float>(samples()) / frequency_ : 0; }
+  // The length when it is known without making the samples (a clip made later, still unmade,
+  // whose length was not promised: none). Never waits.
+  std::optional<float> lengthIfKnown() const {
+    if (!frames_ && make_ && !filled_.load(std::memory_order_acquire)) return std::nullopt;
+    return length();
+  }
   const std::vector<float>& data() const {
     if (make_) std::call_once(made_, [this] { Fill(); });
     return data_;
@@ -51,6 +58,7 @@ class AudioClip {
   mutable std::vector<float> data_;
   std::function<std::vector<float>()> make_;
   mutable std::once_flag made_;
+  mutable std::atomic<bool> filled_{false};
   std::optional<std::size_t> frames_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sound/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -76,7 +77,11 @@ int RecordingAudioOutput::PlayCount(const std::string& clip) const {
 }
 
 AudioOutput& Audio::output() { return *Output(); }
-void Audio::SetOutput(std::shared_ptr<AudioOutput> out) { Output() = out ? std::move(out) : Recorder(); }
+void Audio::SetOutput(std::shared_ptr<AudioOutput> out) {
+  const bool device = out != nullptr;
+  Output() = device ? std::move(out) : Recorder();
+  if (device) AudioSource::ReplayLoops();
+}
 RecordingAudioOutput& Audio::recorder() { return *Recorder(); }
 float Audio::listenerVolume() { return g_listenerVolume; }
 void Audio::SetListenerVolume(float v) { g_listenerVolume = std::clamp(v, 0.0f, 1.0f); }
@@ -91,8 +96,8 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
   // Destroying a playing source silences it.
   if (voice_) Audio::output().Stop(voice_);
-  for (auto& [v, end] : oneShots_)
-    if (end > engine::Time::unscaledTime()) Audio::output().Stop(v);
+  for (const OneShot& o : oneShots_)
+    if (o.End().value_or(INFINITY) > engine::Time::unscaledTime()) Audio::output().Stop(o.voice);
   auto& s = Sources();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
 }
@@ -121,10 +126,16 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
   if (!c) return;
   const VoiceId v = g_nextVoice++;
   const double now = engine::Time::unscaledTime();
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [&](auto& p) { return p.second <= now; }),
+  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                 [&](const OneShot& o) { return o.End().value_or(INFINITY) <= now; }),
                   oneShots_.end());
-  oneShots_.emplace_back(v, now + c->length());
+  oneShots_.push_back({v, c, now});
   Audio::output().Play({v, c, EffectiveVolume(volumeScale), false, true, gameObject() ? gameObject()->name() : ""});
+}
+
+std::optional<double> AudioSource::OneShot::End() const {
+  if (const std::optional<float> length = clip->lengthIfKnown()) return start + *length;
+  return std::nullopt;
 }
 
 bool AudioSource::isPlaying() const {
@@ -138,9 +149,15 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
   Stop();
-  for (auto& [v, end] : oneShots_)
-    if (end > engine::Time::unscaledTime()) Audio::output().Stop(v);
+  for (const OneShot& o : oneShots_)
+    if (o.End().value_or(INFINITY) > engine::Time::unscaledTime()) Audio::output().Stop(o.voice);
   oneShots_.clear();
+}
+
+void AudioSource::ReplayLoops() {
+  for (AudioSource* s : Sources())
+    if (s->voice_ && s->loop && s->clip)
+      Audio::output().Play({s->voice_, s->clip, s->sentVolume_, true, false, s->gameObject() ? s->gameObject()->name() : ""});
 }
 
 void AudioSource::SyncAll() {

@@ -5,6 +5,7 @@
 // mixes them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ class RecordingAudioOutput : public AudioOutput {
 
 class Audio {
  public:
-  // Where sources send their sound; the recorder until a backend installs its output.
+  // Where sources send their sound; the recorder until a backend installs its output. A device
+  // installed late (after the first picture) is handed the looping clips already playing.
   static AudioOutput& output();
   static void SetOutput(std::shared_ptr<AudioOutput> out);
   // The recorder that is the output by default (also kept when another output is set).
@@ -95,13 +97,22 @@ class AudioSource : public engine::Behaviour {
 
   // Sends volume changes of playing sources to the output (a system does this every frame).
   static void SyncAll();
+  // Plays every looping clip that is playing again on the current output, from its start.
+  static void ReplayLoops();
 
  private:
   float EffectiveVolume(float scale = 1.0f) const;
   VoiceId voice_ = 0;
   double startedAt_ = 0;
   float sentVolume_ = -1;
-  std::vector<std::pair<VoiceId, double>> oneShots_;  // voice, end time
+  struct OneShot {
+    VoiceId voice;
+    AudioClipPtr clip;
+    double start;
+    // Its end, once the clip's length is known (a clip still being made does not hold up the play).
+    std::optional<double> End() const;
+  };
+  std::vector<OneShot> oneShots_;
 };
 
 }  // namespace sound

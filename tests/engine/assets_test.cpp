@@ -1,5 +1,7 @@
 // The shipped data read from a packed archive: small archives made here, and the one the build packs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -146,4 +148,31 @@ TEST_F(AssetsTest, TheBuildsPackHoldsResourcesExactly) {
   for (const char* font : {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/Quicksand-Bold.ttf",
                            "Fonts/DejaVu-LICENSE.txt", "Fonts/Quicksand-LICENSE.txt"})
     EXPECT_TRUE(Assets::Exists(font)) << font;
+}
+
+// The bot's workers are forked after the archive is open: each must read from a file of its own,
+// or one's seek moves the others' reads (damaged entries, different playthroughs).
+TEST_F(AssetsTest, ForkedProcessesReadThePackAsTheParentDoes) {
+  ASSERT_TRUE(Assets::Packed());
+  const std::vector<std::string> names = Assets::List("Levels");
+  ASSERT_GT(names.size(), 50u);
+  std::map<std::string, std::string> expected;
+  for (const std::string& n : names) expected["Levels/" + n] = Assets::Read("Levels/" + n).value_or("");
+  std::vector<pid_t> children;
+  for (int c = 0; c < 6; ++c) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      bool same = true;
+      for (int round = 0; round < 20 && same; ++round)
+        for (const auto& [name, bytes] : expected) same = same && Assets::Read(name) == bytes;
+      ::_exit(same ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child read other bytes";
+  }
 }

@@ -87,6 +87,14 @@ TEST_F(PrefsTest, EverySetAndDeleteIsOnDiskAtOnce) {
   EXPECT_EQ(OnDisk(), Json::object());
 }
 
+TEST_F(PrefsTest, AValueForTheNextWriteWaitsForIt) {
+  PlayerPrefs::SetIntWithNextWrite("mystars", 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("mystars"), 4);
+  EXPECT_FALSE(fs::exists(File()));
+  PlayerPrefs::SetInt("GetLifes", 2);
+  EXPECT_EQ(OnDisk(), Json::parse(R"({"mystars": 4, "GetLifes": 2})"));
+}
+
 TEST_F(PrefsTest, TornWriteKeepsTheLastGoodFile) {
   PlayerPrefs::SetInt("Level.001.StarsCount", 3);
   // The next write dies half-way, as in a crash: a partial temporary file is left beside the file.

@@ -192,6 +192,7 @@ TEST_F(IdentityTest, OnlyTheGamesOwnPicturesArePublished) {
 
   sdk::LocalSocialNetwork net;
   net.Init(nullptr, nullptr);
+  sdk::WaitForDownloads();  // published on the download worker
   engine::Paths::SetResourceRoot(savedRoot);
   render::SetPictureDecoder(nullptr);
   EXPECT_TRUE(fs::exists(dataDir / "social" / "0" / "picture"));

@@ -69,6 +69,36 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheMainClipAlone) {
   EXPECT_TRUE(rec().events().back().oneShot);
 }
 
+// The window opens its sound device after the first picture, when the scene's music already plays.
+TEST_F(AudioSourceTest, ADeviceInstalledLateGetsTheLoopsAlreadyPlaying) {
+  source->clip = clip;
+  source->loop = true;
+  source->volume = 0.5f;
+  source->Play();
+  auto* effect = GameObject::Create("Click")->AddComponent<AudioSource>();
+  effect->playOnAwake = false;
+  effect->clip = AudioClip::Tone("click", 900, 2.0f);
+  effect->Play();
+  auto* stopped = GameObject::Create("Old")->AddComponent<AudioSource>();
+  stopped->playOnAwake = false;
+  stopped->clip = clip;
+  stopped->loop = true;
+  stopped->Play();
+  stopped->Stop();
+
+  auto device = std::make_shared<RecordingAudioOutput>();
+  Audio::SetOutput(device);
+  ASSERT_EQ(device->events().size(), 1u);  // the loop only: not the one-off clip, not the stopped loop
+  const AudioEvent& e = device->events()[0];
+  EXPECT_EQ(e.source, "MusicBase");
+  EXPECT_TRUE(e.loop);
+  EXPECT_FLOAT_EQ(e.volume, 0.5f);
+  source->Stop();
+  EXPECT_EQ(device->events().back().kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(device->events().back().voice, e.voice);
+  Audio::SetOutput(nullptr);
+}
+
 TEST_F(AudioSourceTest, VolumeMuteAndListenerReachThePlayingClip) {
   source->clip = clip;
   source->loop = true;
@@ -147,8 +177,16 @@ TEST_F(AudioSourceTest, LaterClipsAreMadeOnceOnFirstUse) {
   EXPECT_EQ(made, 1);
 
   auto unknown = AudioClip::Later("pop", 1, 44100, make(441));
+  // Played as a one-shot before it is made (a level's first sound while the bank is still being
+  // made): the play is not held up making it, and hiding the source still stops it.
+  source->PlayOneShot(unknown);
+  EXPECT_EQ(unknown->lengthIfKnown(), std::nullopt);
+  EXPECT_EQ(made, 1);
+  source->gameObject()->SetActive(false);
+  EXPECT_EQ(rec().events().back().kind, AudioEvent::Kind::Stop);
   EXPECT_NEAR(unknown->length(), 0.01f, 1e-6f);
   EXPECT_EQ(made, 2);
+  EXPECT_NEAR(unknown->lengthIfKnown().value_or(0), 0.01f, 1e-6f);
 
   auto broken = AudioClip::Later("short", 1, 22050, make(10), 100);
   EXPECT_EQ(broken->data(), std::vector<float>(100, 0.0f));
