@@ -10,7 +10,7 @@
 #include "services/AdObjects.h"
 #include "services/AdsController.h"
 #include "services/RecordStore.h"
-#include "services/MenuAds.h"
+#include "ui/menu/MenuAds.h"
 #include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
 #include "ui/MenuBackKey.h"

@@ -50,7 +50,7 @@ struct PlayedLevel {
   ~PlayedLevel() { engine::Engine::Reset(); }
 
   bool Still() const {
-    if (lm->dragBlocked || !lm->IsAllDestoyFinished()) return false;
+    if (lm->dragBlocked || !lm->cascade->IsAllDestoyFinished()) return false;
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
       if (const Item* p = go->GetComponent<Item>(); p && p->falling) return false;
     return true;
@@ -95,7 +95,7 @@ struct PlayedLevel {
     while (!PickMove(mover, delta_)) {
       // No move left: a fresh board, as the reshuffle would make.
       lm->gameStatus(GameState::RegenLevel);
-      lm->ReGenLevel();
+      lm->cascade->ReGenLevel();
       while (lm->GameStatus != GameState::Playing || !Still()) backend.RunFrame();
     }
     return mover;

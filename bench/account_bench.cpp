@@ -21,7 +21,7 @@
 #include "platform/sdk/DefaultServices.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/sdk/LocalAuth.h"
-#include "services/AccountController.h"
+#include "ui/account/AccountController.h"
 #include "services/RecordStore.h"
 #include "server/Embedded.h"
 

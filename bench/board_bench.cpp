@@ -24,7 +24,7 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     lm->LoadDataFromLocal(30);
     lm->GenerateLevel();
     lm->GenerateOutline();
-    benchmark::DoNotOptimize(lm->squaresArray.data());
+    benchmark::DoNotOptimize(lm->board->cells.data());
     state.PauseTiming();
     ClearBoard(lm);
     state.ResumeTiming();

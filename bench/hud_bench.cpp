@@ -152,7 +152,7 @@ void BM_LevelAtRest(benchmark::State& state) {
   LevelManager* lm = BuildLevelScene({true, false});
   quince::app::AddGameSceneObjects(*lm);  // the background and the tutorial, as the game's scene has them
   RequestLevel(static_cast<int>(state.range(0)));
-  if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing || lm->GameStatus == GameState::Tutorial; }, 30))
+  if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30))
     return state.SkipWithError("the level did not start");
   backend.RunSeconds(10);  // the hint shows after eight seconds
   shot.drawer().drawDamageOnly = state.range(1) != 0;

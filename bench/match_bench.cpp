@@ -14,7 +14,7 @@ namespace {
 void NoMoveBoard(LevelManager* lm) {
   for (int r = 0; r < lm->maxRows; ++r)
     for (int c = 0; c < lm->maxCols; ++c)
-      if (Item* p = lm->GetSquare(c, r)->item.get()) p->SetColor((c + 2 * r) % 6);
+      if (Item* p = lm->board->GetSquare(c, r)->item.get()) p->SetColor((c + 2 * r) % 6);
 }
 
 void BM_PossibleMoveScanFirstMove(benchmark::State& state) {

@@ -33,7 +33,7 @@ struct Cell {
 // The swap behind the hint finder's three pieces: the one of them that moves into a neighbouring
 // cell so that the other two and that cell make a line of three.
 bool HintSwap(LevelManager& lm, Cell& from, Cell& to) {
-  AI* ai = AI::THIS.get();
+  AI* ai = lm.cascade->hintFinder.get();
   if (!ai || !ai->FindPossibleMove() || ai->nextMoveItems.size() != 3) return false;
   Cell p[3];
   for (int i = 0; i < 3; ++i) {
@@ -45,7 +45,7 @@ bool HintSwap(LevelManager& lm, Cell& from, Cell& to) {
   for (int m = 0; m < 3; ++m)
     for (const auto& step : d) {
       const Cell t{p[m].col + step[0], p[m].row + step[1]};
-      if (!lm.GetSquare(t.col, t.row)) continue;
+      if (!lm.board->GetSquare(t.col, t.row)) continue;
       Cell line[3] = {t, p[(m + 1) % 3], p[(m + 2) % 3]};
       const bool row = line[0].row == line[1].row && line[1].row == line[2].row;
       const bool col = line[0].col == line[1].col && line[1].col == line[2].col;
@@ -86,8 +86,8 @@ int PlayLevel(engine::HeadlessBackend& backend, int level) {
       backend.RunFrames(6);
       continue;
     }
-    const Vec3 a = lm->GetSquare(from.col, from.row)->transform().position();
-    const Vec3 b = lm->GetSquare(to.col, to.row)->transform().position();
+    const Vec3 a = lm->board->GetSquare(from.col, from.row)->transform().position();
+    const Vec3 b = lm->board->GetSquare(to.col, to.row)->transform().position();
     engine::Input::SetMousePosition(screen(a));
     engine::Input::SetMouseButton(0, true);
     backend.RunFrame();

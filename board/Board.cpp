@@ -12,6 +12,25 @@ void Board::Reset(int cols, int rows) {
   cells.assign(static_cast<std::size_t>(std::max(rows * cols, 0)), nullptr);
 }
 
+void Board::AddPiece(Item* piece) {
+  if (piece) pieces_.emplace_back(piece);
+}
+
+std::vector<Item*> Board::LivePieces() const {
+  std::erase_if(pieces_, [](const engine::Ref<Item>& p) { return !p; });
+  std::vector<Item*> out;
+  out.reserve(pieces_.size());
+  for (const engine::Ref<Item>& p : pieces_)
+    if (p->gameObject()->activeInHierarchy()) out.push_back(p.get());
+  return out;
+}
+
+Item* Board::FirstLivePiece() const {
+  for (const engine::Ref<Item>& p : pieces_)
+    if (Item* piece = p.get(); piece && piece->gameObject()->activeInHierarchy()) return piece;
+  return nullptr;
+}
+
 Square* Board::Neighbour(const Square& from, int dCol, int dRow, bool safe) const {
   return GetSquare(from.col + dCol, from.row + dRow, safe);
 }

@@ -66,6 +66,16 @@ class Board {
   // Shown pieces (and decorations) whose picture has this name.
   static int CountPictures(const std::string& spriteName);
 
+  // Every piece made for this board (Square::GenItem) is noted here.
+  void AddPiece(Item* piece);
+  // The pieces made for this board that still exist and are shown, oldest first (the order the
+  // scene keeps them in): the board-wide scans use this, not a search of the scene.
+  std::vector<Item*> LivePieces() const;
+  // The first of those; null when none is shown.
+  Item* FirstLivePiece() const;
+
  private:
   int cols_ = 0, rows_ = 0;
+  // Pieces of earlier levels drop out once they are gone.
+  mutable std::vector<engine::Ref<Item>> pieces_;
 };

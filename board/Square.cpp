@@ -54,6 +54,7 @@ Item* Square::GenItem(bool falling) {
   engine::GameObject* go = engine::Instantiate(rules->PieceTemplate(), transform().parent());
   Item* piece = go ? go->GetComponent<Item>() : nullptr;
   if (!piece) return nullptr;
+  board->AddPiece(piece);
   go->transform().SetLocalScale({0.6f, 0.6f, 0});
   piece->square = this;
   Vec3 p = transform().position() - Vec3(0, 0, kPieceDepth);

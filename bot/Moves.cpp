@@ -15,7 +15,7 @@ BoardView ReadBoard(const LevelManager& lm) {
   v.cells.assign(static_cast<std::size_t>(v.cols * v.rows), CellView{});
   for (int r = 0; r < v.rows; ++r)
     for (int c = 0; c < v.cols; ++c) {
-      const Square* s = lm.GetSquare(c, r);
+      const Square* s = lm.board->GetSquare(c, r);
       if (!s || s->IsNone()) continue;
       CellView& cell = v.at(c, r);
       cell.exists = true;
@@ -34,8 +34,8 @@ BoardView ReadBoard(const LevelManager& lm) {
 }
 
 bool Accepted(LevelManager& lm, const Swap& s) {
-  Square* a = lm.GetSquare(s.col, s.row);
-  Square* b = lm.GetSquare(s.toCol, s.toRow);
+  Square* a = lm.board->GetSquare(s.col, s.row);
+  Square* b = lm.board->GetSquare(s.toCol, s.toRow);
   if (!a || !b || !a->item || !b->item || !a->CanGoOut() || !b->CanGoOut()) return false;
   return JudgeSwap(*a, *b).Stands(false);
 }

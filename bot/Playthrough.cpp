@@ -33,8 +33,8 @@ bool Ended(const LevelManager& lm) { return lm.GameStatus == GameState::Win || l
 // Drags the piece onto its neighbour the way a finger does.
 void Drag(engine::HeadlessBackend& backend, LevelManager& lm, const Swap& s) {
   engine::Camera* cam = engine::Camera::main();
-  const Square* a = lm.GetSquare(s.col, s.row);
-  const Square* b = lm.GetSquare(s.toCol, s.toRow);
+  const Square* a = lm.board->GetSquare(s.col, s.row);
+  const Square* b = lm.board->GetSquare(s.toCol, s.toRow);
   if (!cam || !a || !b) return;
   const Vec3 from = a->transform().position(), to = b->transform().position();
   engine::Input::SetMousePosition(cam->WorldToScreenPoint(from).xy());

@@ -28,7 +28,7 @@ bool Matches(const CellView& c, int colour) {
 class HintPolicy : public Policy {
  public:
   std::optional<Swap> Choose(LevelManager& lm) override {
-    AI* ai = AI::THIS.get();
+    AI* ai = lm.cascade->hintFinder.get();
     if (!ai || !ai->FindPossibleMove() || ai->nextMoveItems.size() != 3) return std::nullopt;
     int col[3], row[3];
     for (int i = 0; i < 3; ++i) {
@@ -48,7 +48,7 @@ class HintPolicy : public Policy {
         if (!inRow && !inCol) continue;
         int v[3] = {inRow ? tc : tr, inRow ? col[o1] : row[o1], inRow ? col[o2] : row[o2]};
         std::sort(v, v + 3);
-        if (v[1] == v[0] + 1 && v[2] == v[1] + 1 && lm.GetSquare(tc, tr)) return Swap{col[m], row[m], tc, tr};
+        if (v[1] == v[0] + 1 && v[2] == v[1] + 1 && lm.board->GetSquare(tc, tr)) return Swap{col[m], row[m], tc, tr};
       }
     return std::nullopt;
   }

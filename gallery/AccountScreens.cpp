@@ -10,8 +10,8 @@
 #include "platform/sdk/GameServer.h"
 #include "services/RecordStore.h"
 #include "services/SocialController.h"
-#include "services/AccountController.h"
-#include "services/IdentityChooser.h"
+#include "ui/account/AccountController.h"
+#include "ui/account/IdentityChooser.h"
 #include "session/LevelManager.h"
 
 namespace gallery {

@@ -42,14 +42,7 @@ constexpr Pattern kPatterns[12] = {
 };
 }  // namespace
 
-void AI::Start() {
-  THIS = this;
-  started_ = true;
-}
-
-void AI::OnDestroy() {
-  if (THIS == this) THIS.Reset();
-}
+void AI::Start() { started_ = true; }
 
 void AI::Search() {
   if (started_ && gameObject() && isActiveAndEnabled()) StartCoroutine(CheckPossibleCombines());
@@ -110,8 +103,7 @@ bool AI::FindPossibleMove() {
   const int cols = grid->cols(), rows = grid->rows();
   // K is the number of piece pictures, as every piece carries one per colour.
   int colours = 0;
-  if (GameObject* first = GameObject::FindWithTag("Item"))
-    if (const Item* piece = first->GetComponent<Item>()) colours = static_cast<int>(piece->items.size());
+  if (const Item* first = grid->FirstLivePiece()) colours = static_cast<int>(first->items.size());
 
   // The board with a border two cells wide of positions that hold nothing, so a pattern reaching
   // past the edge simply fails to match, without bounds tests.

@@ -16,10 +16,6 @@ class Square;
 
 class AI : public engine::Behaviour {
  public:
-  // The live finder, for the code above the match engine (the tutorial, the bot); the cascade
-  // keeps its own board's finder.
-  static inline engine::Ref<AI> THIS;
-
   // The board searched, given when the finder is made; its cascade (and so the session) is found
   // through it each time, so a finder outliving its session does nothing.
   std::shared_ptr<Board> board;
@@ -41,7 +37,6 @@ class AI : public engine::Behaviour {
   static constexpr float kTipRepeat = 12.0f;
 
   void Start() override;
-  void OnDestroy() override;
 
   engine::Routine CheckPossibleCombines();
   void showTip(const std::vector<engine::Ref<Item>>& items);

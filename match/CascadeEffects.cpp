@@ -38,9 +38,8 @@ void ClearColumn(const Board& board, int col) {
 }  // namespace
 
 void Cascade::SetTypeByColor(int p, ItemsTypes kind) {
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
-    Item* piece = go->GetComponent<Item>();
-    if (!piece || piece->COLOR != p) continue;
+  for (Item* piece : board_->LivePieces()) {
+    if (piece->COLOR != p) continue;
     if (kind == ItemsTypes::VERTICAL_STRIPPED || kind == ItemsTypes::HORIZONTAL_STRIPPED)
       piece->nextType = static_cast<ItemsTypes>(engine::Random::Range(1, 3));  // vertical or horizontal
     else
@@ -115,9 +114,8 @@ GameObject* Cascade::GetExplFromPool() {
 }
 
 void Cascade::DestroyItems(bool withoutEffects) {
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item")) {
-    Item* piece = go->GetComponent<Item>();
-    if (!piece || piece->currentType != ItemsTypes::NONE) continue;
+  for (Item* piece : board_->LivePieces()) {
+    if (piece->currentType != ItemsTypes::NONE) continue;
     if (withoutEffects)
       match_clearing::SmoothDestroy(*piece);
     else

@@ -170,8 +170,10 @@ void DestroyPackage(Item& piece) {
 void DestroyColor(Item& bomb, int p) {
   Cascade* cascade = CascadeOf(bomb);
   match_sound::Play(cascade ? &cascade->rules() : nullptr, "colorBombExpl");
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
-    if (Item* piece = go->GetComponent<Item>(); piece && piece->COLOR == p) DestroyItem(*piece, true, "", true);
+  const Square* s = bomb.square.get();
+  if (!s || !s->board) return;
+  for (Item* piece : s->board->LivePieces())
+    if (piece->COLOR == p) DestroyItem(*piece, true, "", true);
 }
 
 void CheckChocoBomb(Item& at, Item* item1, Item* item2) {

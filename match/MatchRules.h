@@ -23,6 +23,8 @@ class MatchRules {
   virtual bool IsPlaying() const = 0;
   // The completion sequence runs (remaining moves are being fired off).
   virtual bool InCompletion() const = 0;
+  // No move is left: the reshuffle is about to begin (the flow above shows its banner).
+  virtual void NoMovesLeft() = 0;
   // The board is being reshuffled; Begin/End enter and leave that state.
   virtual bool IsReshuffling() const = 0;
   virtual void BeginReshuffle() = 0;

@@ -8,7 +8,6 @@
 #include "match/AI.h"
 #include "match/MatchRules.h"
 #include "match/MatchSound.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -22,8 +21,7 @@ void Cascade::NoMatches() { host_.StartCoroutine(NoMatchesCor()); }
 engine::Routine Cascade::NoMatchesCor() {
   if (!rules_->IsPlaying()) co_return;
   match_sound::Play(rules_, "noMatch");
-  if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
-    if (engine::Transform* banner = canvas->transform().Find("NoMoreMatches")) banner->gameObject()->SetActive(true);
+  rules_->NoMovesLeft();
   rules_->BeginReshuffle();
   co_await engine::WaitForSeconds(1.0f);
   ReGenLevel();

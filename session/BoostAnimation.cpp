@@ -6,7 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/ParticleSystem.h"
 #include "session/LevelManager.h"
-#include "session/MatchEngineCalls.h"
+#include "match/Clearing.h"
 #include "session/SessionAudio.h"
 
 BoostAnimation::BoostAnimation() {
@@ -20,12 +20,12 @@ void BoostAnimation::ShowEffect() {
   const bool colourChange = gameObject()->name().find("random_color_item") != std::string::npos;
   if (firework) {
     if (auto* particles = firework->GetComponentInChildren<render::ParticleSystem>(true)) {
-      LevelManager* lm = LevelManager::THIS.get();
+      LevelManager* lm = session.get();
       const Item* piece = square ? square->item.get() : nullptr;
       if (colourChange)
         particles->startColor = engine::Color::White();
-      else if (lm && piece && piece->COLOR >= 0 && piece->COLOR < static_cast<int>(lm->scoresColors.size()))
-        particles->startColor = lm->scoresColors[static_cast<std::size_t>(piece->COLOR)];
+      else if (lm && piece && piece->COLOR >= 0 && piece->COLOR < static_cast<int>(lm->view.scoresColors.size()))
+        particles->startColor = lm->view.scoresColors[static_cast<std::size_t>(piece->COLOR)];
     }
     engine::Destroy(firework, 1);
   }
@@ -35,16 +35,16 @@ void BoostAnimation::ShowEffect() {
 }
 
 void BoostAnimation::OnFinished(BoostType type) {
-  LevelManager* lm = LevelManager::THIS.get();
+  LevelManager* lm = session.get();
   if (lm && square) {
     if (type == BoostType::Bomb) {
-      if (Item* piece = square->item.get()) match_calls::DestroyItem(*piece);
+      if (Item* piece = square->item.get()) match_clearing::DestroyItem(*piece);
     } else if (type == BoostType::Random_color) {
-      for (Item* piece : match_calls::GetItemsAround(*lm, *square))
+      for (Item* piece : lm->board->ItemsAround(square.get()))
         if (piece && piece->currentType == ItemsTypes::NONE) piece->GenColor(-1, true);
     }
   }
-  if (lm) match_calls::FindMatchDelay(*lm);
-  session_audio::Play(&SoundBase::explosion);
+  if (lm) lm->cascade->StartAfterDelay();
+  session_audio::Play(lm ? lm->sounds.get() : nullptr, &SoundBase::explosion);
   engine::Destroy(gameObject());
 }

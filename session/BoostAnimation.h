@@ -4,11 +4,13 @@
 #include "platform/engine/Component.h"
 #include "services/GameData.h"
 
+class LevelManager;
 class Square;
 
 class BoostAnimation : public engine::Behaviour {
  public:
   engine::Ref<Square> square;  // the tapped cell
+  engine::Ref<LevelManager> session;  // the session that started it
 
   BoostAnimation();
   void ShowEffect();

@@ -3,13 +3,13 @@
 #include "board/Item.h"
 #include "board/JellyLayer.h"
 #include "board/Square.h"
-#include "session/LevelManager.h"
+#include "session/PlainSession.h"
 
 using Quince::Scripts::Targets::GoalOffer;
 
 GoalOffer GoalOfferFor(const engine::GameObject* removed) {
   GoalOffer offer;
-  offer.score = LevelManager::Score;
+  offer.score = PlainSession::Score;
   if (!removed) return offer;
   if (const Item* piece = removed->GetComponent<Item>()) {
     offer.kind = GoalOffer::Kind::Piece;

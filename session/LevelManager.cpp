@@ -1,10 +1,7 @@
 #include "session/LevelManager.h"
 
-
 void LevelManager::Awake() {
-  // Set before any cell or piece is built, so their first frames can reach the session.
-  THIS = this;
-  Instance = this;
+  entered = [this](GameState value) { EnterState(value); };
   board->rules = this;
   swapInput = gameObject()->AddComponent<SwapInput>();
   swapInput->rules = this;
@@ -12,8 +9,6 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
-  if (THIS == this) THIS.Reset();
-  if (Instance == this) Instance.Reset();
   if (board->rules == this) board->rules = nullptr;
   if (swapInput && swapInput->rules == this) {
     swapInput->rules = nullptr;

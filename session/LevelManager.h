@@ -1,9 +1,11 @@
 #pragma once
-// The session object of the game scene: the level being played, its state machine, score, goals,
-// completion and boosts. It owns the board (board/Board.h), its cascade (match/Cascade.h) and the
-// swap input (match/SwapInput.h), and gives them what they ask through BoardRules and MatchRules;
-// the board's and the cascade's operations keep their old names here as forwarders. Reachable from
-// the map, ui and the tools through THIS; the player state below asks it through LevelSession. Its operations are defined by topic:
+// The board session of the game scene: the plain session (session/PlainSession.h: state, level,
+// score, stars, goals, the decision) played on a board. It owns the board (board/Board.h), its
+// cascade (match/Cascade.h) and the swap input (match/SwapInput.h), gives them what they ask
+// through BoardRules and MatchRules, runs each state's entry actions and tells the level's flow
+// through its events (session/SessionEvents.h) what the player must be shown. Reachable from the
+// map, ui and the tools through THIS; the player state below asks it through LevelSession. Its
+// operations are defined by topic:
 //   LevelManager.cpp          lifecycle
 //   LevelManagerState.cpp     the state setter, preparing a level, map switch, input, developer keys
 //   LevelManagerScore.cpp     score, stars, goal counting, the clock, the win-or-loss decision
@@ -33,17 +35,18 @@
 #include "progress/LevelSession.h"
 #include "services/GameData.h"
 #include "session/GameStateEvents.h"
+#include "session/SessionEvents.h"
+#include "session/SessionView.h"
+#include "session/PlainSession.h"
 
 class Square;
 class Item;
 class BoostIcon;
+class RecordStore;
+class MusicBase;
+class SoundBase;
+class InitScript;
 class CombineManager;
-
-enum class GameState {
-  Map = 0, PrepareGame = 1, Playing = 2, Highscore = 3, GameOver = 4, Pause = 5, PreWinAnimations = 6, Win = 7,
-  WaitForPopup = 8, WaitAfterClose = 9, BlockedGame = 10, Tutorial = 11, PreTutorial = 12, WaitForPotion = 13,
-  PreFailed = 14, RegenLevel = 15
-};
 
 // A pack of the gem shop: gems and their price in money.
 struct GemProduct {
@@ -51,30 +54,21 @@ struct GemProduct {
   float price = 0;
 };
 
-// The level fields (target, maxCols, Limit, colorLimit, levelSquaresFile, ...) come from LevelFields
-// so the loader can parse into a copy and hand over a whole level or nothing.
+// The state, the level's fields, score, stars and goals are the plain session's (session/PlainSession.h);
+// the loader parses into a copy of the level's fields and hands over a whole level or nothing.
 
 class LevelManager : public engine::Behaviour,
-                     public LevelFields,
+                     public PlainSession,
                      public BoardRules,
                      public MatchRules,
                      public LevelSession {
  public:
-  using TargetObject = Quince::Scripts::Targets::TargetObject;
-  using TargetList = Quince::Scripts::Targets::TargetList;
-
+  // The live session, for the code above (the interface, the tools): set by the scene's builder,
+  // and gone with the session.
   static inline engine::Ref<LevelManager> THIS;
-  static inline engine::Ref<LevelManager> Instance;
-
-  // ---- session state ----
-  GameState GameStatus = GameState::Map;
-  GameState gameStatus() const { return GameStatus; }
-  void gameStatus(GameState value);
 
   // ---- level (loader) ----
-  int currentLevel = 0;
   bool levelLoaded = false;
-  TargetList targetObject;
   // Why the last load failed (file, line, what); empty after a good load.
   std::optional<LevelError> levelLoadError;
 
@@ -113,9 +107,8 @@ class LevelManager : public engine::Behaviour,
   float squareWidth = 1.2f;
   float squareHeight = 1.2f;
   engine::Vec2 firstSquarePosition;
-  // The grid of the level being played (board/Board.h); squaresArray is its cell list.
+  // The grid of the level being played (board/Board.h); its cells are the inherited squaresArray.
   const std::shared_ptr<Board> board = std::make_shared<Board>();
-  std::vector<engine::Ref<Square>>& squaresArray = board->cells;
 
   // ---- board construction ----
   void InitLevel();
@@ -126,35 +119,18 @@ class LevelManager : public engine::Behaviour,
   void SetOutline(int col, int row, float zRot);
   engine::GameObject* CreateOutline(Square* square);
   void AnimateField(engine::Vec3 pos);
-  // Every enterable empty cell gets a piece: dropped in from above (falling) or placed on it.
-  void GenerateNewItems(bool falling = true) { board->GenerateNewItems(falling); }
   // One thriving block takes over a neighbouring plain piece; false when none could grow.
   bool ThrivingSpread();
   void DelayIt();
 
-  // ---- grid look-ups: the board's, under their old names ----
-  Square* GetSquare(int col, int row, bool safe = false) const { return board->GetSquare(col, row, safe); }
-  std::vector<Item*> GetRow(int row) const { return board->Pieces(Line::Row, row); }
-  std::vector<Item*> GetColumn(int col) const { return board->Pieces(Line::Column, col); }
-  std::vector<Square*> GetRowSquaresObstacles(int row) const { return board->Obstacles(Line::Row, row); }
-  std::vector<Square*> GetColumnSquaresObstacles(int col) const { return board->Obstacles(Line::Column, col); }
-  std::vector<Square*> GetBottomRow() const { return board->BottomRow(); }
-  std::vector<Item*> GetItems() const { return board->Items(); }
-  engine::Vec2 GetPosition(const Item* item) const { return Board::Position(item); }
-  engine::Vec2 GetPosition(const Square* square) const { return Board::Position(square); }
-
   // ---- score and goals ----
-  static inline int Score = 0;
   int scoreForItem = 10;
   int scoreForBlock = 100;
   int scoreForWireBlock = 100;
   int scoreForSolidBlock = 100;
   int scoreForThrivingBlock = 100;
-  int TargetBlocks() const { return targetBlocks; }
-  void TargetBlocks(int value) { targetBlocks = value; }
   void PopupScore(int value, engine::Vec3 pos, int color);
   void CheckCollectedTarget(engine::GameObject* item);
-  int GetIngredientsCount(const std::string& spritename) const { return Board::CountPictures(spritename); }
 
   // ---- what the board asks and tells (BoardRules) ----
   const LevelFields& PlayedLevel() const override { return *this; }
@@ -167,6 +143,8 @@ class LevelManager : public engine::Behaviour,
   bool thrivingBlockDestroyed = false;
 
   // ---- session: state machine, input and events (LevelManagerState.cpp) ----
+  // What the level's flow hears and answers with a popup or banner (the session opens none).
+  SessionEvents events;
   static inline GameStateEvent OnMapState, OnEnterGame, OnLevelLoaded, OnMenuPlay, OnMenuComplete, OnStartPlay,
       OnWin, OnLose;
   // Level starts in this run.
@@ -175,44 +153,41 @@ class LevelManager : public engine::Behaviour,
   bool DragBlocked() const override { return dragBlocked; }
   void DragBlocked(bool value) override { dragBlocked = value; }
   bool dragBlocked = false;
-  // Accepted swaps of this level; a shown hint is dropped when it changes.
-  int moveID = 0;
   // The player's swap (match/SwapInput.h), on this object; presses on pieces are handed to it.
   engine::Ref<SwapInput> swapInput;
   // What the swap asks and tells (MatchRules).
   bool SwapIsFree() const override;
   void SpendFreeSwap() override;
-  void CountMove() override;
+  void CountMove() override { PlainSession::CountMove(); }
+
+  // The scene's player object and the cloud record, handed by the scene's builder (none on a bare
+  // board).
+  engine::Ref<InitScript> player;
+  engine::Ref<RecordStore> cloud;
+  // The sound and music banks, handed likewise.
+  engine::Ref<SoundBase> sounds;
+  engine::Ref<MusicBase> music;
+  // The popups' canvas ("CanvasGlobal"), handed by the builder likewise.
+  engine::Ref<engine::GameObject> popups;
 
   bool myenable = false;  // the map is shown
   bool SocialEnabled = false;
   bool enableInApps = true;
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view
-  engine::Ref<engine::GameObject> blocksObject, ingrObject, scoreTargetObject;
   void EnableMap(bool enable);
-  void ReturnToMain();
-  void LogOut();
   // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
   static engine::GameObject* GlobalPopup(std::string_view name);
+  // The named popup of the game view's "Canvas"; null when absent.
+  engine::GameObject* LevelPopup(std::string_view name) const { return SessionView::Banner(Level.get(), name); }
   // A popup under "CanvasGlobal" is shown (the quit panel aside).
-  static bool PopupOpen();
-  engine::GameObject* LevelPopup(std::string_view name) const;
+  bool PopupOpen() const;
 
   // ---- scoring, stars, goals, clock and decision (LevelManagerScore.cpp) ----
-  int stars = 0;
-  int TargetScore = 1000;
-  bool showPopupScores = false;
-  const engine::Template* popupScore = nullptr;
-  std::vector<engine::Color> scoresColors, scoresColorsOutline;
-  engine::Ref<engine::GameObject> star1Anim, star2Anim, star3Anim;
+  // The marks, numbers, praise words and banners of the session (session/SessionView.h).
+  SessionView view;
   bool ingredientFly = false;
-  // The HUD's progress bar reads this fraction (1 at the third star).
-  float barFraction = 0;
-  void UpdateBar();
-  void CheckStars();
   engine::Routine StartAnimateIngredient(engine::Ref<engine::GameObject> item, engine::Vec2 pos);
-  void CheckWinLose();
   engine::Routine TimeTick();
   // Stops a clock of an earlier level and starts this level's one.
   void RestartClock();
@@ -222,19 +197,13 @@ class LevelManager : public engine::Behaviour,
   bool IsIngredientFalling() const;
 
   // ---- completion sequence, win bookkeeping, out-of-moves offer (LevelManagerComplete.cpp) ----
-  int ExtraFailedMoves = 5;
-  int ExtraFailedSecs = 30;
-  int FailedCost = 12;
   // The gem shop's four packs (editor data).
   std::vector<GemProduct> gemsProducts;
-  std::vector<engine::Ref<engine::GameObject>> gratzWords;
   engine::Routine PreWinAnimationsCor();
   // Random plain pieces (not being destroyed, no pending kind), up to count, in drawing order.
   std::vector<Item*> GetRandomItems(int count) const override;
   // Every piece whose kind is not NONE, in scene order.
   std::vector<Item*> GetAllExtaItems() const;
-  // The offer was taken (paid or earned): more moves or seconds, and play goes on.
-  void ContinueAfterOffer();
 
   // ---- boosts (LevelManagerBoosts.cpp) ----
   int BoostColorfullBomb = 0;
@@ -252,37 +221,21 @@ class LevelManager : public engine::Behaviour,
   void UnLockBoosts();
   void SetPreBoosts();
 
-  // ---- match engine: the cascade of this session's board (match/Cascade.h), under its old names ----
+  // ---- the cascade of this session's board (match/Cascade.h) ----
   const std::unique_ptr<Cascade> cascade = std::make_unique<Cascade>(*this, board, *this);
-  engine::Ref<Item>& lastDraggedItem = cascade->lastDraggedItem;
-  engine::Ref<Item>& lastSwitchedItem = cascade->lastSwitchedItem;
-  bool& onlyFalling = cascade->onlyFalling;
-  std::vector<engine::Ref<engine::GameObject>>& itemExplPool = cascade->itemExplPool;
-  CombineManager& Combines() { return cascade->Combines(); }
-  std::vector<std::vector<Item*>> GetMatches(FindSeparating separating = FindSeparating::NONE, int matches = 3) {
-    return cascade->GetMatches(separating, matches);
-  }
-  // Starts the whole cascade on the board as it stands.
-  void FindMatches() { cascade->Start(); }
-  bool IsAllDestoyFinished() const { return cascade->IsAllDestoyFinished(); }
-  std::vector<Item*> GetItemsAround(Square* square) const { return board->ItemsAround(square); }
-  void StrippedShow(engine::GameObject* obj, bool horrizontal) { cascade->StrippedShow(obj, horrizontal); }
-  engine::GameObject* GetExplFromPool() { return cascade->GetExplFromPool(); }
-  void NoMatches() { cascade->NoMatches(); }
-  void ReGenLevel() { cascade->ReGenLevel(); }
-  engine::Routine RegenMatches(bool onlyFallingItems = false) { return cascade->RegenMatches(onlyFallingItems); }
 
   // ---- what the match engine asks and tells (MatchRules) ----
-  bool IsPlaying() const override { return GameStatus == GameState::Playing; }
+  bool IsPlaying() const override { return PlainSession::IsPlaying(); }
   bool InCompletion() const override { return GameStatus == GameState::PreWinAnimations; }
   bool IsReshuffling() const override { return GameStatus == GameState::RegenLevel; }
+  void NoMovesLeft() override { events.NoMovesLeft.Raise(); }
   void BeginReshuffle() override { gameStatus(GameState::RegenLevel); }
   void EndReshuffle() override { gameStatus(GameState::Playing); }
   int MovesMade() const override { return moveID; }
   void PieceCleared(engine::GameObject* piece, engine::Vec3 where, int colour, bool showScore) override;
-  bool IsTimed() const override { return limitType == LIMIT::TIME; }
+  bool IsTimed() const override { return PlainSession::IsTimed(); }
   void TimeBonusCollected() override;
-  const std::vector<engine::Color>& EffectColours() const override { return scoresColors; }
+  const std::vector<engine::Color>& EffectColours() const override { return view.scoresColors; }
   void BoardFilled() override { OnLevelLoaded.Invoke(); }
   void PlacePreBoosts() override { SetPreBoosts(); }
   void BoardAtRest(int rounds) override;
@@ -297,7 +250,6 @@ class LevelManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  int targetBlocks = 0;
   engine::Coroutine clock_;
   // Pointer routing of the per-frame step.
   void HandlePointer();
@@ -305,6 +257,8 @@ class LevelManager : public engine::Behaviour,
   Item* PieceAtPointer() const;
   // Where a collected goal piece flies: its goal's HUD widget.
   engine::Vec2 GoalWidgetPosition(const TargetObject& goal) const;
+  // What the session does on entering a state (the plain session's `entered`).
+  void EnterState(GameState value);
   void RunEntryActions(GameState value);
   void WinBookkeeping();
 };

@@ -24,7 +24,7 @@ render::SpriteRenderer* RendererOf(GameObject* go) {
 void LevelManager::InitLevel() {
   GenerateLevel();
   GenerateOutline();
-  ReGenLevel();
+  cascade->ReGenLevel();
   if (GameField) GameField->SetActive(true);
 }
 
@@ -59,7 +59,7 @@ void LevelManager::CreateSquare(int col, int row, bool chessColor) {
   if (chessColor && squareSprite1)
     if (auto* r = go->GetComponent<render::SpriteRenderer>()) r->sprite = squareSprite1;
   const auto index = static_cast<std::size_t>(row * maxCols + col);
-  squaresArray[index] = sq;
+  board->cells[index] = sq;
   sq->board = board;
   sq->row = row;
   sq->col = col;
@@ -139,10 +139,10 @@ void LevelManager::GenerateOutline() {
 }
 
 void LevelManager::SetOutline(int col, int row, float zRot) {
-  Square* sq = GetSquare(col, row);
+  Square* sq = board->GetSquare(col, row);
   if (!sq) return;
   auto typeAt = [this](int c, int r) {
-    Square* s = GetSquare(c, r, true);
+    Square* s = board->GetSquare(c, r, true);
     return s ? s->type : SquareTypes::NONE;
   };
   for (const OutlinePiece& piece : OutlinePiecesFor(col, row, zRot, maxCols, maxRows, typeAt)) {
@@ -175,18 +175,18 @@ void LevelManager::AnimateField(Vec3 pos) {
                  engine::AnimationCurve({{0, pos.x + 15, 0, 0}, {0.7f, pos.x - 0.2f, 0, 0}, {0.8f, pos.x, 0, 0}}));
   clip->SetCurve("", "localPosition.y", engine::AnimationCurve({{0, y, 0, 0}, {1, y, 0, 0}}));
   clip->AddEvent(1, "EndAnimGamField");
-  auto* player = field->GetComponent<engine::Animation>();
-  if (!player) player = field->AddComponent<engine::Animation>();
-  player->playAutomatically = false;
-  player->AddClip(clip, "appear");
-  player->Play("appear");
+  auto* slideIn = field->GetComponent<engine::Animation>();
+  if (!slideIn) slideIn = field->AddComponent<engine::Animation>();
+  slideIn->playAutomatically = false;
+  slideIn->AddClip(clip, "appear");
+  slideIn->Play("appear");
   field->transform().SetLocalPosition({pos.x + 15, y, 0});
 }
 
 bool LevelManager::ThrivingSpread() {
   for (int col = 0; col < maxCols; ++col)
     for (int row = maxRows - 1; row >= 0; --row) {
-      Square* sq = GetSquare(col, row);
+      Square* sq = board->GetSquare(col, row);
       if (!sq || sq->type != SquareTypes::THRIVING) continue;
       for (Square* n : {sq->GetNeighborBottom(), sq->GetNeighborTop(), sq->GetNeighborLeft(), sq->GetNeighborRight()}) {
         if (!n || n->type != SquareTypes::EMPTY || !n->item || n->item->currentType != ItemsTypes::NONE) continue;
@@ -209,9 +209,10 @@ void LevelManager::DelayIt() {
     case 206: cam->orthographicSize = 7.6f; break;
     case 217:
       cam->orthographicSize = 8.1f;
-      if (GameObject* panel = GameObject::Find("Canvas/Panel")) {
-        Vec3 p = panel->transform().localPosition();
-        panel->transform().SetLocalPosition({p.x, -50, p.z});
+      if (engine::Transform* panel = Level ? Level->transform().Find("Canvas/Panel") : nullptr;
+          panel && panel->gameObject()->activeInHierarchy()) {
+        Vec3 p = panel->localPosition();
+        panel->SetLocalPosition({p.x, -50, p.z});
       }
       break;
     case 160: cam->orthographicSize = 6.25f; break;

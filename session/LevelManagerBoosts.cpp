@@ -15,7 +15,7 @@ BoostType LevelManager::ActiveBoostType() const {
 void LevelManager::ActivatedBoost(BoostIcon* value) {
   if (!value) {
     if (activatedBoost && GameStatus == GameState::Playing)
-      if (InitScript* player = InitScript::Instance.get()) player->SpendBoost(activatedBoost->type);
+      if (player) player->SpendBoost(activatedBoost->type);
     UnLockBoosts();
   }
   activatedBoost = value;
@@ -38,7 +38,6 @@ void LevelManager::UnLockBoosts() {
 }
 
 void LevelManager::SetPreBoosts() {
-  InitScript* player = InitScript::Instance.get();
   auto place = [&](int& wanted, BoostType stock, auto kindFor) {
     if (wanted < 1) return;
     // One unit of stock pays for the whole batch.

@@ -10,33 +10,19 @@
 #include "services/AdPlacement.h"
 #include "services/RecordStore.h"
 #include "session/LevelManager.h"
-#include "session/MatchEngineCalls.h"
+#include "match/Clearing.h"
 #include "session/SessionAudio.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
 
-namespace {
-void Show(GameObject* obj, bool value) {
-  if (obj) obj->SetActive(value);
-}
-
-std::vector<Item*> TaggedPieces() {
-  std::vector<Item*> out;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
-    if (Item* piece = go->GetComponent<Item>()) out.push_back(piece);
-  return out;
-}
-}  // namespace
-
 std::vector<Item*> LevelManager::GetRandomItems(int count) const {
-  const auto tagged = GameObject::FindGameObjectsWithTag("Item");
+  const std::vector<Item*> pieces = board->LivePieces();
   std::vector<Item*> eligible;
-  for (GameObject* go : tagged)
-    if (Item* piece = go->GetComponent<Item>();
-        piece && piece->currentType == ItemsTypes::NONE && piece->nextType == ItemsTypes::NONE && !piece->destroying)
+  for (Item* piece : pieces)
+    if (piece->currentType == ItemsTypes::NONE && piece->nextType == ItemsTypes::NONE && !piece->destroying)
       eligible.push_back(piece);
-  const std::size_t needed = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), tagged.size());
+  const std::size_t needed = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), pieces.size());
   std::vector<Item*> out;
   while (out.size() < needed && out.size() < eligible.size()) {
     Item* pick = eligible[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(eligible.size())))];
@@ -47,13 +33,13 @@ std::vector<Item*> LevelManager::GetRandomItems(int count) const {
 
 std::vector<Item*> LevelManager::GetAllExtaItems() const {
   std::vector<Item*> out;
-  for (Item* piece : TaggedPieces())
+  for (Item* piece : board->LivePieces())
     if (piece->currentType != ItemsTypes::NONE) out.push_back(piece);
   return out;
 }
 
 engine::Routine LevelManager::PreWinAnimationsCor() {
-  Show(LevelPopup("CompleteLabel"), true);
+  SessionView::ShowBanner(Level.get(), "CompleteLabel", true);
   co_await engine::WaitForSeconds(1);
 
   const bool timed = limitType == LIMIT::TIME;
@@ -76,32 +62,31 @@ engine::Routine LevelManager::PreWinAnimationsCor() {
     if (GameStatus == GameState::Win) break;
     const std::vector<Item*> specials = GetAllExtaItems();
     if (specials.empty()) break;
-    match_calls::DestroyItem(*specials.front());
+    match_clearing::DestroyItem(*specials.front());
     dragBlocked = true;
     co_await engine::WaitForSeconds(0.1f);
-    match_calls::FindMatches(*this);
+    cascade->Start();
     co_await engine::WaitForSeconds(1);
     while (dragBlocked) co_await engine::WaitForFixedUpdate();
   }
   co_await engine::WaitForSeconds(1);
-  while (dragBlocked || match_calls::AnyMatches(*this)) co_await engine::WaitForSeconds(0.2f);
+  while (dragBlocked || !cascade->GetMatches(FindSeparating::NONE, 3).empty()) co_await engine::WaitForSeconds(0.2f);
 
-  Show(LevelPopup("CompleteLabel"), false);
-  session_audio::PlayAt(&SoundBase::complete, 0);
-  Show(LevelPopup("PreCompleteBanner"), true);
+  SessionView::ShowBanner(Level.get(), "CompleteLabel", false);
+  session_audio::PlayAt(sounds.get(), &SoundBase::complete, 0);
+  SessionView::ShowBanner(Level.get(), "PreCompleteBanner", true);
   co_await engine::WaitForSeconds(3);
-  Show(LevelPopup("PreCompleteBanner"), false);
+  SessionView::ShowBanner(Level.get(), "PreCompleteBanner", false);
   gameStatus(GameState::Win);
 }
 
 void LevelManager::WinBookkeeping() {
   // The preference keys of a win go to storage in one write, after the record.
   PlayerPrefs::Batch prefsOnce;
-  InitScript* player = InitScript::Instance.get();
   if (player && !player->losingLifeEveryGame) player->AddLife(1);
   OnMenuComplete.Invoke();
 
-  RecordStore* db = RecordStore::instance;
+  RecordStore* db = cloud.get();
   if (db) {
     for (ULevelsStars& s : db->data.ULevelStars)
       if (s.levelNo == currentLevel && s.stars < stars) s.stars = stars;
@@ -122,12 +107,7 @@ void LevelManager::WinBookkeeping() {
   const std::string scoreKey = "Score" + std::to_string(currentLevel);
   if (Score > PlayerPrefs::GetInt(scoreKey, 0)) PlayerPrefs::SetInt(scoreKey, Score);
 
-  Show(GlobalPopup("MenuComplete"), true);
-  session_audio::PlayAt(&SoundBase::complete, 1);
+  events.LevelWon.Raise();
+  session_audio::PlayAt(sounds.get(), &SoundBase::complete, 1);
   OnWin.Invoke();
-}
-
-void LevelManager::ContinueAfterOffer() {
-  Limit += limitType == LIMIT::MOVES ? ExtraFailedMoves : ExtraFailedSecs;
-  gameStatus(GameState::Playing);
 }

@@ -16,52 +16,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 void LevelManager::PopupScore(int value, Vec3 pos, int color) {
-  Score += value;
-  for (TargetObject& t : targetObject)
-    if (t.type == Target::SCORE) {
-      t.SetOff(GoalOfferFor(nullptr), value);
-      break;
-    }
-  UpdateBar();
-  CheckStars();
-  if (!showPopupScores) return;
-  GameObject* number = engine::Instantiate(popupScore, pos, 0);
-  if (!number) return;
-  if (auto* text = number->GetComponentInChildren<render::Text>(true)) {
-    text->text = std::to_string(value);
-    if (color <= static_cast<int>(scoresColors.size()) - 1) {
-      const auto c = static_cast<std::size_t>(std::max(color, 0));
-      text->color = scoresColors[c];
-      if (c < scoresColorsOutline.size()) text->outlineColor = scoresColorsOutline[c];
-    }
-  }
-  if (GameObject* canvas = GameObject::Find("CanvasScore")) number->transform().SetParent(&canvas->transform());
-  number->transform().SetPosition(pos);
-  number->transform().SetLocalScale(Vec3(1, 1, 1) / 1.5f);
-  engine::Destroy(number, 0.3f);
-}
-
-void LevelManager::UpdateBar() { barFraction = star3 != 0 ? static_cast<float>(Score) / static_cast<float>(star3) : 0; }
-
-void LevelManager::CheckStars() {
-  if (Score >= star1 && stars <= 0) stars = 1;
-  if (Score >= star2 && stars <= 1) stars = 2;
-  if (Score >= star3 && stars <= 2) stars = 3;
-  const int thresholds[3] = {star1, star2, star3};
-  engine::Ref<GameObject>* marks[3] = {&star1Anim, &star2Anim, &star3Anim};
-  for (int k = 0; k < 3; ++k) {
-    GameObject* mark = marks[k]->get();
-    if (Score < thresholds[k] || !mark) continue;
-    if (!mark->activeSelf()) session_audio::Play(&SoundBase::getStarIngr);
-    mark->SetActive(true);
-  }
+  AddScore(value);
+  view.ScoreGained(*this, sounds.get(), value, pos, color);
 }
 
 Vec2 LevelManager::GoalWidgetPosition(const TargetObject& /*goal*/) const {
   // The goal widgets sit along the top of the view.
   if (engine::Camera* cam = engine::Camera::main()) {
-    const engine::Rect view = cam->ViewRect();
-    return {view.x + view.width / 2, view.y + view.height * 0.92f};
+    const engine::Rect shown = cam->ViewRect();
+    return {shown.x + shown.width / 2, shown.y + shown.height * 0.92f};
   }
   return {0, 6};
 }
@@ -104,24 +67,6 @@ engine::Routine LevelManager::StartAnimateIngredient(engine::Ref<GameObject> ite
   ingredientFly = false;
 }
 
-void LevelManager::CheckWinLose() {
-  auto allDone = [this] {
-    for (const TargetObject& t : targetObject)
-      if (!t.Done()) return false;
-    return true;
-  };
-  if (Limit > 0) {
-    if (allDone()) gameStatus(GameState::PreWinAnimations);
-    return;
-  }
-  Limit = 0;
-  if (!allDone())
-    gameStatus(GameState::PreFailed);
-  else if (Score >= star1)
-    gameStatus(GameState::PreWinAnimations);
-  // All goals met but below the first star: play goes on until a later check finds enough score.
-}
-
 void LevelManager::RestartClock() {
   StopCoroutine(clock_);
   clock_ = {};
@@ -130,10 +75,7 @@ void LevelManager::RestartClock() {
 
 engine::Routine LevelManager::TimeTick() {
   for (;;) {
-    if (GameStatus == GameState::Playing && limitType == LIMIT::TIME) {
-      --Limit;
-      if (IsAllItemsFallDown()) CheckWinLose();
-    }
+    if (TickClock() && IsAllItemsFallDown()) CheckWinLose();
     if (GameStatus == GameState::Map) co_return;
     co_await engine::WaitForSeconds(1);
   }
@@ -181,10 +123,7 @@ void LevelManager::BoardAtRest(int rounds) {
   if (!thrivingBlockDestroyed) ThrivingSpread();
   thrivingBlockDestroyed = false;
   if (GameStatus == GameState::Playing && !ingredientFly) CheckWinLose();
-  if (rounds >= 3 && GameStatus == GameState::Playing && !gratzWords.empty()) {
-    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(gratzWords.size())));
-    if (GameObject* word = gratzWords[pick].get()) word->SetActive(true);
-  }
+  if (rounds >= 3 && GameStatus == GameState::Playing) view.Praise();
 }
 
-void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(clip); }
+void LevelManager::PlaySound(std::string_view clip) { session_audio::PlayNamed(sounds.get(), clip); }

@@ -10,7 +10,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
@@ -21,9 +20,8 @@
 #include "services/RecordStore.h"
 #include "session/BoostAnimation.h"
 #include "session/BoostIcon.h"
-#include "session/GameStateName.h"
 #include "session/LevelManager.h"
-#include "session/MatchEngineCalls.h"
+#include "match/Clearing.h"
 #include "session/SessionAudio.h"
 
 using engine::GameObject;
@@ -39,8 +37,8 @@ int ParseLevelRequest(const std::string& text) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : 0;
 }
 
-void SaveRecordUnlessTest() {
-  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
+void SaveRecordUnlessTest(RecordStore* db) {
+  if (db && !db->isTest) db->SaveUserData();
 }
 
 // Switching a canvas's pointer handling off and on again drops a press that began on the old view.
@@ -69,44 +67,34 @@ GameObject* LevelManager::GlobalPopup(std::string_view name) { return PopupCalls
 
 const char* LevelManager::StateName() const { return GameStateName(GameStatus); }
 
-GameObject* LevelManager::LevelPopup(std::string_view name) const {
-  engine::Transform* canvas = Level ? Level->transform().Find("Canvas") : nullptr;
-  if (!canvas)
-    if (GameObject* c = GameObject::Find("Canvas")) canvas = &c->transform();
-  engine::Transform* t = canvas ? canvas->Find(name) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-
-void LevelManager::gameStatus(GameState value) {
-  GameStatus = value;
-  if (InitScript* player = InitScript::Instance.get()) player->CheckAdsEvents(value);
+void LevelManager::EnterState(GameState value) {
+  if (player) player->CheckAdsEvents(value);
   RunEntryActions(value);
 }
 
 void LevelManager::RunEntryActions(GameState value) {
   switch (value) {
     case GameState::Map: {
-      GameData* record = RecordStore::instance ? &RecordStore::instance->data : nullptr;
+      GameData* record = cloud ? &cloud->data : nullptr;
       if (record && ParseLevelRequest(record->UOpenedLevelTest) > 0) {
         // A level asked for from outside (a link, the command line) skips the map. The request is
         // cleared first, so preparing a level that fails cannot ask for it again.
         record->UOpenedLevelTest = "0";
-        SaveRecordUnlessTest();
+        SaveRecordUnlessTest(cloud.get());
         gameStatus(GameState::PrepareGame);
       } else {
-        session_audio::Music(0);
+        session_audio::Music(music.get(), 0);
         EnableMap(true);
         OnMapState.Invoke();
       }
-      InitScript* player = InitScript::Instance.get();
-      if (player && record && passLevelCounter > 0 && player->ShowRateEvery > 0 &&
+          if (player && record && passLevelCounter > 0 && player->ShowRateEvery > 0 &&
           passLevelCounter % player->ShowRateEvery == 0 && record->URated == "0")
         player->ShowRate();
       break;
     }
     case GameState::PrepareGame:
       ++passLevelCounter;
-      session_audio::Music(1);
+      session_audio::Music(music.get(), 1);
       if (!PrepareGame()) {
         // The level cannot be played (the log says why): back to the map rather than a broken board.
         engine::Debug::LogError("Level " + std::to_string(currentLevel) + " was not started.");
@@ -115,10 +103,10 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::Playing:
       engine::Time::SetTimeScale(1);
-      match_calls::StartPossibleMoveSearch(*this);
+      cascade->StartHintSearch();
       break;
     case GameState::GameOver:
-      if (GameObject* popup = GlobalPopup("MenuFailed")) popup->SetActive(true);
+      events.LevelLost.Raise();
       OnLose.Invoke();
       break;
     case GameState::Pause:
@@ -137,15 +125,10 @@ void LevelManager::RunEntryActions(GameState value) {
       OnLevelLoaded.Invoke();
       break;
     case GameState::PreFailed:
-      if (GameObject* popup = GlobalPopup("PreFailed")) popup->SetActive(true);
+      events.OutOfMoves.Raise();
       ad_placement::Interstitial();
       break;
-    case GameState::Highscore:
     case GameState::WaitAfterClose:
-    case GameState::BlockedGame:
-    case GameState::Tutorial:
-    case GameState::PreTutorial:
-    case GameState::WaitForPotion:
     case GameState::RegenLevel:
       break;
   }
@@ -154,16 +137,14 @@ void LevelManager::RunEntryActions(GameState value) {
 void LevelManager::Start() {
   SocialEnabled = true;
   enableInApps = false;
-  THIS = this;
-  Instance = this;
   gameStatus(GameState::Map);
   if (const engine::Template* expl = engine::Resources::Load("Prefabs/Effects/ItemExpl")) {
-    itemExplPool.clear();
+    cascade->itemExplPool.clear();
     for (int i = 0; i < 20; ++i) {
       GameObject* effect = engine::Instantiate(expl, transform().position());
       if (!effect) break;
       if (auto* r = effect->GetComponentInChildren<render::SpriteRenderer>(true)) r->SetEnabled(false);
-      itemExplPool.emplace_back(effect);
+      cascade->itemExplPool.emplace_back(effect);
     }
   }
   passLevelCounter = 0;
@@ -171,16 +152,8 @@ void LevelManager::Start() {
 
 bool LevelManager::PrepareGame() {
   ActivatedBoost(nullptr);
-  Score = 0;
-  stars = 0;
-  moveID = 0;
-  barFraction = 0;
-  for (auto* obj : {&blocksObject, &ingrObject, &scoreTargetObject, &star1Anim, &star2Anim, &star3Anim})
-    SetActive(*obj, false);
-  collectItems = {};
-  ingrTarget = {};
-  ingrCountTarget = {};
-  TargetBlocks(0);
+  ResetForLevel();
+  view.HideStarMarks();
   EnableMap(false);
   if (GameField) {
     GameField->transform().SetPosition({0, 0, 0});
@@ -189,7 +162,7 @@ bool LevelManager::PrepareGame() {
   board->Reset(maxCols, maxRows);
   if (!LoadLevel()) return false;
   TargetBlocks(CountJellyLayers(levelSquaresFile));
-  if (GameObject* popup = LevelPopup("PrePlay")) popup->SetActive(true);
+  SessionView::ShowBanner(Level.get(), "PrePlay", true);
   const bool timed = limitType == LIMIT::TIME;
   if (InGameBoosts.size() > 0 && InGameBoosts[0]) InGameBoosts[0]->gameObject()->SetActive(!timed);
   if (InGameBoosts.size() > 1 && InGameBoosts[1]) InGameBoosts[1]->gameObject()->SetActive(timed);
@@ -198,15 +171,14 @@ bool LevelManager::PrepareGame() {
 }
 
 void LevelManager::EnableMap(bool enable) {
-  GameObject* global = GameObject::Find("CanvasGlobal");
-  ResetRaycaster(global);
+  ResetRaycaster(popups && popups->activeInHierarchy() ? popups.get() : nullptr);
   engine::Camera* cam = GetComponent<engine::Camera>();
   if (enable) {
     myenable = true;
     if (cam) cam->orthographicSize = 7.111111f;
   } else {
     myenable = false;
-    if (InitScript* player = InitScript::Instance.get()) player->progress().MarkStopped();
+    if (player) player->progress().MarkStopped();
     if (Level)
       if (engine::Transform* panel = Level->transform().Find("Canvas/Panel"))
         if (auto* rect = panel->gameObject()->GetComponent<render::RectTransform>()) rect->SetAnchoredPosition({0, 0});
@@ -229,10 +201,9 @@ void LevelManager::EnableMap(bool enable) {
     for (GameObject* child : GameField->transform().children()) engine::Destroy(child);
 }
 
-bool LevelManager::PopupOpen() {
-  GameObject* global = GameObject::Find("CanvasGlobal");
-  InitScript* player = InitScript::Instance.get();
-  if (!global) return false;
+bool LevelManager::PopupOpen() const {
+  GameObject* global = popups.get();
+  if (!global || !global->activeInHierarchy()) return false;
   for (GameObject* popup : global->transform().children())
     if (popup->activeSelf() && !(player && player->QuitPanel.get() == popup)) return true;
   return false;
@@ -244,12 +215,12 @@ void LevelManager::Update() {
   if (Input::GetKeyUp(KeyCode::Escape) && !PopupOpen()) {
     if (GameStatus == GameState::Map) {
       // The player object asks first (its quit panel); without one the game quits.
-      if (InitScript* player = InitScript::Instance.get())
+      if (player)
         player->OnBackOnMap();
       else
         engine::Engine::Get().Quit();
     } else if (GameStatus == GameState::Playing) {
-      if (GameObject* pause = GlobalPopup("MenuPause")) pause->SetActive(true);
+      events.PauseAsked.Raise();
     }
   }
   if (GameStatus != GameState::Playing) return;
@@ -280,15 +251,18 @@ void LevelManager::HandlePointer() {
                                              piece->transform().rotation());
     if (effect) {
       for (auto* r : effect->GetComponentsInChildren<render::SpriteRenderer>(true)) r->sortingOrder = 4;
-      if (auto* anim = effect->GetComponent<BoostAnimation>()) anim->square = piece->square;
+      if (auto* anim = effect->GetComponent<BoostAnimation>()) {
+        anim->square = piece->square;
+        anim->session = this;
+      }
     }
     ActivatedBoost(nullptr);
   };
   if (boost == BoostType::Bomb && kind != ItemsTypes::BOMB && kind != ItemsTypes::INGREDIENT) {
-    session_audio::Play(&SoundBase::boostBomb);
+    session_audio::Play(sounds.get(), &SoundBase::boostBomb);
     startEffect("Prefabs/Effects/bomb");
   } else if (boost == BoostType::Random_color && kind != ItemsTypes::BOMB) {
-    session_audio::Play(&SoundBase::boostColorReplace);
+    session_audio::Play(sounds.get(), &SoundBase::boostColorReplace);
     startEffect("Prefabs/Effects/random_color_item");
   } else if ((!piece->square || piece->square->type != SquareTypes::WIREBLOCK) && swapInput) {
     swapInput->Press(piece);
@@ -299,19 +273,14 @@ bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::H
 
 void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
 
-void LevelManager::CountMove() {
-  if (limitType == LIMIT::MOVES) --Limit;
-  ++moveID;
-}
-
 void LevelManager::HandleDeveloperKeys() {
-  if (Input::GetKeyDown(KeyCode::Space)) match_calls::NoMatches(*this);
+  if (Input::GetKeyDown(KeyCode::Space)) cascade->NoMatches();
   if (Input::GetKeyDown(KeyCode::W)) gameStatus(GameState::PreWinAnimations);
   if (Input::GetKeyDown(KeyCode::L)) Limit = 1;
   if (Input::GetKeyDown(KeyCode::F2)) {
     std::vector<int> colours(99, 0);
     for (int i = 0; i < maxCols * maxRows && i < 99; ++i) {
-      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      Square* sq = i < static_cast<int>(board->cells.size()) ? board->cells[static_cast<std::size_t>(i)].get() : nullptr;
       colours[static_cast<std::size_t>(i)] = !sq ? -1 : sq->item ? sq->item->COLOR : 0;
     }
     LevelDebugger::SaveMap(colours, maxCols, maxRows);
@@ -319,18 +288,8 @@ void LevelManager::HandleDeveloperKeys() {
   if (Input::GetKeyDown(KeyCode::F3)) {
     const std::vector<int> colours = LevelDebugger::LoadMap(maxCols, maxRows);
     for (int i = 0; i < maxCols * maxRows && i < static_cast<int>(colours.size()); ++i) {
-      Square* sq = i < static_cast<int>(squaresArray.size()) ? squaresArray[static_cast<std::size_t>(i)].get() : nullptr;
+      Square* sq = i < static_cast<int>(board->cells.size()) ? board->cells[static_cast<std::size_t>(i)].get() : nullptr;
       if (colours[static_cast<std::size_t>(i)] >= 0 && sq && sq->item) sq->item->SetColor(colours[static_cast<std::size_t>(i)]);
     }
   }
-}
-
-void LevelManager::ReturnToMain() {
-  const int index = engine::SceneManager::GetActiveScene().buildIndex - 1;
-  engine::SceneManager::LoadSceneAsync(index);
-  LogOut();
-}
-
-void LevelManager::LogOut() {
-  if (RecordStore::instance) RecordStore::instance->isLogout = true;
 }

@@ -6,7 +6,7 @@
 
 namespace session_audio {
 
-bool PlayNamed(std::string_view clip) {
+bool PlayNamed(const SoundBase* bank, std::string_view clip) {
   using Clip = sound::AudioClipPtr SoundBase::*;
   using List = std::vector<sound::AudioClipPtr> SoundBase::*;
   static const std::pair<std::string_view, Clip> kClips[] = {
@@ -23,12 +23,12 @@ bool PlayNamed(std::string_view clip) {
   static const std::pair<std::string_view, List> kLists[] = {{"destroy", &SoundBase::destroy}, {"drop", &SoundBase::drop}};
   for (const auto& [name, field] : kClips)
     if (name == clip) {
-      Play(field);
+      Play(bank, field);
       return true;
     }
   for (const auto& [name, field] : kLists)
     if (name == clip) {
-      PlayRandom(field);
+      PlayRandom(bank, field);
       return true;
     }
   engine::Debug::LogError("No sound clip named " + std::string(clip) + ".");

@@ -89,10 +89,10 @@ void RegisterSessionTemplates() {
 
 void AssignSessionEditorValues(LevelManager& lm) {
   // The piece colours' base and outline hues (Resources/Sprites/README.md).
-  lm.scoresColors = match_effects::PieceColours();
-  lm.scoresColorsOutline = match_effects::PieceOutlineColours();
-  lm.popupScore = engine::Resources::Load("Prefabs/PopupScore");
-  lm.showPopupScores = lm.popupScore != nullptr;
+  lm.view.scoresColors = match_effects::PieceColours();
+  lm.view.scoresColorsOutline = match_effects::PieceOutlineColours();
+  lm.view.popupScore = engine::Resources::Load("Prefabs/PopupScore");
+  lm.view.showPopupScores = lm.view.popupScore != nullptr;
 }
 
 void AssignBoardEditorValues(LevelManager& lm) {
@@ -123,8 +123,8 @@ LevelManager* CreateLevelSession(GameObject* host) {
 }
 
 AI* InstallMatchEngine(LevelManager& lm, GameObject* canvas) {
-  AI* ai = match_effects::Install(*lm.cascade, canvas, lm.gratzWords);
-  if (lm.scoresColors.empty()) lm.scoresColors = match_effects::PieceColours();
-  if (lm.scoresColorsOutline.empty()) lm.scoresColorsOutline = match_effects::PieceOutlineColours();
+  AI* ai = match_effects::Install(*lm.cascade, canvas, lm.view.gratzWords);
+  if (lm.view.scoresColors.empty()) lm.view.scoresColors = match_effects::PieceColours();
+  if (lm.view.scoresColorsOutline.empty()) lm.view.scoresColorsOutline = match_effects::PieceOutlineColours();
   return ai;
 }

@@ -11,9 +11,9 @@
 #include "platform/sdk/Download.h"
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/RemoteAuth.h"
-#include "services/AccountController.h"
+#include "ui/account/AccountController.h"
 #include "services/RecordStore.h"
-#include "services/IdentityChooser.h"
+#include "ui/account/IdentityChooser.h"
 
 namespace scenario_account {
 namespace {

@@ -40,7 +40,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "services/AdObjects.h"
-#include "session/GameStateName.h"
+#include "session/PlainSession.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "services/AdsController.h"
@@ -705,7 +705,7 @@ void Runner::LayBoard() {
     for (int col = 0; col < lm()->maxCols; ++col) {
       const std::string& tok = tokens[static_cast<std::size_t>(col)];
       if (tok == ".") continue;
-      Square* sq = lm()->GetSquare(col, row);
+      Square* sq = lm()->board->GetSquare(col, row);
       Item* piece = sq ? sq->item.get() : nullptr;
       if (!piece) throw Fail{2, where + "column " + std::to_string(col) + " holds no piece to set to \"" + tok + "\""};
       const bool colour = tok.size() <= 2 && tok[0] >= '0' && tok[0] < '0' + kMaxPieceColors;
@@ -738,7 +738,7 @@ void Runner::LayBoard() {
 }
 
 Square* Runner::CellAt(const ScenarioAction& a) {
-  Square* sq = lm()->GetSquare(a.col, a.row);
+  Square* sq = lm()->board->GetSquare(a.col, a.row);
   if (!sq || !sq->item)
     throw Fail{2, a.where + ": no piece at column " + std::to_string(a.col) + ", row " + std::to_string(a.row)};
   return sq;

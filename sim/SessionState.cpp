@@ -2,7 +2,7 @@
 
 #include "board/Square.h"
 #include "progress/InitScript.h"
-#include "session/GameStateName.h"
+#include "session/PlainSession.h"
 #include "session/LevelManager.h"
 #include "sim/ScenarioRunner.h"
 
@@ -41,7 +41,7 @@ Json SessionState() {
   for (int row = 0; row < lm->maxRows; ++row) {
     std::string c, p;
     for (int col = 0; col < lm->maxCols; ++col) {
-      const Square* sq = lm->GetSquare(col, row);
+      const Square* sq = lm->board->GetSquare(col, row);
       std::size_t layers = 0;
       if (sq)
         for (const auto& layer : sq->block) layers += static_cast<bool>(layer);

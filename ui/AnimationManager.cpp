@@ -14,7 +14,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
-#include "progress/RewardedButton.h"
+#include "ui/popups/RewardedButton.h"
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"

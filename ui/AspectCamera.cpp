@@ -46,7 +46,7 @@ engine::Routine AspectCamera::Wait() {
   co_await engine::WaitUntil([&points] {
     points.clear();
     if (LevelManager::THIS)
-      for (const Item* item : LevelManager::THIS->GetItems())
+      for (const Item* item : LevelManager::THIS->board->Items())
         if (item) points.push_back(item->transform().position());
     return !points.empty();
   });

@@ -5,7 +5,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "services/MenuAds.h"
+#include "ui/menu/MenuAds.h"
 #include "session/LevelManager.h"
 #include "ui/Links.h"
 #include "ui/OpenLink.h"

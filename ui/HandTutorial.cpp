@@ -7,6 +7,7 @@
 #include "match/AI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "session/LevelManager.h"
 #include "ui/TutorialManager.h"
 
 void HandTutorial::OnEnable() { PrepareAnimateHand(); }
@@ -17,7 +18,7 @@ void HandTutorial::PrepareAnimateHand() {
 
 engine::Routine HandTutorial::AnimateHand(std::vector<engine::Vec3>) {
   const float speed = 1.0f;
-  AI* ai = AI::THIS.get();
+  AI* ai = LevelManager::THIS ? LevelManager::THIS->cascade->hintFinder.get() : nullptr;
   if (!ai || !ai->tipItem) co_return;
   const engine::Vec3 tip = ai->tipItem->transform().position();
   transform().SetPosition(tip);

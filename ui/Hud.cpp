@@ -118,7 +118,7 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
     Picture(lit, "star_on");
     lit->SetActive(false);
     progress->stars[static_cast<std::size_t>(k)] = mark;
-    (k == 0 ? lm.star1Anim : k == 1 ? lm.star2Anim : lm.star3Anim) = lit;
+    (k == 0 ? lm.view.star1Anim : k == 1 ? lm.view.star2Anim : lm.view.star3Anim) = lit;
   }
 
   GameObject* score = Element(panel, "ScoreBox", {1, 0.5f}, {-14, 0}, {112, 124});

@@ -63,6 +63,20 @@ void BoostProducts(BoostShop& shop) {
                                   {1, 3, 5}, {base[i], base[i] * 5 / 2, base[i] * 4}});
 }
 
+// The level's flow: each of the session's events opens its popup, or the game view's banner.
+void ConnectLevelPopups(LevelManager& lm, GameObject* global, GameObject* levelCanvas) {
+  auto opens = [](GameObject* root, const char* name) {
+    return [root = engine::Ref<GameObject>(root), name] {
+      if (engine::Transform* t = root ? root->transform().Find(name) : nullptr) t->gameObject()->SetActive(true);
+    };
+  };
+  lm.events.OutOfMoves.Add(opens(global, "PreFailed"));
+  lm.events.LevelLost.Add(opens(global, "MenuFailed"));
+  lm.events.LevelWon.Add(opens(global, "MenuComplete"));
+  lm.events.PauseAsked.Add(opens(global, "MenuPause"));
+  lm.events.NoMovesLeft.Add(opens(levelCanvas, "NoMoreMatches"));
+}
+
 class LevelRequest : public engine::Behaviour {
  public:
   int level = 0;
@@ -108,16 +122,21 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   cam->orthographicSize = 7.111111f;
   cam->backgroundColor = Color::FromRGBA8(24, 34, 58);
   LevelManager* lm = CreateLevelSession(camObj);
+  LevelManager::THIS = lm;
   AssignSessionEditorValues(*lm);
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
   lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
+  SoundBase* sounds = SoundBase::Instance;
+  MusicBase* music = MusicBase::Instance;
   if (options.withAudio) {
-    if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
-    if (!MusicBase::Instance) GameObject::Create("Music")->AddComponent<MusicBase>();
+    if (!sounds) sounds = GameObject::Create("SoundBase")->AddComponent<SoundBase>();
+    if (!music) music = GameObject::Create("Music")->AddComponent<MusicBase>();
   }
+  lm->sounds = sounds;
+  lm->music = music;
 
   // Floating score numbers live on a world-space canvas.
   GameObject* scores = GameObject::Create("CanvasScore");
@@ -125,6 +144,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   scoreCanvas->renderMode = render::RenderMode::WorldSpace;
   scoreCanvas->sortingOrder = 10;
   scores->transform().SetLocalScale({0.01f, 0.01f, 1});
+  lm->view.scoreCanvas = scores;
 
   // The game view: the HUD, the level's own popups, the match engine's banners and praise words,
   // and the hint finder.
@@ -154,6 +174,7 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
   GameObject* rate = ui_popups::BuildGlobalPopups(global, *lm);
+  ConnectLevelPopups(*lm, global, canvas);
   if (LevelsMap* levelsMap = lm->LevelsMap->GetComponent<LevelsMap>())
     if (engine::Transform* settings = global->transform().Find("Settings")) levelsMap->Setting = settings->gameObject();
   if (engine::Transform* shop = global->transform().Find("BoostShop"))
@@ -170,6 +191,9 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     player->db = db;
     player->SetProgress(progress);
     player->SetSession(lm);
+    lm->player = player;
+    lm->cloud = db;
+    lm->popups = global;
     player->popups = global;
   }
   // The views of the progress, once the player object has closed the popups.

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
-#include "progress/LifeShop.h"
+#include "ui/shop/LifeShop.h"
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"

@@ -12,6 +12,8 @@
 namespace {
 
 bool OnLevelOne() { return LevelManager::THIS && LevelManager::THIS->currentLevel == 1; }
+// The hint finder of the live session's board.
+AI* HintFinder() { return LevelManager::THIS ? LevelManager::THIS->cascade->hintFinder.get() : nullptr; }
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
   const engine::Vec3 d = a - b;
@@ -41,8 +43,8 @@ void TutorialManager::CheckNewTarget() {
 
 engine::Routine TutorialManager::WaitForCombine() {
   // The hint finder fills its list once it has found a move on the still board.
-  co_await engine::WaitUntil([] { return AI::THIS && !AI::THIS->nextMoveItems.empty(); });
-  items = AI::THIS->nextMoveItems;
+  co_await engine::WaitUntil([] { return HintFinder() && !HintFinder()->nextMoveItems.empty(); });
+  items = HintFinder()->nextMoveItems;
   std::erase_if(items, [](const engine::Ref<Item>& item) { return !item; });
   if (items.empty()) co_return;
   // The anchor is the first piece as found, not whichever piece the sort has moved to the front.

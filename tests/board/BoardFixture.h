@@ -40,7 +40,7 @@ class BoardTest : public EngineTest {
     lm->GenerateLevel();
   }
 
-  Square* At(int col, int row) const { return lm->GetSquare(col, row); }
+  Square* At(int col, int row) const { return lm->board->GetSquare(col, row); }
 
   // Puts a piece of the given colour on every cell the picture names: R G B Y P O are 0 .. 5.
   void Paint(const std::vector<std::string>& rows) {

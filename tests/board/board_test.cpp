@@ -80,13 +80,13 @@ TEST_F(Board, EachTokenBuildsItsCell) {
 
 TEST_F(Board, CellsSitOnTheGridUnderTheBoardRoot) {
   Build(Level(3, 2));
-  EXPECT_EQ(lm->squaresArray.size(), 6u);
-  for (const auto& s : lm->squaresArray) ASSERT_TRUE(s);
+  EXPECT_EQ(lm->board->cells.size(), 6u);
+  for (const auto& s : lm->board->cells) ASSERT_TRUE(s);
   Square* s = At(2, 1);
   EXPECT_EQ(s->transform().parent(), &lm->GameField->transform());
   EXPECT_FLOAT_EQ(s->transform().localPosition().x, 2.4f);
   EXPECT_FLOAT_EQ(s->transform().localPosition().y, -1.2f);
-  EXPECT_EQ(lm->squaresArray[5].get(), s);
+  EXPECT_EQ(lm->board->cells[5].get(), s);
 }
 
 TEST_F(Board, ObstaclesCanBePutOnAnyCell) {
@@ -211,12 +211,12 @@ TEST_F(Board, TheBoardGetsItsOutlinePieces) {
 
 TEST_F(Board, SafeLookupsClampUnsafeOnesStopAtTheEdges) {
   Build(Level(9, 9));
-  EXPECT_EQ(lm->GetSquare(-3, 2, true), At(0, 2));
-  EXPECT_EQ(lm->GetSquare(12, 40, true), At(8, 8));
-  EXPECT_EQ(lm->GetSquare(9, 0), nullptr);
-  EXPECT_EQ(lm->GetSquare(0, 9), nullptr);
-  EXPECT_EQ(lm->GetSquare(-1, 0), nullptr);
-  EXPECT_EQ(lm->GetSquare(8, 8)->col, 8);
+  EXPECT_EQ(lm->board->GetSquare(-3, 2, true), At(0, 2));
+  EXPECT_EQ(lm->board->GetSquare(12, 40, true), At(8, 8));
+  EXPECT_EQ(lm->board->GetSquare(9, 0), nullptr);
+  EXPECT_EQ(lm->board->GetSquare(0, 9), nullptr);
+  EXPECT_EQ(lm->board->GetSquare(-1, 0), nullptr);
+  EXPECT_EQ(lm->board->GetSquare(8, 8)->col, 8);
 }
 
 TEST_F(Board, RowsColumnsAndTheBottomRow) {
@@ -226,16 +226,31 @@ TEST_F(Board, RowsColumnsAndTheBottomRow) {
               "11 11 00\n"
               "00 11 00\n"));
   Paint({"R G .", "B . .", ". Y .", ". P ."});
-  EXPECT_EQ(lm->GetRow(0), (std::vector<Item*>{PieceAt(0, 0), PieceAt(1, 0), nullptr}));
-  EXPECT_EQ(lm->GetColumn(1), (std::vector<Item*>{PieceAt(1, 0), nullptr, PieceAt(1, 2), PieceAt(1, 3)}));
-  EXPECT_EQ(lm->GetRowSquaresObstacles(1), (std::vector<Square*>{At(1, 1)}));
-  EXPECT_EQ(lm->GetColumnSquaresObstacles(1), (std::vector<Square*>{At(1, 1)}));
+  EXPECT_EQ(lm->board->Pieces(Line::Row, 0), (std::vector<Item*>{PieceAt(0, 0), PieceAt(1, 0), nullptr}));
+  EXPECT_EQ(lm->board->Pieces(Line::Column, 1), (std::vector<Item*>{PieceAt(1, 0), nullptr, PieceAt(1, 2), PieceAt(1, 3)}));
+  EXPECT_EQ(lm->board->Obstacles(Line::Row, 1), (std::vector<Square*>{At(1, 1)}));
+  EXPECT_EQ(lm->board->Obstacles(Line::Column, 1), (std::vector<Square*>{At(1, 1)}));
   // The lowest cell of each column that is not a hole; a column of holes gives none.
-  EXPECT_EQ(lm->GetBottomRow(), (std::vector<Square*>{At(0, 2), At(1, 3)}));
-  EXPECT_EQ(lm->GetItems().size(), 12u);
-  EXPECT_EQ(lm->GetItems()[3], PieceAt(0, 1));
-  EXPECT_EQ(lm->GetPosition(PieceAt(1, 2)), engine::Vec2(1, 2));
-  EXPECT_EQ(lm->GetPosition(At(2, 3)), engine::Vec2(2, 3));
+  EXPECT_EQ(lm->board->BottomRow(), (std::vector<Square*>{At(0, 2), At(1, 3)}));
+  EXPECT_EQ(lm->board->Items().size(), 12u);
+  EXPECT_EQ(lm->board->Items()[3], PieceAt(0, 1));
+  EXPECT_EQ(::Board::Position(PieceAt(1, 2)), engine::Vec2(1, 2));
+  EXPECT_EQ(::Board::Position(At(2, 3)), engine::Vec2(2, 3));
+}
+
+TEST_F(Board, TheBoardListsItsShownPiecesOldestFirst) {
+  Build(Level(3, 2, "11 11 11\n11 11 11\n"));
+  Paint({"R G B", "Y P ."});
+  // In the order they were made (the picture's, row by row), whatever cells they stand on now.
+  const std::vector<Item*> made{PieceAt(0, 0), PieceAt(1, 0), PieceAt(2, 0), PieceAt(0, 1), PieceAt(1, 1)};
+  std::swap(At(0, 0)->item, At(2, 0)->item);
+  EXPECT_EQ(lm->board->LivePieces(), made);
+  // A hidden piece is left out until it shows again; a gone one for good.
+  made[1]->gameObject()->SetActive(false);
+  engine::DestroyImmediate(made[3]->gameObject());
+  EXPECT_EQ(lm->board->LivePieces(), (std::vector<Item*>{made[0], made[2], made[4]}));
+  made[1]->gameObject()->SetActive(true);
+  EXPECT_EQ(lm->board->LivePieces(), (std::vector<Item*>{made[0], made[1], made[2], made[4]}));
 }
 
 TEST_F(Board, TheBoardSlidesInFromTheRightAndThenPlayStarts) {

@@ -67,7 +67,7 @@ TEST_F(Pieces, IngredientsComeUntilTheGoalIsOnTheBoardButNeverInTheLastRow) {
   Build("MODE 2\nSIZE 4/3\nLIMIT 0/1\nCOLOR LIMIT 4\nSTARS 1/2/3\nCOLLECT COUNT 2\nCOLLECT ITEMS 1\n",
         {TargetObject{Target::INGREDIENT, render::Sprites::Load("Sprites/ingredient_1"), 0, 2, 0, {}}});
   // Column by column, bottom up, as the refill goes: the first two above the last row are ingredients.
-  lm->GenerateNewItems(false);
+  lm->board->GenerateNewItems(false);
   StepFrames(1);
   int ingredients = 0;
   for (int col = 0; col < 4; ++col)
@@ -84,7 +84,7 @@ TEST_F(Pieces, IngredientsComeUntilTheGoalIsOnTheBoardButNeverInTheLastRow) {
   EXPECT_EQ(ingredients, 2);
   EXPECT_EQ(PieceAt(0, 1)->currentType, ItemsTypes::INGREDIENT);
   EXPECT_EQ(PieceAt(0, 0)->currentType, ItemsTypes::INGREDIENT);
-  EXPECT_EQ(lm->GetIngredientsCount("Sprites/ingredient_1"), 2);
+  EXPECT_EQ(Board::CountPictures("Sprites/ingredient_1"), 2);
   // A done goal, or a refill that must stay plain, makes none.
   Item* again = PieceAt(1, 0);
   lm->targetObject[0].countCollected = 2;
@@ -100,10 +100,10 @@ TEST_F(Pieces, IngredientsComeUntilTheGoalIsOnTheBoardButNeverInTheLastRow) {
 TEST_F(Pieces, TimeLevelsHideAFiveSecondBonusInSomePieces) {
   auto bonuses = [&](const char* limit) {
     Build(std::string("MODE 0\nSIZE 9/9\n") + limit + "\nCOLOR LIMIT 5\nSTARS 1/2/3\n");
-    lm->GenerateNewItems(false);
+    lm->board->GenerateNewItems(false);
     StepFrames(1);
     int n = 0;
-    for (Item* p : lm->GetItems())
+    for (Item* p : lm->board->Items())
       if (engine::Transform* b = p->transform().Find("5sec")) {
         ++n;
         EXPECT_FLOAT_EQ(b->localScale().x, 2);

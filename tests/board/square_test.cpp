@@ -120,7 +120,7 @@ TEST_F(Cells, PiecesFallThroughHolesButNotIntoBlocks) {
   // Below a block nothing drops in from the top.
   EXPECT_TRUE(At(1, 4)->IsHaveSolidAbove());
   EXPECT_FALSE(At(0, 4)->IsHaveSolidAbove());
-  lm->GenerateNewItems(true);
+  lm->board->GenerateNewItems(true);
   EXPECT_FALSE(At(1, 3)->item);
   EXPECT_FALSE(At(1, 4)->item);
   EXPECT_TRUE(At(1, 0)->item);

@@ -75,7 +75,7 @@ TEST_F(LevelLoading, PreparingCountsTheJellyAndResetsTheCollectLists) {
   ASSERT_TRUE(lm->PrepareGame());
   EXPECT_EQ(lm->collectItems[0], CollectItems::None);  // level 5 has no collect line
   EXPECT_EQ(lm->TargetBlocks(), 34);
-  EXPECT_EQ(lm->squaresArray.size(), 81u);
+  EXPECT_EQ(lm->board->cells.size(), 81u);
 }
 
 TEST_F(LevelLoading, AnUnplayableLevelIsAClearErrorAndKeepsTheLoadedOne) {

@@ -1,7 +1,7 @@
 // The level map: lock rule, stars, the avatar on the road, the camera, taps and the content file.
 #include <gtest/gtest.h>
 
-#include "map/Level.h"
+#include "ui/map/Level.h"
 #include "map/LevelsMapBuilder.h"
 #include "map/MapTargetIcon.h"
 #include "platform/engine/Input.h"

@@ -15,7 +15,7 @@ using engine::Vec3;
 class CascadeTest : public BoardTest {
  protected:
   bool PraiseShown() const {
-    for (const auto& w : lm->gratzWords)
+    for (const auto& w : lm->view.gratzWords)
       if (w && w->activeSelf()) return true;
     return false;
   }
@@ -140,11 +140,11 @@ TEST_P(RefillRecolour, OnlyRunsOfNewPiecesAreRecoloured) {
     B O G
   )");
   for (int c = 0; c < GetParam().newPieces; ++c) PieceAt(c, 0)->justCreatedItem = true;
-  lm->StartCoroutine(lm->RegenMatches(true));
+  lm->StartCoroutine(lm->cascade->RegenMatches(true));
   StepGame(0.1);
   const bool stillRed = TokenAt(0, 0) == "R" && TokenAt(1, 0) == "R" && TokenAt(2, 0) == "R";
   EXPECT_EQ(!stillRed, GetParam().recoloured) << Picture();
-  EXPECT_FALSE(lm->onlyFalling);
+  EXPECT_FALSE(lm->cascade->onlyFalling);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefillRecolour,
@@ -232,10 +232,10 @@ TEST_F(CascadeTest, EachSpecialPieceOfAGroupWaitsEvenWhenAlreadyCleared) {
     Build(picture);
     lm->DragBlocked(true);
     // The step lets go of the dragged piece right after clearing its groups.
-    lm->lastDraggedItem = PieceAt(0, 1);
+    lm->cascade->lastDraggedItem = PieceAt(0, 1);
     const double start = Time::time();
     StartCascade();
-    EXPECT_TRUE(StepUntil([&] { return !lm->lastDraggedItem; }, 10));
+    EXPECT_TRUE(StepUntil([&] { return !lm->cascade->lastDraggedItem; }, 10));
     const double took = Time::time() - start;
     EXPECT_TRUE(Settle());
     return took;

@@ -62,7 +62,7 @@ TEST_F(ClearTest, TheStripeBeamStaysOnItsLineOfTheBoard) {
   const engine::Vec3 first = CellAt(0, 0)->transform().position(), last = CellAt(4, 2)->transform().position();
   const float cell = (last.x - first.x) / 4;
   for (bool horizontal : {true, false}) {
-    lm->StrippedShow(PieceAt(1, 1)->gameObject(), horizontal);
+    lm->cascade->StrippedShow(PieceAt(1, 1)->gameObject(), horizontal);
     StepGame(0.3);  // the beam at its full reach
     render::SpriteRenderer* beam = nullptr;
     for (auto* r : engine::FindObjectsOfType<render::SpriteRenderer>())
@@ -138,7 +138,7 @@ TEST_P(ColourBombConversion, TurnsEveryPieceOfThePartnersColourAndClearsNothingE
   Build(std::string("* ") + c.partner + " R G\nO Y B O\nR G O Y");
   SwapAndSlide(0, 0, Dir::Right);
   int converted = 0, oranges = 0;
-  for (Item* p : lm->GetItems())
+  for (Item* p : lm->board->Items())
     if (p && p->COLOR == 1) {
       ++oranges;
       const bool striped = p->currentType == ItemsTypes::HORIZONTAL_STRIPPED || p->currentType == ItemsTypes::VERTICAL_STRIPPED;
@@ -258,9 +258,9 @@ TEST_F(ClearTest, TimeBonusAddsFiveSecondsOnlyDuringPlay) {
 
 TEST_F(ClearTest, ExplosionPoolLendsTwentyForASecond) {
   Build("R G B\nO P Y");
-  ASSERT_EQ(lm->itemExplPool.size(), 20u);
-  for (int i = 0; i < 20; ++i) ASSERT_NE(lm->GetExplFromPool(), nullptr) << i;
-  EXPECT_EQ(lm->GetExplFromPool(), nullptr);
+  ASSERT_EQ(lm->cascade->itemExplPool.size(), 20u);
+  for (int i = 0; i < 20; ++i) ASSERT_NE(lm->cascade->GetExplFromPool(), nullptr) << i;
+  EXPECT_EQ(lm->cascade->GetExplFromPool(), nullptr);
   // A piece cleared while every effect is out still finishes.
   Item* piece = PieceAt(0, 0);
   engine::Ref<Item> ref(piece);
@@ -268,7 +268,7 @@ TEST_F(ClearTest, ExplosionPoolLendsTwentyForASecond) {
   StepGame(0.5);
   EXPECT_FALSE(ref);
   StepGame(0.6);
-  EXPECT_NE(lm->GetExplFromPool(), nullptr);
+  EXPECT_NE(lm->cascade->GetExplFromPool(), nullptr);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ class CombineTest : public BoardTest {
  protected:
   // The combine search of a board that no swap made.
   std::vector<std::vector<Item*>> Groups() {
-    lm->lastDraggedItem = nullptr;
-    lm->lastSwitchedItem = nullptr;
-    return lm->Combines().GetCombine();
+    lm->cascade->lastDraggedItem = nullptr;
+    lm->cascade->lastSwitchedItem = nullptr;
+    return lm->cascade->Combines().GetCombine();
   }
-  const std::vector<Combine*>& Combines() { return lm->Combines().combines; }
+  const std::vector<Combine*>& Combines() { return lm->cascade->Combines().combines; }
   static int Distinct(const std::vector<Item*>& items) {
     std::vector<Item*> v = items;
     std::sort(v.begin(), v.end());
@@ -87,9 +87,9 @@ TEST_F(CombineTest, SwappedPieceTakesTheSpecialPieceOfItsGroup) {
   bottom->item = green;
   moved->square = top;
   green->square = bottom;
-  lm->lastDraggedItem = moved;
-  lm->lastSwitchedItem = green;
-  lm->Combines().GetCombine();
+  lm->cascade->lastDraggedItem = moved;
+  lm->cascade->lastSwitchedItem = green;
+  lm->cascade->Combines().GetCombine();
   EXPECT_EQ(moved->nextType, ItemsTypes::BOMB);
 }
 
@@ -107,14 +107,14 @@ TEST_F(CombineTest, CrossPieceReportsItsColumnRun) {
 
 TEST_F(CombineTest, BoardSearch) {
   Build("R G R\nG R G\nB O B");
-  EXPECT_TRUE(lm->GetMatches().empty());
+  EXPECT_TRUE(lm->cascade->GetMatches().empty());
   Build("R G R\nR R G\nR O B");
-  const auto runs = lm->GetMatches();
+  const auto runs = lm->cascade->GetMatches();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].size(), 3u);
   // A direction filter sees only its own lines.
-  EXPECT_TRUE(lm->GetMatches(FindSeparating::HORIZONTAL).empty());
-  EXPECT_EQ(lm->GetMatches(FindSeparating::VERTICAL).size(), 1u);
+  EXPECT_TRUE(lm->cascade->GetMatches(FindSeparating::HORIZONTAL).empty());
+  EXPECT_EQ(lm->cascade->GetMatches(FindSeparating::VERTICAL).size(), 1u);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class HintTest : public BoardTest {
  protected:
   // True while some piece plays its hint nod.
   bool Nodding() const {
-    for (Item* p : lm->GetItems())
+    for (Item* p : lm->board->Items())
       if (p && p->anim && p->anim->currentStateName() == "tip") return true;
     return false;
   }
@@ -126,7 +126,7 @@ TEST_F(HintTest, BoardWithoutMovesIsRegeneratedKeepingSpecialPieces) {
   EXPECT_NE(PieceAt(1, 1), nullptr);
   EXPECT_EQ(PieceAt(3, 0), striped.get());
   EXPECT_EQ(PieceAt(3, 1), ingredient.get());
-  EXPECT_TRUE(lm->GetMatches().empty()) << Picture();
+  EXPECT_TRUE(lm->cascade->GetMatches().empty()) << Picture();
   StepGame(1.0);
   EXPECT_FALSE(plain) << "gone after fading for a second";
   EXPECT_FALSE(banner->activeSelf()) << "the banner hides itself";
@@ -134,7 +134,7 @@ TEST_F(HintTest, BoardWithoutMovesIsRegeneratedKeepingSpecialPieces) {
 
 TEST_F(HintTest, LevelStartsOnABoardWithoutLines) {
   ASSERT_TRUE(PlayLevel(1, false));
-  EXPECT_TRUE(lm->GetMatches().empty());
+  EXPECT_TRUE(lm->cascade->GetMatches().empty());
   EXPECT_EQ(CountKind(ItemsTypes::NONE), 81);
 }
 
@@ -147,9 +147,9 @@ namespace {
 TEST_F(HintTest, RegenerationRecoloursPlainPiecesOfALineAndLeavesSpecialOnesAlone) {
   Build("Rh R R\nG B Y\nB O G");
   Item* striped = PieceAt(0, 0);
-  lm->StartCoroutine(lm->RegenMatches(false));
+  lm->StartCoroutine(lm->cascade->RegenMatches(false));
   StepGame(0.2);
-  EXPECT_TRUE(lm->GetMatches().empty()) << Picture();
+  EXPECT_TRUE(lm->cascade->GetMatches().empty()) << Picture();
   EXPECT_EQ(TokenAt(0, 0), "Rh");
   EXPECT_EQ(striped->sprite(), striped->stripedItems[0].horizontal);
 }

@@ -46,7 +46,7 @@ class SoakTest : public BoardTest {
         Square* a = CellAt(c, r);
         if (!a || !a->item || !a->CanGoOut()) continue;
         for (const auto& s : steps) {
-          Square* b = lm->GetSquare(c + s.dc, r + s.dr);
+          Square* b = lm->board->GetSquare(c + s.dc, r + s.dr);
           if (b && b->item && b->CanGoOut() && JudgeSwap(*a, *b).Stands(false)) moves.push_back({c, r, s.dir});
         }
       }

@@ -5,7 +5,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Selectable.h"
-#include "progress/LifeShop.h"
+#include "ui/shop/LifeShop.h"
 #include "progress/ProgressFixture.h"
 
 namespace quince::test {

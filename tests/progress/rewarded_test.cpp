@@ -7,7 +7,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "progress/ProgressFixture.h"
-#include "progress/RewardedButton.h"
+#include "ui/popups/RewardedButton.h"
 #include "services/AdObjects.h"
 #include "services/RewardedAds.h"
 #include "ui/PressElement.h"

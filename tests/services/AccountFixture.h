@@ -18,7 +18,7 @@
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/LocalIdentity.h"
 #include "sdk/CloudTestSupport.h"
-#include "services/AccountController.h"
+#include "ui/account/AccountController.h"
 #include "services/RecordStore.h"
 
 namespace quince::test {

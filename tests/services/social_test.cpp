@@ -12,8 +12,8 @@
 #include "services/AvatarManager.h"
 #include "services/SocialController.h"
 #include "services/FriendAvatar.h"
-#include "services/LeaderboardPanel.h"
-#include "services/LocalBestScore.h"
+#include "ui/leaderboard/LeaderboardPanel.h"
+#include "ui/leaderboard/LocalBestScore.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 

@@ -104,7 +104,7 @@ class SessionTest : public CloudTest {
 
   // The screen point over a cell's piece.
   engine::Vec2 ScreenOf(int col, int row) const {
-    Square* sq = lm->GetSquare(col, row);
+    Square* sq = lm->board->GetSquare(col, row);
     return engine::Camera::main()->WorldToScreenPoint(sq->transform().position()).xy();
   }
 

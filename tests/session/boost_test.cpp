@@ -92,7 +92,7 @@ TEST_F(BoostTest, BombTapStartsTheEffectAndSpendsTheBoost) {
   EXPECT_TRUE(lm->DragBlocked());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
-  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(2, 2)->item.get());
+  EXPECT_NE(lm->swapInput->Held(), lm->board->GetSquare(2, 2)->item.get());
   bool effect = false;
   for (const auto& obj : engine::Engine::Get().objects()) effect |= obj && obj->name() == "bomb";
   EXPECT_TRUE(effect);
@@ -106,7 +106,7 @@ TEST_F(BoostTest, TappedPieceBoostsPassOverColourBombs) {
   Play();
   SetStock(BoostType::Bomb, 1);
   StepFrames(1);
-  Item* piece = lm->GetSquare(1, 1)->item.get();
+  Item* piece = lm->board->GetSquare(1, 1)->item.get();
   piece->currentType = piece->debugType = ItemsTypes::BOMB;
   InPlayButton(BoostType::Bomb)->ActivateBoost();
   PointerDown(ScreenOf(1, 1));
@@ -220,7 +220,7 @@ namespace {
 void LayNoLineBoard(LevelManager& lm) {
   const int colours[5][5] = {{0, 1, 2, 3, 4}, {2, 3, 4, 0, 1}, {4, 0, 1, 2, 3}, {1, 2, 3, 4, 0}, {3, 3, 0, 3, 2}};
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) lm.GetSquare(c, r)->item->SetColor(colours[r][c]);
+    for (int c = 0; c < 5; ++c) lm.board->GetSquare(c, r)->item->SetColor(colours[r][c]);
 }
 
 class BoostPlayTest : public SessionTest {
@@ -238,7 +238,7 @@ TEST_F(BoostPlayTest, BombDestroysTheTappedPieceAndTheBoardRefills) {
   Play();
   SetStock(BoostType::Bomb, 1);
   StepFrames(1);
-  engine::Ref<Item> target = lm->GetSquare(2, 2)->item;
+  engine::Ref<Item> target = lm->board->GetSquare(2, 2)->item;
   InPlayButton(BoostType::Bomb)->ActivateBoost();
   PointerDown(ScreenOf(2, 2));
   PointerUp(ScreenOf(2, 2));
@@ -246,7 +246,7 @@ TEST_F(BoostPlayTest, BombDestroysTheTappedPieceAndTheBoardRefills) {
   StepSeconds(1.0);
   ASSERT_TRUE(Settled());
   EXPECT_FALSE(target) << "the tapped piece is gone";
-  EXPECT_NE(lm->GetSquare(2, 2)->item.get(), nullptr) << "refilled";
+  EXPECT_NE(lm->board->GetSquare(2, 2)->item.get(), nullptr) << "refilled";
   EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
   EXPECT_EQ(lm->GameStatus, GameState::Playing);
 }
@@ -255,12 +255,12 @@ TEST_F(BoostPlayTest, ColourChangeRecoloursAroundTheTappedPiece) {
   Play();
   // One colour everywhere but in the middle: the boost has to pick other colours around it.
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) lm->GetSquare(c, r)->item->SetColor((r + c) % 2 ? 1 : 2);
+    for (int c = 0; c < 5; ++c) lm->board->GetSquare(c, r)->item->SetColor((r + c) % 2 ? 1 : 2);
   SetStock(BoostType::Random_color, 1);
   StepFrames(1);
   std::vector<engine::Ref<Item>> around;
   for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 3; ++c) around.emplace_back(lm->GetSquare(c, r)->item);
+    for (int c = 1; c <= 3; ++c) around.emplace_back(lm->board->GetSquare(c, r)->item);
   std::vector<int> before;
   for (const auto& p : around) before.push_back(p->COLOR);
   InPlayButton(BoostType::Random_color)->ActivateBoost();
@@ -288,13 +288,13 @@ TEST_F(BoostPlayTest, HandMakesTheNextSwapFreeAndIsSpent) {
   const int moves = lm->Limit;
   InPlayButton(BoostType::Hand)->ActivateBoost();
   ASSERT_EQ(lm->ActiveBoostType(), BoostType::Hand);
-  Item* moved = lm->GetSquare(1, 1)->item.get();
+  Item* moved = lm->board->GetSquare(1, 1)->item.get();
   const engine::Vec2 from = ScreenOf(1, 1), to = ScreenOf(2, 1);
   PointerDown(from);
   PointerMove(from + (to - from) * 0.5f);
   PointerUp(from + (to - from) * 0.5f);
   ASSERT_TRUE(Settled());
-  EXPECT_EQ(lm->GetSquare(2, 1)->item.get(), moved) << "the swap stood without a line";
+  EXPECT_EQ(lm->board->GetSquare(2, 1)->item.get(), moved) << "the swap stood without a line";
   EXPECT_EQ(lm->Limit, moves);
   EXPECT_EQ(lm->moveID, 0);
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);

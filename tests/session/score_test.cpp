@@ -1,4 +1,5 @@
-// Score, stars, goal counting with the flights, the clock of timed levels and the decision step.
+// Score with its marks and floating numbers, goal counting with the flights and the clock of timed
+// levels, in the scene (the decision step itself: plain_session_test.cpp).
 #include <gtest/gtest.h>
 
 #include "board/JellyLayer.h"
@@ -6,7 +7,6 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Graphic.h"
 #include "session/SessionFixture.h"
-#include "support/CaseName.h"
 
 namespace quince::test {
 namespace {
@@ -21,9 +21,9 @@ TEST_F(SessionTest, ScoreRaisesStarsOnceAndNeverLowersThem) {
   EXPECT_EQ(LevelManager::Score, 250);
   EXPECT_EQ(lm->stars, 2);
   EXPECT_EQ(Plays(&SoundBase::getStarIngr), 2);
-  EXPECT_TRUE(lm->star1Anim->activeSelf());
-  EXPECT_TRUE(lm->star2Anim->activeSelf());
-  EXPECT_FALSE(lm->star3Anim->activeSelf());
+  EXPECT_TRUE(lm->view.star1Anim->activeSelf());
+  EXPECT_TRUE(lm->view.star2Anim->activeSelf());
+  EXPECT_FALSE(lm->view.star3Anim->activeSelf());
   EXPECT_FLOAT_EQ(lm->barFraction, 250.0f / 300.0f);
   // A mark already shown plays no second sound.
   lm->PopupScore(10, {0, 0, 0}, 0);
@@ -46,18 +46,18 @@ TEST_F(SessionTest, FloatingNumberOnlyWhenAsked) {
       if (t->gameObject()->name() == "PopupScore" && !t->gameObject()->destroyPending()) ++n;
     return n;
   };
-  lm->showPopupScores = false;
+  lm->view.showPopupScores = false;
   lm->PopupScore(10, {0, 0, 0}, 1);
   EXPECT_EQ(numbers(), 0);
   EXPECT_EQ(LevelManager::Score, 10);
-  lm->showPopupScores = true;
+  lm->view.showPopupScores = true;
   lm->PopupScore(10, {1, 2, 0}, 2);
   ASSERT_EQ(numbers(), 1);
   render::Text* text = nullptr;
   for (render::Text* t : engine::FindObjectsOfType<render::Text>())
     if (t->gameObject()->name() == "PopupScore") text = t;
   EXPECT_EQ(text->text, "10");
-  EXPECT_EQ(text->color, lm->scoresColors[2]);
+  EXPECT_EQ(text->color, lm->view.scoresColors[2]);
   // A colour beyond the arrays keeps the template's colour.
   lm->PopupScore(10, {1, 2, 0}, 99);
   StepSeconds(0.35);
@@ -70,7 +70,7 @@ TEST_F(SessionTest, EachGoalCountsARemovedPieceOnceAndGetsItsOwnFlight) {
                                         {"type":"COLLECT","color":2,"targetCount":5},
                                         {"type":"COLLECT","color":3,"targetCount":5}]})");
   StartLevel();
-  Item* piece = lm->GetSquare(2, 2)->item.get();
+  Item* piece = lm->board->GetSquare(2, 2)->item.get();
   piece->SetColor(2);
   lm->CheckCollectedTarget(piece->gameObject());
   EXPECT_EQ(lm->targetObject[0].countCollected, 1);
@@ -103,58 +103,15 @@ TEST_F(SessionTest, JellyGoalCountsEachLayerOnce) {
            R"({"targets":[{"type":"BLOCKS","targetCount":3}]})");
   StartLevel();
   ASSERT_EQ(lm->TargetBlocks(), 3);
-  lm->GetSquare(0, 0)->DestroyBlock();
+  lm->board->GetSquare(0, 0)->DestroyBlock();
   EXPECT_EQ(lm->targetObject[0].countCollected, 1);
   EXPECT_EQ(lm->TargetBlocks(), 2);
   EXPECT_EQ(LevelManager::Score, lm->scoreForBlock);
-  lm->GetSquare(0, 0)->DestroyBlock();
-  lm->GetSquare(1, 0)->DestroyBlock();
-  lm->GetSquare(1, 0)->DestroyBlock();  // no layer left: nothing counts
+  lm->board->GetSquare(0, 0)->DestroyBlock();
+  lm->board->GetSquare(1, 0)->DestroyBlock();
+  lm->board->GetSquare(1, 0)->DestroyBlock();  // no layer left: nothing counts
   EXPECT_EQ(lm->targetObject[0].countCollected, 3);
   EXPECT_EQ(lm->TargetBlocks(), 0);
-}
-
-struct DecisionCase {
-  const char* what;
-  int limit;
-  bool goalsDone;
-  int score;
-  GameState expected;
-  int limitAfter;
-};
-
-class DecisionTest : public SessionTest, public ::testing::WithParamInterface<DecisionCase> {};
-
-TEST_P(DecisionTest, DecidesWinLossOrGoOn) {
-  const DecisionCase& c = GetParam();
-  Build();
-  UseLevel(SmallLevel(), R"({"targets":[{"type":"COLLECT","color":1,"targetCount":1}]})");
-  StartLevel();
-  if (c.goalsDone) lm->targetObject[0].countCollected = 1;
-  LevelManager::Score = c.score;
-  lm->Limit = c.limit;
-  lm->CheckWinLose();
-  EXPECT_EQ(lm->GameStatus, c.expected) << c.what;
-  EXPECT_EQ(lm->Limit, c.limitAfter) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecisionTest,
-    ::testing::Values(DecisionCase{"moves left, goal open", 3, false, 500, GameState::Playing, 3},
-                      DecisionCase{"moves left, goals met, below star1", 3, true, 50, GameState::PreWinAnimations, 3},
-                      DecisionCase{"limit used up, goal open", 0, false, 500, GameState::PreFailed, 0},
-                      DecisionCase{"limit below zero is put back to 0", -2, false, 500, GameState::PreFailed, 0},
-                      DecisionCase{"limit used up, goals met, below star1", 0, true, 99, GameState::Playing, 0},
-                      DecisionCase{"limit used up, goals met, star1 reached", 0, true, 100, GameState::PreWinAnimations,
-                                   0}),
-    [](const ::testing::TestParamInfo<DecisionCase>& p) { return CaseName(p.param.what); });
-
-TEST_F(SessionTest, NoGoalsCountsAsAllDone) {
-  Build();
-  UseLevel(SmallLevel(), R"({"targets":[]})");
-  StartLevel();
-  lm->CheckWinLose();
-  EXPECT_EQ(lm->GameStatus, GameState::PreWinAnimations);
 }
 
 TEST_F(SessionTest, ClockTicksOnlyWhilePlayingAndStandsStillInPause) {

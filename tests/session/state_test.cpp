@@ -62,11 +62,16 @@ TEST_F(SessionTest, PendingLevelRequestSkipsTheMapOnce) {
 
 TEST_F(SessionTest, EntryActionsOfTheEndStates) {
   Build();
-  int lost = 0;
+  int lost = 0, offers = 0, failures = 0;
   LevelManager::OnLose.Add([&] { ++lost; });
+  lm->events.OutOfMoves.Add([&] { ++offers; });
+  lm->events.LevelLost.Add([&] { ++failures; });
+  // The session tells its events; the scene's flow opens the popups.
   lm->gameStatus(GameState::PreFailed);
+  EXPECT_EQ(offers, 1);
   EXPECT_TRUE(Shown("PreFailed"));
   lm->gameStatus(GameState::GameOver);
+  EXPECT_EQ(failures, 1);
   EXPECT_TRUE(Shown("MenuFailed"));
   EXPECT_EQ(lost, 1);
   lm->gameStatus(GameState::Pause);
@@ -84,7 +89,7 @@ TEST_F(SessionTest, PreparationResetsAndOpensThePrePlayBanner) {
   LevelManager::Score = 900;
   lm->stars = 2;
   lm->moveID = 7;
-  lm->star1Anim->SetActive(true);
+  lm->view.star1Anim->SetActive(true);
   StartLevel();
   SetStock(BoostType::Bomb, 2);
   StepFrames(1);
@@ -97,7 +102,7 @@ TEST_F(SessionTest, PreparationResetsAndOpensThePrePlayBanner) {
   EXPECT_EQ(LevelManager::Score, 0);
   EXPECT_EQ(lm->stars, 0);
   EXPECT_EQ(lm->moveID, 0);
-  EXPECT_FALSE(lm->star1Anim->activeSelf());
+  EXPECT_FALSE(lm->view.star1Anim->activeSelf());
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 2) << "cleared, not spent";
   EXPECT_EQ(lm->TargetBlocks(), 4);  // two single jellies and one double
@@ -114,7 +119,7 @@ TEST_F(SessionTest, PreparationResetsAndOpensThePrePlayBanner) {
   ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::WaitForPopup; }, 3));
   EXPECT_FALSE(Shown("PrePlay"));
   EXPECT_EQ(loaded, 3);  // the entry action, and twice by the board's regeneration
-  EXPECT_NE(lm->GetSquare(0, 0), nullptr);
+  EXPECT_NE(lm->board->GetSquare(0, 0), nullptr);
   ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::Playing; }, 3));
 }
 
@@ -175,12 +180,12 @@ TEST_F(SessionTest, PressOnACagedPieceStartsNoDrag) {
   int presses = 0;
   LevelManager::OnStartPlay.Add([&] { ++presses; });
   PointerDown(ScreenOf(0, 0));
-  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(0, 0)->item.get());
+  EXPECT_NE(lm->swapInput->Held(), lm->board->GetSquare(0, 0)->item.get());
   PointerUp(ScreenOf(0, 0));
   PointerDown(ScreenOf(1, 0));
-  EXPECT_EQ(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
+  EXPECT_EQ(lm->swapInput->Held(), lm->board->GetSquare(1, 0)->item.get());
   PointerUp(ScreenOf(1, 0));
-  EXPECT_NE(lm->swapInput->Held(), lm->GetSquare(1, 0)->item.get());
+  EXPECT_NE(lm->swapInput->Held(), lm->board->GetSquare(1, 0)->item.get());
   EXPECT_EQ(presses, 2);
 }
 

@@ -114,6 +114,10 @@ BoardTest::BoardTest() {
   canvas->AddComponent<render::Canvas>();
   lm = CreateLevelSession();
   ai = InstallMatchEngine(*lm, canvas);
+  // As the level's flow does: the session's no-move event opens the banner.
+  lm->events.NoMovesLeft.Add([banner = engine::Ref<GameObject>(canvas->transform().Find("NoMoreMatches")->gameObject())] {
+    if (banner) banner->SetActive(true);
+  });
   StepFrames(1);
   // Its first frame has made it the live hint finder; it searches only when a test asks.
   ai->SetEnabled(false);
@@ -251,11 +255,11 @@ void BoardTest::Swap(int col, int row, Dir d) {
 
 void BoardTest::StartCascade() {
   lm->DragBlocked(true);
-  lm->FindMatches();
+  lm->cascade->Start();
 }
 
 bool BoardTest::Still() const {
-  if (lm->dragBlocked || !lm->IsAllDestoyFinished()) return false;
+  if (lm->dragBlocked || !lm->cascade->IsAllDestoyFinished()) return false;
   for (GameObject* go : GameObject::FindGameObjectsWithTag("Item"))
     if (const Item* p = go->GetComponent<Item>(); p && p->falling) return false;
   return true;
@@ -275,7 +279,7 @@ void BoardTest::StepGame(double seconds) {
   while (Time::time() < end) StepFrames(1);
 }
 
-Square* BoardTest::CellAt(int col, int row) const { return lm->GetSquare(col, row); }
+Square* BoardTest::CellAt(int col, int row) const { return lm->board->GetSquare(col, row); }
 
 Item* BoardTest::PieceAt(int col, int row) const {
   Square* s = CellAt(col, row);
@@ -327,14 +331,14 @@ std::string BoardTest::Picture() const {
 
 int BoardTest::CountKind(ItemsTypes kind) const {
   int n = 0;
-  for (Item* p : lm->GetItems())
+  for (Item* p : lm->board->Items())
     if (p && p->currentType == kind) ++n;
   return n;
 }
 
 int BoardTest::CountColour(int colour) const {
   int n = 0;
-  for (Item* p : lm->GetItems())
+  for (Item* p : lm->board->Items())
     if (p && p->COLOR == colour) ++n;
   return n;
 }

@@ -90,11 +90,11 @@ TEST_F(DamageDrawingTest, EveryFrameDrawnFromItsDamageIsTheWholeFrame) {
   const long partialAtRest = partial;
 
   what = "a swap";
-  for (int i = 0; i < 60 * 10 && !(AI::THIS && AI::THIS->tipItem); ++i) Frame();
-  ASSERT_TRUE(AI::THIS && AI::THIS->tipItem) << "the hint finder found no move";
+  for (int i = 0; i < 60 * 10 && !(lm->cascade->hintFinder && lm->cascade->hintFinder->tipItem); ++i) Frame();
+  ASSERT_TRUE(lm->cascade->hintFinder && lm->cascade->hintFinder->tipItem) << "the hint finder found no move";
   engine::Camera* cam = engine::Camera::main();
-  const engine::Vec3 from = AI::THIS->tipItem->transform().position();
-  const engine::Vec2 dir = AI::THIS->vDirection;
+  const engine::Vec3 from = lm->cascade->hintFinder->tipItem->transform().position();
+  const engine::Vec2 dir = lm->cascade->hintFinder->vDirection;
   engine::Input::SetMousePosition(cam->WorldToScreenPoint(from).xy());
   engine::Input::SetMouseButton(0, true);
   Frame();

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "progress/LifeShop.h"
+#include "ui/shop/LifeShop.h"
 #include "session/BoostShop.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"

@@ -9,7 +9,7 @@
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
-#include "services/MenuAds.h"
+#include "ui/menu/MenuAds.h"
 #include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
 #include "ui/Links.h"

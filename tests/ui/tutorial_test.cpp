@@ -82,8 +82,8 @@ TEST_F(TutorialTest, APressBeforeTheOverlayMeansItNeverShows) {
 TEST_F(TutorialTest, AnEmptyMoveListShowsNothing) {
   Play(1);
   manager->StopAllCoroutines();
-  AI::THIS->StopAllCoroutines();
-  AI::THIS->nextMoveItems.clear();
+  lm->cascade->hintFinder->StopAllCoroutines();
+  lm->cascade->hintFinder->nextMoveItems.clear();
   manager->CheckNewTarget();
   StepSeconds(2);
   EXPECT_FALSE(overlay->activeSelf());
@@ -91,10 +91,10 @@ TEST_F(TutorialTest, AnEmptyMoveListShowsNothing) {
 
 TEST_F(TutorialTest, TheHandSweepsOneUnitInOneSecondAndStartsAgain) {
   Play(2);
-  AI::THIS->StopAllCoroutines();
-  Item* tip = lm->GetSquare(1, 1)->item.get();
-  AI::THIS->tipItem = tip;
-  AI::THIS->vDirection = {1, 0};
+  lm->cascade->hintFinder->StopAllCoroutines();
+  Item* tip = lm->board->GetSquare(1, 1)->item.get();
+  lm->cascade->hintFinder->tipItem = tip;
+  lm->cascade->hintFinder->vDirection = {1, 0};
   const engine::Vec3 from = tip->transform().position() + engine::Vec3{0.5f, -1, 0};
   GameObject* handObj = GameObject::Create("Hand");
   handObj->SetActive(false);

@@ -1,4 +1,4 @@
-#include "services/LocalBestScore.h"
+#include "ui/leaderboard/LocalBestScore.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -1,4 +1,4 @@
-#include "map/Level.h"
+#include "ui/map/Level.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "services/IdentityChooser.h"
+#include "ui/account/IdentityChooser.h"
 
 #include "platform/engine/GameObject.h"
 

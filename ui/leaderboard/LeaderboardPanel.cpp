@@ -1,4 +1,4 @@
-#include "services/LeaderboardPanel.h"
+#include "ui/leaderboard/LeaderboardPanel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "progress/LifeShop.h"
+#include "ui/shop/LifeShop.h"
 
 #include <string>
 

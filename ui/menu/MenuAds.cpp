@@ -1,4 +1,4 @@
-#include "services/MenuAds.h"
+#include "ui/menu/MenuAds.h"
 
 #include "platform/engine/Log.h"
 #include "services/AdsController.h"

@@ -1,4 +1,4 @@
-#include "progress/RewardedButton.h"
+#include "ui/popups/RewardedButton.h"
 
 #include "progress/InitScript.h"
 

@@ -1,4 +1,4 @@
-#include "services/ProfileLabels.h"
+#include "ui/account/ProfileLabels.h"
 
 #include "services/RecordStore.h"
 

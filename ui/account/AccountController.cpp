@@ -1,4 +1,4 @@
-#include "services/AccountController.h"
+#include "ui/account/AccountController.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
