@@ -106,6 +106,17 @@ class Browser:
             self.log.close()
 
 
+def eventually(test, seconds=10):
+    """Whether test() holds within `seconds`: the page answers a click in its own time."""
+    deadline = time.monotonic() + seconds
+    while True:
+        if test():
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+
+
 def main():
     server_bin, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -140,12 +151,12 @@ def main():
         browser.type("#password", "new-secret-1")
         browser.type("#confirm", "new-secret-2")
         browser.click("#save")
-        check("not the same" in (browser.text("#problem") or ""), "different passwords are refused")
+        check(eventually(lambda: "not the same" in (browser.text("#problem") or "")), "different passwords are refused")
         browser.picture(os.path.join(out, "2-mismatch.png"))
         browser.type("#password", "new-secret-1")
         browser.type("#confirm", "new-secret-1")
         browser.click("#save")
-        check(browser.text("#done") == "Your password is changed", "the form is sent and says so")
+        check(eventually(lambda: browser.text("#done") == "Your password is changed"), "the form is sent and says so")
         browser.picture(os.path.join(out, "3-done.png"))
 
         status, _ = call(api + "/v1/sessions", "POST", {"email": "ada@example.com", "password": "new-secret-1"})

@@ -89,7 +89,7 @@ TEST_F(AudioSourceTest, ADeviceInstalledLateGetsTheLoopsAlreadyPlaying) {
   auto device = std::make_shared<RecordingAudioOutput>();
   Audio::SetOutput(device);
   ASSERT_EQ(device->events().size(), 1u);  // the loop only: not the one-off clip, not the stopped loop
-  const AudioEvent& e = device->events()[0];
+  const AudioEvent e = device->events()[0];  // a copy: the Stop below grows the list
   EXPECT_EQ(e.source, "MusicBase");
   EXPECT_TRUE(e.loop);
   EXPECT_FLOAT_EQ(e.volume, 0.5f);
