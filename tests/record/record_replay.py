@@ -108,17 +108,45 @@ def from_the_start(win):
     w = window.Window(os.environ, int(win), work)
     menu = w.wait("the menu's Play", lambda p: p.find(window.green, (60, 380, 480, 640), 60) is not None)
     w.press(menu.find(window.green, (60, 380, 480, 640), 60), "the map", window.map_shown)
-    on_map = w.settle("the map", window.MAP_AREA)
+    on_map = w.settle("the map", window.MAP_AREA, hold=1.5)
     node = on_map.find(window.node_orange, window.MAP_AREA, 20)
     popup = w.press(node, "the level popup's Play", lambda p: p.changed(on_map, window.MAP_AREA) > 0.3 and
                     p.find(window.green, (60, 300, 480, 800), 60) is not None)
-    popup = w.settle("the level popup", (0, 0, popup.width, popup.height))
+    popup = w.settle("the level popup", (0, 0, popup.width, popup.height), hold=1.5)
     w.press(popup.find(window.green, (60, 300, 480, 800), 60), "the level",
             lambda p: p.changed(popup, (0, 0, p.width, p.height)) > 0.3)
+    # Play may show a house interstitial first, when one has loaded in time: closed with Escape once
+    # its countdown is over (the ad takes every key and touch until then).
+    clear_since = None
+    deadline = time.monotonic() + window.STEP_TIMEOUT
+    while time.monotonic() < deadline:
+        if close_interstitial(w, w.grab()):
+            clear_since = None
+        elif clear_since is None:
+            clear_since = time.monotonic()
+        elif time.monotonic() - clear_since > 2:
+            break
+        time.sleep(window.POLL)
     time.sleep(4)  # the banner and the slide-in; the lesson then takes the first touch
     swaps(win)
 
 
+def ad_yellow(r, g, b):
+    return r > 220 and 170 < g < 230 and b < 80
+
+
+def close_interstitial(w, p):
+    """Escape on a grab that shows the interstitial (its "Ad" mark at the top left over a dark lower
+    panel): whether it showed."""
+    dark_panel = sum(window.dark(*p.pixel(x, y)) for y in range(660, 940, 10) for x in range(10, 530, 10))
+    if p.find(ad_yellow, (20, 85, 75, 120), 5) is not None and dark_panel > 0.8 * 28 * 52:
+        w.x("key", "--window", w.wid, "Escape")
+        time.sleep(1)  # the key handled before the next grab, so a closed ad is not closed twice
+        return True
+    return False
+
+
 recorded, result = session("launch", [], from_the_start, banner=0)
-if recorded["start"] != "launch" or "ads" not in recorded or result.get("state") in (None, "Map"):
+if (recorded["start"] != "launch" or "ads" not in recorded or result.get("state") in (None, "Map") or
+        "MenuPlay" in recorded["expect"].get("popups", [])):
     sys.exit("launch: the recording does not start at the start screen with the ads, or did not reach a level")

@@ -169,14 +169,16 @@ class Window:
 
         return self.wait_briefly(still, seconds)
 
-    def settle(self, what, box, quiet=0.01):
-        """Waits until two grabs in a row agree within `quiet` inside the box."""
-        previous = [self.grab()]
+    def settle(self, what, box, quiet=0.01, hold=0.0):
+        """Waits until grabs agree within `quiet` inside the box for `hold` seconds (two grabs in a
+        row at least: a game stalled in the middle of a clip looks still for a grab or two)."""
+        previous = [self.grab(), time.monotonic()]
 
         def still(p):
-            ok = p.changed(previous[0], box) <= quiet
-            previous[0] = p
-            return ok
+            if p.changed(previous[0], box) > quiet:
+                previous[:] = [p, time.monotonic()]
+                return False
+            return time.monotonic() - previous[1] >= hold
 
         return self.wait(what + ' at rest', still)
 
