@@ -40,7 +40,7 @@ void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
 
 void GUIEvents::Settings() {
   Click();
-  // The popup brings the rectangle ad and takes it away again (AnimationManager).
+  // The popup brings the rectangle ad and takes it away again (ui/popups/SettingsPopups.cpp).
   ShowGlobal("Settings");
 }
 
