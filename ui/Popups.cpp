@@ -102,10 +102,10 @@ void SoundAndMusic(GameObject* panel, PopupBase* popup, float apart, bool captio
     Picture(off, "off_slash");
     off->SetActive(false);
     engine::Ref<GameObject> marker(off);
-    OnClick(b, popup, [marker, sound](PopupBase&) {
+    OnClick(b, popup, [marker, sound](PopupBase& m) {
       if (!marker) return;
-      if (sound) popup_support::ToggleSound(marker.get());
-      else popup_support::ToggleMusic(marker.get());
+      if (sound) popup_support::ToggleSound(m.soundBank.get(), marker.get());
+      else popup_support::ToggleMusic(m.musicBank.get(), marker.get());
     });
   }
 }

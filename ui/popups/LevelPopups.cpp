@@ -9,7 +9,6 @@
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
-#include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
 #include "ui/UiNames.h"
 #include "ui/popups/PopupSupport.h"
@@ -41,7 +40,7 @@ void LevelPopup::ShowFinished() {
 void LevelPopup::Play() {
   engine::Debug::Log("play........");
   ++count;
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   engine::Debug::Log("play1........");
   // Every other press of Play shows an interstitial, the first one included.
   if (count % 2 == 1) ad_calls::ShowInterstitial();
@@ -58,7 +57,7 @@ void LevelPopup::Play() {
 }
 
 void LevelPopup::BuyLifeShop() {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   InitScript* player = Player();
   if (player && player->progress().lives() < player->progress().settings.capOfLife)
     popup_support::ShowGlobal(ui_names::kLiveShop);
@@ -84,7 +83,7 @@ void PausePopup::ShowFinished() {
 
 void PausePopup::Play() {
   engine::Debug::Log("play........");
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   CloseMenu();
   if (LevelManager* lm = Session()) lm->gameStatus(GameState::Playing);
 }
@@ -104,7 +103,7 @@ engine::Routine WinPopup::ShowStars() {
   const int stars = Session() ? Session()->stars : 0;
   for (int i = 1; i <= stars && i <= 3; ++i) {
     SetShown(Child("Image/Star" + std::to_string(i)), true);
-    session_audio::PlayAt(&SoundBase::star, i - 1);
+    PlaySoundAt(&SoundBase::star, i - 1);
     co_await engine::WaitForSeconds(0.5f);
   }
 }
@@ -122,7 +121,7 @@ engine::Routine WinPopup::CountTheScore() {
 void WinPopup::Next() {
   ad_calls::HideRect();
   ad_calls::ShowBanner();
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   CloseMenu();
 }
 
@@ -145,7 +144,7 @@ void FailedPopup::Start() { ShowTheRectangle(); }
 
 void FailedPopup::Play() {
   engine::Debug::Log("play........");
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   CloseMenu();
 }
 

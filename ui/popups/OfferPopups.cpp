@@ -6,7 +6,6 @@
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
-#include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
 #include "ui/UiNames.h"
 #include "ui/popups/PopupSupport.h"
@@ -21,7 +20,7 @@ using popup_support::SetShown;
 OutOfMovesPopup::OutOfMovesPopup() { RegisterMessage("WaitForGiveUp", [this] { WaitForGiveUp(); }); }
 
 void OutOfMovesPopup::Shown() {
-  session_audio::PlayAt(&SoundBase::gameOver, 0);
+  PlaySoundAt(&SoundBase::gameOver, 0);
   SetShown(Child("Video"), true);
   if (GameObject* buy = Child("Buy"))
     if (auto* b = buy->GetComponent<render::Selectable>()) b->interactable = true;
@@ -99,7 +98,7 @@ void LastChancePopup::Shown() {
 
 void LastChancePopup::Play() {
   engine::Debug::Log("play........");
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   LevelManager* lm = Session();
   InitScript* player = Player();
   if (lm && player && player->progress().gems() >= lm->FailedCost) {
@@ -114,7 +113,7 @@ void LastChancePopup::Play() {
 void LastChancePopup::Closing() { ShowGameOver(); }
 
 void LastChancePopup::ShowGameOver() {
-  session_audio::PlayAt(&SoundBase::gameOver, 1);
+  PlaySoundAt(&SoundBase::gameOver, 1);
   if (GameObject* canvas = GameObject::Find("Canvas"))
     if (engine::Transform* t = canvas->transform().Find(ui_names::kMenuGameOver)) t->gameObject()->SetActive(true);
   gameObject()->SetActive(false);

@@ -10,7 +10,6 @@
 #include "platform/render/Graphic.h"
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
-#include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
 #include "ui/RestartLevel.h"
 #include "ui/UiNames.h"
@@ -44,7 +43,7 @@ void PopupBase::OnEnable() {
   go->transform().SetAsLastSibling();
   if (auto* shade = go->GetComponent<render::Image>()) shade->color.a = over ? ui_names::kShadeOverPopup : ui_names::kShade;
 
-  if (PlayOnEnable) session_audio::PlayAt(&SoundBase::swish, 0);
+  if (PlayOnEnable) PlaySoundAt(&SoundBase::swish, 0);
   Shown();
   PrepareVideoButton();
 }
@@ -121,13 +120,13 @@ void PopupBase::CloseMenu() {
   if (closing_) return;
   // The replays of docs/scenarios keep these log lines.
   engine::Debug::Log("play5........");
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   engine::Debug::Log("play6........");
   Closing();
   LevelManager* lm = popup_support::Session();
   if (lm && engine::SceneManager::GetActiveScene().name == "game" && lm->GameStatus == GameState::Pause)
     lm->gameStatus(GameState::WaitAfterClose);
-  session_audio::PlayAt(&SoundBase::swish, 1);
+  PlaySoundAt(&SoundBase::swish, 1);
   engine::Debug::Log("play.7.......");
   Hide();
 }
@@ -147,7 +146,7 @@ void PopupBase::Hide() {
 // ---- buttons more than one popup has ----
 
 void PopupBase::BuyGems() {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   popup_support::ShowGlobal(ui_names::kGemsShop);
 }
 

@@ -7,11 +7,12 @@
 // own (ui/popups/), made and bound to its buttons by its builder (ui/Popups.cpp).
 #include <string_view>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "progress/RewardedAdsTypes.h"
 
-class PopupBase : public engine::Behaviour {
+class PopupBase : public engine::Behaviour, public BankUser {
  public:
   // Play the swish sound when shown.
   bool PlayOnEnable = true;

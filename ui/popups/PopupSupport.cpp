@@ -57,9 +57,13 @@ void ShowSoundMarkers(engine::GameObject* popup) {
   SetShown(child("Image/Music/MusicOff"), record && record->UMusic == "0");
 }
 
-void ToggleSound(engine::GameObject* off) { SoundBase::ToggleSound(off, InitScript::sound); }
+void ToggleSound(SoundBase* bank, engine::GameObject* off) {
+  SoundBase::ToggleSound(bank, off, InitScript::sound, RecordStore::instance);
+}
 
-void ToggleMusic(engine::GameObject* off) { MusicBase::ToggleMusic(off, InitScript::music); }
+void ToggleMusic(MusicBase* bank, engine::GameObject* off) {
+  MusicBase::ToggleMusic(bank, off, InitScript::music, RecordStore::instance);
+}
 
 void RateTheGame() {
   if (InitScript* player = Player()) links::Open(player->RateURL);

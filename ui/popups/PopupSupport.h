@@ -9,6 +9,8 @@
 
 class InitScript;
 class LevelManager;
+class MusicBase;
+class SoundBase;
 
 namespace popup_support {
 
@@ -25,9 +27,9 @@ void SaveRecordUnlessTest();
 // The off markers of the popup's sound and music switches ("Image/Sound/SoundOff",
 // "Image/Music/MusicOff") as the record has them.
 void ShowSoundMarkers(engine::GameObject* popup);
-// The switches, each given its off marker.
-void ToggleSound(engine::GameObject* off);
-void ToggleMusic(engine::GameObject* off);
+// The switches, each given its bank and off marker.
+void ToggleSound(SoundBase* bank, engine::GameObject* off);
+void ToggleMusic(MusicBase* bank, engine::GameObject* off);
 // The game's page in the store; the record remembers the player went there.
 void RateTheGame();
 

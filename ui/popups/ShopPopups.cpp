@@ -4,7 +4,6 @@
 #include "platform/engine/Log.h"
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
-#include "session/SessionAudio.h"
 #include "ui/UiNames.h"
 #include "ui/popups/PopupSupport.h"
 
@@ -23,7 +22,7 @@ void GemsShopPopup::Shown() {
 }
 
 void GemsShopPopup::Buy(GameObject* pack) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   if (const auto gems = popup_support::NumberOn(pack, "Count")) {
     InitScript::waitedPurchaseGems = *gems;
     engine::Debug::LogError("In-app purchases are not enabled: " + pack->name() + " (" + std::to_string(*gems) +
@@ -35,7 +34,7 @@ void GemsShopPopup::Buy(GameObject* pack) {
 }
 
 void LivesShopPopup::BuyLife(GameObject* button) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   const auto price = popup_support::NumberOn(button, "Price");
   if (!price) {
     engine::Debug::LogError("The lives shop's button shows no price; nothing is sold.");
