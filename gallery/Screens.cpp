@@ -51,13 +51,13 @@ void Failed(Stage& stage) {
 
 void LevelPopup(Stage& stage) {
   LevelManager& lm = stage.Game();
-  lm.LoadLevel();
+  lm.LoadLevel(1);
   stage.Open("MenuPlay");
 }
 
 void PrePlay(Stage& stage) {
   LevelManager& lm = stage.Game();
-  lm.LoadLevel();
+  lm.LoadLevel(1);
   lm.gameStatus(GameState::PrepareGame);
   stage.Seconds(0.3);
 }

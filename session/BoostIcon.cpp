@@ -17,7 +17,7 @@ void BoostIcon::ShowChild(const char* path, bool show) const {
 void BoostIcon::ActivateBoost() {
   LevelManager* lm = LevelManager::THIS.get();
   if (!lm) return;
-  if (lm->activatedBoost == this) {
+  if (type != BoostType::None && lm->ActiveBoostType() == type) {
     UnCheckBoost();
     return;
   }
@@ -53,7 +53,7 @@ void BoostIcon::ActivateBoost() {
       Check();
       break;
     default:
-      if (!lm->DragBlocked()) lm->ActivatedBoost(this);
+      if (!lm->DragBlocked()) lm->ActivatedBoost(type);
       break;
   }
 }
@@ -82,10 +82,7 @@ void BoostIcon::UnCheck() {
 }
 
 void BoostIcon::UnCheckBoost() {
-  if (LevelManager* lm = LevelManager::THIS.get()) {
-    lm->activatedBoost.Reset();
-    lm->UnLockBoosts();
-  }
+  if (LevelManager* lm = LevelManager::THIS.get()) lm->PutBackBoost();
 }
 
 void BoostIcon::LockBoost() {

@@ -42,6 +42,7 @@
 #include "services/AdObjects.h"
 #include "session/PlainSession.h"
 #include "session/LevelManager.h"
+#include "ui/BoostBar.h"
 #include "ui/LevelScene.h"
 #include "services/AdsController.h"
 #include "ui/AnimationManager.h"
@@ -618,7 +619,7 @@ void Runner::Ad(const ScenarioAction& a) {
 void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
   engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
-  if (!lm()->LoadLevel()) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
+  if (!lm()->LoadLevel(s_.level.value_or(1))) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   Seconds(0.5);  // its show ends and clears earlier selections
 }
@@ -798,7 +799,8 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Boost: {
       BoostIcon* button = nullptr;
-      for (const auto& b : lm()->InGameBoosts)
+      const BoostBar* bar = lm()->Level ? lm()->Level->GetComponentInChildren<BoostBar>(true) : nullptr;
+      for (const auto& b : bar ? bar->icons : std::vector<engine::Ref<BoostIcon>>{})
         if (b && b->type == a.boost && b->gameObject()->activeInHierarchy()) button = b.get();
       if (!button)
         throw Fail{2, a.where + ": there is no " + kBoostNames[static_cast<int>(a.boost)] + " button on this level's bar"};

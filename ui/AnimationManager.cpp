@@ -313,8 +313,9 @@ void AnimationManager::CloseMenu() {
   if (name == ui_names::kMenuPreGameOver) ShowGameOver();
   if (lm && name == ui_names::kMenuComplete) {
     lm->gameStatus(GameState::Map);
-    engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel + 1);
-    lm->LoadLevel();
+    const int next = lm->currentLevel + 1;
+    engine::PlayerPrefs::SetInt("OpenLevel", next);
+    lm->LoadLevel(next);
     LevelsMap* map = lm->LevelsMap ? lm->LevelsMap->GetComponent<LevelsMap>() : nullptr;
     if (static_cast<int>(map ? map->GetMapLevels().size() : 0) >= lm->currentLevel) ShowGlobal(ui_names::kMenuPlay);
     SaveRecordUnlessTest();
@@ -348,8 +349,10 @@ void AnimationManager::Next() {
 
 void AnimationManager::Again() {
   // The level just played, also after a win (which has moved "OpenLevel" on to the next one).
-  if (LevelManager* lm = Session(); lm && lm->currentLevel > 0) engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel);
-  RestartLevel::AgainFromPopup();
+  LevelManager* lm = Session();
+  const int level = lm ? lm->currentLevel : 0;
+  if (level > 0) engine::PlayerPrefs::SetInt("OpenLevel", level);
+  RestartLevel::AgainFromPopup(level);
 }
 
 void AnimationManager::BackToMap() {

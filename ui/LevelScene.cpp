@@ -126,7 +126,6 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   AssignSessionEditorValues(*lm);
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
-  lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
   SoundBase* sounds = SoundBase::Instance;

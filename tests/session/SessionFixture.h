@@ -14,6 +14,7 @@
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
+#include "ui/BoostBar.h"
 #include "ui/LevelScene.h"
 #include "platform/render/Graphic.h"
 #include "ui/AnimationManager.h"
@@ -52,6 +53,8 @@ class SessionTest : public CloudTest {
 
   void UseLevel(const std::string& text, const std::string& goals = kScoreGoal, int number = 1) {
     lm->inlineLevel = LevelManager::InlineLevel{text, goals};
+    // As the map hands it; the level's labels read the preference.
+    lm->currentLevel = number;
     engine::PlayerPrefs::SetInt("OpenLevel", number);
   }
 
@@ -65,8 +68,12 @@ class SessionTest : public CloudTest {
 
   GameData& record() { return RecordStore::instance->data; }
 
+  // The HUD's boost bar, in its order.
+  const std::vector<engine::Ref<BoostIcon>>& InPlayButtons() const {
+    return lm->Level->GetComponentInChildren<BoostBar>(true)->icons;
+  }
   BoostIcon* InPlayButton(BoostType type) const {
-    for (const auto& b : lm->InGameBoosts)
+    for (const auto& b : InPlayButtons())
       if (b && b->type == type) return b.get();
     return nullptr;
   }

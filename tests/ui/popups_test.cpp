@@ -76,7 +76,7 @@ TEST_F(PopupTest, PlayShowsAnInterstitialOnEveryOtherPressStartingWithTheFirst) 
   ad_calls::ResetCounts();
   std::vector<int> after;
   for (int press = 1; press <= 3; ++press) {
-    lm->LoadLevel();
+    lm->LoadLevel(1);
     Open("MenuPlay");
     Press("CanvasGlobal/MenuPlay/Image/Play");
     after.push_back(ad_calls::interstitialRequests());
@@ -90,7 +90,7 @@ TEST_F(PopupTest, PlayShowsAnInterstitialOnEveryOtherPressStartingWithTheFirst) 
 TEST_F(PopupTest, PlayWithoutLivesOpensTheLivesShopAndNeverWithFullLives) {
   Build();
   UseLevel(SmallLevel());
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   Progress().SetLivesUnsaved(0);
   Open("MenuPlay");
   Press("CanvasGlobal/MenuPlay/Image/Play");
@@ -185,7 +185,7 @@ TEST_F(PopupTest, TheBackKeyClosesTheShopOnTopButNotPause) {
 TEST_F(PopupTest, OnTheMapTheBackKeyClosesTheLevelPopupWithoutAskingToQuit) {
   Build();
   UseLevel(SmallLevel());
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   Open("MenuPlay");
   BackKey();
   StepSeconds(0.3);
