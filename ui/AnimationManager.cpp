@@ -14,15 +14,15 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/Selectable.h"
 #include "progress/InitScript.h"
-#include "ui/popups/RewardedButton.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
 #include "ui/AdCalls.h"
+#include "ui/BoostIcon.h"
 #include "ui/OpenLink.h"
 #include "ui/RestartLevel.h"
 #include "ui/UiNames.h"
+#include "ui/popups/RewardedButton.h"
 
 using engine::GameObject;
 

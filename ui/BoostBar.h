@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "session/BoostIcon.h"
+#include "ui/BoostIcon.h"
 
 class LevelManager;
 

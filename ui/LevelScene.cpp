@@ -23,8 +23,6 @@
 #include "progress/ProgressView.h"
 #include "services/AdSettings.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/BannerOutsideLevels.h"
@@ -34,6 +32,7 @@
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 #include "ui/SceneFlowPopups.h"
+#include "ui/shop/BoostShop.h"
 
 using engine::Color;
 using engine::GameObject;

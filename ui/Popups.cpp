@@ -2,11 +2,9 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
-#include "ui/shop/LifeShop.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "ui/AnimationManager.h"
+#include "ui/BoostIcon.h"
 #include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
 #include "ui/PopupLook.h"
@@ -14,6 +12,8 @@
 #include "ui/PrePlay.h"
 #include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
+#include "ui/shop/BoostShop.h"
+#include "ui/shop/LifeShop.h"
 
 namespace ui_popups {
 namespace {

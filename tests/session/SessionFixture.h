@@ -3,21 +3,21 @@
 // and the boost buttons, no sound banks. Levels are given inline as a level text and a goal list.
 #include <string>
 
+#include "audio/SoundBase.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/render/Graphic.h"
 #include "platform/sound/AudioSource.h"
 #include "progress/InitScript.h"
-#include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
-#include "ui/BoostBar.h"
-#include "ui/LevelScene.h"
-#include "platform/render/Graphic.h"
 #include "ui/AnimationManager.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
+#include "ui/LevelScene.h"
 
 namespace quince::test {
 

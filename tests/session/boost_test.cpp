@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "session/BoostShop.h"
 #include "session/SessionFixture.h"
+#include "ui/shop/BoostShop.h"
 
 namespace quince::test {
 namespace {

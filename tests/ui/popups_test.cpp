@@ -4,12 +4,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "ui/shop/LifeShop.h"
-#include "session/BoostShop.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/AdCalls.h"
 #include "ui/PressElement.h"
+#include "ui/shop/BoostShop.h"
+#include "ui/shop/LifeShop.h"
 
 namespace quince::test {
 namespace {

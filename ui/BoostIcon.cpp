@@ -1,12 +1,12 @@
-#include "session/BoostIcon.h"
+#include "ui/BoostIcon.h"
 
 #include <charconv>
 
 #include "platform/engine/GameObject.h"
 #include "progress/InitScript.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/shop/BoostShop.h"
 
 BoostIcon::BoostIcon() { RegisterMessage("ActivateBoost", [this] { ActivateBoost(); }); }
 
