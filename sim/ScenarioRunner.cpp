@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "audio/AudioBanks.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
@@ -446,6 +447,11 @@ std::function<void(LevelManager&)>& SceneExtras() {
   return extras;
 }
 
+AudioBanks*& SceneBanks() {
+  static AudioBanks* banks = nullptr;
+  return banks;
+}
+
 // One run of a scenario on the live world.
 // Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
 std::string ClockLimit() {
@@ -519,7 +525,8 @@ void Runner::Build() {
 void Runner::RegisterGame() {
   // Registered as the game registers its scene, so that reloading it (the failed popup's "Try
   // again") builds it anew; the builder keeps its own copy of what it needs.
-  const LevelSceneOptions options{!s_.saving && !ads_, false};
+  LevelSceneOptions options{!s_.saving && !ads_, false};
+  options.banks = SceneBanks();
   std::optional<LevelManager::InlineLevel> inline_;
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
@@ -1034,6 +1041,7 @@ ScenarioOutcome Runner::Run() {
 }  // namespace
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
+void SetScenarioBanks(AudioBanks* banks) { SceneBanks() = banks; }
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;

@@ -116,7 +116,7 @@ void AnimationManager::OnEnable() {
   go->transform().SetAsLastSibling();
   if (auto* shade = go->GetComponent<render::Image>()) shade->color.a = over ? ui_names::kShadeOverPopup : ui_names::kShade;
 
-  if (PlayOnEnable) session_audio::PlayAt(&SoundBase::swish, 0);
+  if (PlayOnEnable) PlaySoundAt(&SoundBase::swish, 0);
   if (Is(go, ui_names::kMenuPlay)) {
     for (int n = 1; n <= 3; ++n) SetShown(Child("Image/Star" + std::to_string(n)), false);
     int s = 0;
@@ -128,7 +128,7 @@ void AnimationManager::OnEnable() {
       for (int n = 1; n <= s; ++n) SetShown(Child("Image/Star" + std::to_string(n)), true);
   }
   if (Is(go, ui_names::kPreFailed)) {
-    session_audio::PlayAt(&SoundBase::gameOver, 0);
+    PlaySoundAt(&SoundBase::gameOver, 0);
     SetShown(Child("Video"), true);
     if (GameObject* buy = Child("Buy"))
       if (auto* b = buy->GetComponent<render::Selectable>()) b->interactable = true;
@@ -248,7 +248,7 @@ engine::Routine AnimationManager::MenuComplete() {
   const int stars = Session() ? Session()->stars : 0;
   for (int i = 1; i <= stars && i <= 3; ++i) {
     SetShown(Child("Image/Star" + std::to_string(i)), true);
-    session_audio::PlayAt(&SoundBase::star, i - 1);
+    PlaySoundAt(&SoundBase::star, i - 1);
     co_await engine::WaitForSeconds(0.5f);
   }
 }
@@ -268,7 +268,7 @@ engine::Routine AnimationManager::MenuCompleteScoring() {
 void AnimationManager::Play() {
   engine::Debug::Log("play........");
   ++count;
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   LevelManager* lm = Session();
   InitScript* player = Player();
   const std::string& name = gameObject()->name();
@@ -308,7 +308,7 @@ void AnimationManager::CloseMenu() {
   LevelManager* lm = Session();
   const std::string& name = go->name();
   engine::Debug::Log("play5........");
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   engine::Debug::Log("play6........");
   if (name == ui_names::kMenuPreGameOver) ShowGameOver();
   if (lm && name == ui_names::kMenuComplete) {
@@ -323,7 +323,7 @@ void AnimationManager::CloseMenu() {
   if (lm && name == ui_names::kMenuFailed) lm->gameStatus(GameState::Map);
   if (lm && engine::SceneManager::GetActiveScene().name == "game" && lm->GameStatus == GameState::Pause)
     lm->gameStatus(GameState::WaitAfterClose);
-  session_audio::PlayAt(&SoundBase::swish, 1);
+  PlaySoundAt(&SoundBase::swish, 1);
   engine::Debug::Log("play.7.......");
   Hide();
 }
@@ -343,7 +343,7 @@ void AnimationManager::Hide() {
 void AnimationManager::Next() {
   ad_calls::HideRect();
   ad_calls::ShowBanner();
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   CloseMenu();
 }
 
@@ -366,7 +366,7 @@ void AnimationManager::Close() { StartCoroutine(WaitHalfASecond()); }
 engine::Routine AnimationManager::WaitHalfASecond() { co_await engine::WaitForSeconds(0.5f); }
 
 void AnimationManager::PlayTutorial() {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   if (LevelManager* lm = Session()) lm->gameStatus(GameState::Playing);
 }
 
@@ -386,16 +386,16 @@ void AnimationManager::PannlesAdsClose() {
 
 void AnimationManager::Settingbannerclose() { PannlesAdsClose(); }
 
-void AnimationManager::PlaySoundButton() { session_audio::Play(&SoundBase::click); }
+void AnimationManager::PlaySoundButton() { PlaySound(&SoundBase::click); }
 
-void AnimationManager::SwishSound() { session_audio::PlayAt(&SoundBase::swish, 1); }
+void AnimationManager::SwishSound() { PlaySoundAt(&SoundBase::swish, 1); }
 
 void AnimationManager::TargetCheck(bool check, int n) {
   SetShown(Child((check ? "Image/TargetCheck" : "Image/TargetUnCheck") + std::to_string(n)), true);
 }
 
 void AnimationManager::ShowGameOver() {
-  session_audio::PlayAt(&SoundBase::gameOver, 1);
+  PlaySoundAt(&SoundBase::gameOver, 1);
   if (GameObject* canvas = GameObject::Find("Canvas"))
     if (engine::Transform* t = canvas->transform().Find(ui_names::kMenuGameOver)) t->gameObject()->SetActive(true);
   gameObject()->SetActive(false);
@@ -472,12 +472,12 @@ void AnimationManager::GiveUp() { SetBannerSpeed(1); }
 // ---- shops ----
 
 void AnimationManager::BuyGems() {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   ShowGlobal(ui_names::kGemsShop);
 }
 
 void AnimationManager::Buy(GameObject* pack) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   if (const auto gems = NumberOn(pack, "Count")) {
     InitScript::waitedPurchaseGems = *gems;
     engine::Debug::LogError("In-app purchases are not enabled: " + pack->name() + " (" + std::to_string(*gems) +
@@ -489,13 +489,13 @@ void AnimationManager::Buy(GameObject* pack) {
 }
 
 void AnimationManager::BuyLifeShop() {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   InitScript* player = Player();
   if (player && player->progress().lives() < player->progress().settings.capOfLife) ShowGlobal(ui_names::kLiveShop);
 }
 
 void AnimationManager::BuyLife(GameObject* button) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   const auto price = NumberOn(button, "Price");
   if (!price) {
     engine::Debug::LogError("The lives shop's button shows no price; nothing is sold.");
@@ -512,7 +512,7 @@ void AnimationManager::BuyLife(GameObject* button) {
 }
 
 void AnimationManager::BuyBoost(BoostType boostType, int price, int boostCount) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   InitScript* player = Player();
   if (player && player->progress().gems() >= price) {
     player->SpendGems(price);
@@ -525,6 +525,10 @@ void AnimationManager::BuyBoost(BoostType boostType, int price, int boostCount) 
 
 // ---- toggles ----
 
-void AnimationManager::SoundOff(GameObject* off) { SoundBase::ToggleSound(off, InitScript::sound); }
+void AnimationManager::SoundOff(GameObject* off) {
+  SoundBase::ToggleSound(soundBank.get(), off, InitScript::sound, RecordStore::instance);
+}
 
-void AnimationManager::MusicOff(GameObject* off) { MusicBase::ToggleMusic(off, InitScript::music); }
+void AnimationManager::MusicOff(GameObject* off) {
+  MusicBase::ToggleMusic(musicBank.get(), off, InitScript::music, RecordStore::instance);
+}

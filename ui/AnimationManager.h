@@ -11,13 +11,14 @@
 #include <map>
 #include <string>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "progress/RewardedAdsTypes.h"
 #include "services/GameData.h"
 
-class AnimationManager : public engine::Behaviour {
+class AnimationManager : public engine::Behaviour, public BankUser {
  public:
   // Play the swish sound when shown.
   bool PlayOnEnable = true;

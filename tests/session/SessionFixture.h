@@ -116,8 +116,8 @@ class SessionTest : public CloudTest {
   }
 
   // One-shot plays of a sound-bank clip so far.
-  static int Plays(sound::AudioClipPtr SoundBase::*clip) {
-    return SoundBase::Instance ? sound::Audio::recorder().PlayCount((SoundBase::Instance->*clip)->name()) : 0;
+  int Plays(sound::AudioClipPtr SoundBase::*clip) const {
+    return lm && lm->sounds ? sound::Audio::recorder().PlayCount((lm->sounds.get()->*clip)->name()) : 0;
   }
 
   LevelManager* lm = nullptr;

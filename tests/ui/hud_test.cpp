@@ -39,7 +39,7 @@ TEST_F(HudTest, TimeLabelReadsMinutesAndSecondsAndTurnsRedWithAWarningInTheLastT
   StepFrames(1);
   EXPECT_EQ(Limit()->text, "02:05");
   EXPECT_FLOAT_EQ(Limit()->transform().localScale().x, 0.68f);
-  const std::string timeOut = SoundBase::Instance->timeOut->name();
+  const std::string timeOut = lm->sounds->timeOut->name();
   lm->Limit = 31;
   StepFrames(1);
   EXPECT_TRUE(SameColor(Limit()->color, engine::Color::White()));

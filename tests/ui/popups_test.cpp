@@ -129,7 +129,7 @@ TEST_F(PopupTest, WinPopupShowsTheStarsHalfASecondApartAndCountsTheScoreUp) {
   ASSERT_EQ(starTimes.size(), 3u);
   EXPECT_NEAR(starTimes[1] - starTimes[0], 0.5, 0.02);
   EXPECT_NEAR(starTimes[2] - starTimes[1], 0.5, 0.02);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sound::Audio::recorder().PlayCount(SoundBase::Instance->star[i]->name()), 1);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sound::Audio::recorder().PlayCount(lm->sounds->star[i]->name()), 1);
 }
 
 TEST_F(PopupTest, ClosingTheWinPopupOfLevelTwelveOpensLevelThirteensPopup) {
