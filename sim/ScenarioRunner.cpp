@@ -46,8 +46,8 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "services/AdsController.h"
-#include "ui/AnimationManager.h"
 #include "ui/PressElement.h"
+#include "ui/popups/OfferPopups.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -899,7 +899,7 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Offer: {
       engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
-      auto* offer = popup->GetComponent<AnimationManager>();
+      auto* offer = popup->GetComponent<OutOfMovesPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
                           GameStateName(lm()->GameStatus) + ")"};

@@ -36,7 +36,7 @@ void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
 
 void GUIEvents::Settings() {
   PlaySound(&SoundBase::click);
-  // The popup brings the rectangle ad and takes it away again (AnimationManager).
+  // The popup brings the rectangle ad and takes it away again (ui/popups/SettingsPopups.cpp).
   ShowGlobal("Settings");
 }
 

@@ -18,7 +18,7 @@
 #include "ui/LevelScene.h"
 #include "platform/render/Graphic.h"
 #include "ui/AdCalls.h"
-#include "ui/AnimationManager.h"
+#include "ui/popups/PopupBase.h"
 
 namespace quince::test {
 
@@ -97,7 +97,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
     // A popup playing its hide animation counts as closed.
-    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    const auto* popupBehaviour = go ? go->GetComponent<PopupBase>() : nullptr;
     return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
   }
 
@@ -107,11 +107,12 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
     auto* text = go ? go->GetComponent<render::Text>() : nullptr;
     return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
   }
-  // A popup's behaviour by its name.
-  AnimationManager* Popup(std::string_view name) const {
+  // A popup's behaviour by its name, as its class P (ui/popups/).
+  template <class P = PopupBase>
+  P* Popup(std::string_view name) const {
     engine::GameObject* go = LevelManager::GlobalPopup(name);
     if (!go) go = lm->LevelPopup(name);
-    return go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go ? go->GetComponent<P>() : nullptr;
   }
 
   // The screen point over a cell's piece.
