@@ -256,6 +256,9 @@ void OpenSound() {
 // A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
 // scenario that replays it does (sim/Recorder.h).
 constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+// The first scene is built at the end of the first frame and drawn in the next: no pause between
+// the frames that come before its first picture.
+constexpr long kUnpacedFramesBeforePicture = 3;
 // A scene that draws nothing for this many frames (two seconds) still gets its sound.
 constexpr long kSoundAtLatestFrame = 120;
 
@@ -316,7 +319,7 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
     }
     if (recorder)
       SDL_Delay(static_cast<Uint32>(std::max(0.0, kRecordedFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count()) * 1000));
-    else
+    else if (window->showedPicture() || engine::Time::frameCount() > kUnpacedFramesBeforePicture)
       WaitForNextFrame(*window, now, o.seconds);
   }
   std::string recordError;
