@@ -98,7 +98,7 @@ void LevelManager::WinBookkeeping() {
     // Kept for the next start (the map's level to open): the one after this, or the first past the map.
     const int next = currentLevel >= 99 ? 1 : currentLevel + 1;
     PlayerPrefs::SetInt("OpenLevel", next);
-    ad_placement::AfterWin();
+    ad_placement::AfterWin(adObjects);
     if (next >= PlayerPrefs::GetInt("UnlockLevel", 0)) PlayerPrefs::SetInt("UnlockLevel", next);
     engine::Debug::Log("UnlockLevel " + std::to_string(PlayerPrefs::GetInt("UnlockLevel", 0)));
   }

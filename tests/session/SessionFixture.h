@@ -12,12 +12,14 @@
 #include "platform/sound/AudioSource.h"
 #include "progress/InitScript.h"
 #include "sdk/CloudTestSupport.h"
+#include "services/AdObjects.h"
 #include "services/RecordStore.h"
 #include "session/LevelManager.h"
-#include "ui/AnimationManager.h"
+#include "ui/AdCalls.h"
 #include "ui/BoostBar.h"
 #include "ui/BoostIcon.h"
 #include "ui/LevelScene.h"
+#include "ui/popups/PopupBase.h"
 
 namespace quince::test {
 
@@ -33,7 +35,15 @@ inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100
 // The live scene's player progress.
 inline PlayerProgress& Progress() { return InitScript::Instance->progress(); }
 
-class SessionTest : public CloudTest {
+// The ad objects a test makes (adObjects.Ensure()) for the scene it builds: a base of their own, so
+// that they outlive the scene, which goes with the engine in ~EngineTest.
+struct AdObjectsHolder {
+  AdObjectsHolder() { ad_calls::Use(&adObjects); }
+  ~AdObjectsHolder() { ad_calls::Use(nullptr); }
+  AdObjects adObjects;
+};
+
+class SessionTest : protected AdObjectsHolder, public CloudTest {
  protected:
   SessionTest() { engine::PlayerPrefs::Reload(); }
   ~SessionTest() override {
@@ -46,7 +56,9 @@ class SessionTest : public CloudTest {
   // Builds the scene and runs its first frame (the session enters Map).
   LevelManager& Build(bool testRecord = true, bool withAudio = false) {
     sound::Audio::recorder().Clear();
-    lm = BuildLevelScene({testRecord, withAudio});
+    LevelSceneOptions options{testRecord, withAudio};
+    options.ads = &adObjects;
+    lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
   }
@@ -92,7 +104,7 @@ class SessionTest : public CloudTest {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
     // A popup playing its hide animation counts as closed.
-    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    const auto* popupBehaviour = go ? go->GetComponent<PopupBase>() : nullptr;
     return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
   }
 
@@ -102,11 +114,12 @@ class SessionTest : public CloudTest {
     auto* text = go ? go->GetComponent<render::Text>() : nullptr;
     return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
   }
-  // A popup's behaviour by its name.
-  AnimationManager* Popup(std::string_view name) const {
+  // A popup's behaviour by its name, as its class P (ui/popups/).
+  template <class P = PopupBase>
+  P* Popup(std::string_view name) const {
     engine::GameObject* go = LevelManager::GlobalPopup(name);
     if (!go) go = lm->LevelPopup(name);
-    return go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go ? go->GetComponent<P>() : nullptr;
   }
 
   // The screen point over a cell's piece.
