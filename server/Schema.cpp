@@ -33,6 +33,8 @@ std::vector<std::string> SchemaSteps(const std::string& I, const std::string& se
       "CREATE INDEX posts_uid ON posts(uid, id)",
       "CREATE TABLE pictures (uid TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, data TEXT NOT NULL, updated " + I +
           " NOT NULL)",
+      // 4: rate limits as one counter a key and window (a submission's limit is one row written).
+      "CREATE TABLE limits (key TEXT PRIMARY KEY NOT NULL, start " + I + " NOT NULL, n INTEGER NOT NULL)",
   };
 }
 

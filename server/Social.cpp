@@ -2,6 +2,7 @@
 // players' pictures.
 #include <algorithm>
 
+#include "platform/sdk/AccountForm.h"
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/Secrets.h"
 #include "server/Service.h"
@@ -71,15 +72,44 @@ void Service::UpsertBests(Connection& c, const std::string& uid, const std::vect
   }
 }
 
+// A window's counter: the first submission of a window opens it, each one counts up to one past
+// the limit (so a refused one is told apart from the last allowed).
+constexpr const char* kCountSubmission =
+    "INSERT INTO limits (key, start, n) VALUES ($1, $2, 1) ON CONFLICT (key) DO UPDATE SET "
+    "n = CASE WHEN limits.start <= $3 THEN 1 WHEN limits.n > $4 THEN limits.n ELSE limits.n + 1 END, "
+    "start = CASE WHEN limits.start <= $3 THEN excluded.start ELSE limits.start END RETURNING n";
+
 Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
   if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
   if (score < 0 || score > kMaxScore) Refuse(400, "The score is out of range.");
+  const std::int64_t now = Now(), lv = level, max = settings_.maxScoreSubmits;
+  const std::string key = "score:" + who.uid;
+  const auto answer = [&](std::int64_t count, const std::optional<std::string>& best) {
+    if (count > max) throw ApiError{429, static_cast<int>(sdk::AuthError::TooManyRequests),
+                                    "Too many scores at once; try again in a minute."};
+    return Json{{"level", level}, {"best", best ? std::stoll(*best) : score}};
+  };
+  if (db_->Kind() == "postgresql") {
+    // One statement, so one round trip and one commit: the count, the raise, and the best as it
+    // now stands (the raised score, or the stored one the statement's snapshot sees).
+    Rows r = db_->With([&](Connection& c) {
+      return c.Run(std::string("WITH lim AS (") + kCountSubmission +
+                       "), up AS (INSERT INTO scores (level, uid, score, at) "
+                       "SELECT $5::integer, $6::text, $7::bigint, $2::bigint FROM lim WHERE lim.n <= $4 "
+                       "ON CONFLICT (level, uid) DO UPDATE SET score = excluded.score, at = excluded.at "
+                       "WHERE excluded.score > scores.score RETURNING score) "
+                       "SELECT (SELECT n FROM lim), COALESCE((SELECT score FROM up), "
+                       "(SELECT score FROM scores WHERE level = $5 AND uid = $6))",
+                   {key, now, now - 60, max, lv, who.uid, score});
+    });
+    return answer(r.Int(0, 0), r.rows.at(0).at(1));
+  }
+  // SQLite runs in this process: the same steps, in one transaction.
   return db_->Transaction([&](Connection& c) {
-    Limit(c, "score:" + who.uid, settings_.maxScoreSubmits, 60, "Too many scores at once; try again in a minute.");
+    const std::int64_t count = c.Run(kCountSubmission, {key, now, now - 60, max}).Int(0, 0);
+    if (count > max) return answer(count, std::nullopt);
     UpsertBests(c, who.uid, {{level, score}});
-    Rows r = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2",
-                   {static_cast<std::int64_t>(level), who.uid});
-    return Json{{"level", level}, {"best", r.Int(0, 0)}};
+    return answer(count, c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid}).rows.at(0).at(0));
   });
 }
 
@@ -130,10 +160,8 @@ Json Service::AddFriend(const Caller& who, const std::string& friendUid) {
 }
 
 Json Service::AddFriendByEmail(const Caller& who, const std::string& email) {
-  std::string key = email;
-  for (char& ch : key)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  Rows r = db_->With([&](Connection& c) { return c.Run("SELECT uid FROM accounts WHERE email_key = $1", {key}); });
+  Rows r = db_->With(
+      [&](Connection& c) { return c.Run("SELECT uid FROM accounts WHERE email_key = $1", {sdk::EmailKey(email)}); });
   if (r.empty()) Refuse(404, "No such player.");
   return AddFriend(who, r.Text(0, 0));
 }
