@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "audio/AudioBanks.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -416,7 +417,9 @@ int Run(const AppOptions& o) {
   engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
   if (!recording || recordingLaunch) UseHouseAds(o);
-  RegisterScenes();
+  // The sound and music banks of the whole run, made by the first scene that plays them.
+  AudioBanks banks;
+  RegisterScenes(banks);
   InstallAccountServices();
   if (o.level) {
     std::string why;
@@ -426,7 +429,7 @@ int Run(const AppOptions& o) {
     }
   }
   if (o.edit && !OpenEditor(o)) return 2;
-  RegisterGameScene(o.level, recording && !recordingLaunch);
+  RegisterGameScene(banks, o.level, recording && !recordingLaunch);
   std::unique_ptr<sim::Recorder> recorder;
   if (recording) recorder = std::make_unique<sim::Recorder>(o.record, RecordingStartOf(o, seed));
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());

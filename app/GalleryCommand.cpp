@@ -9,6 +9,7 @@
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
+#include "audio/AudioBanks.h"
 #include "gallery/Gallery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,9 +20,10 @@ namespace quince::app {
 int RunGallery(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
   engine::Random::InitState(o.seed.value_or(1));
-  RegisterScenes();
+  AudioBanks banks;
+  RegisterScenes(banks);
   InstallAccountServices();
-  RegisterGameScene(std::nullopt);
+  RegisterGameScene(banks, std::nullopt);
   editor::RegisterScenes([](LevelManager& session) { AddSceneFlowObjects(session, false); });
   editor::AddGalleryScreens();
   gallery::Options g;

@@ -20,11 +20,13 @@ void AddGameSceneObjects(LevelManager& session) {
   AddSocialObjects(session);
 }
 
-void RegisterGameScene(std::optional<int> startLevel, bool recorded) {
-  engine::SceneManager::RegisterScene(2, "game", [startLevel, recorded] {
+void RegisterGameScene(AudioBanks& banks, std::optional<int> startLevel, bool recorded) {
+  engine::SceneManager::RegisterScene(2, "game", [&banks, startLevel, recorded] {
     // A recorded session's scene is a scenario's: no ads (a scenario without "ads" has none).
     if (!recorded) EnsureAdObjects();
-    LevelManager* session = BuildLevelScene();
+    LevelSceneOptions options;
+    options.banks = &banks;
+    LevelManager* session = BuildLevelScene(options);
     AddGameSceneObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);
   });

@@ -7,6 +7,7 @@ namespace bot {
 struct BotOptions;
 }
 
+class AudioBanks;
 class LevelManager;
 
 namespace quince::app {
@@ -18,8 +19,8 @@ void AddGameSceneObjects(LevelManager& session);
 
 // Registers the scene; with a level, its first frame goes straight into that level.
 // recorded: built as a scenario builds it (no ads, no friends' avatars), so that a recorded session
-// replays the same in `quince sim`.
-void RegisterGameScene(std::optional<int> startLevel, bool recorded = false);
+// replays the same in `quince sim`. The scene plays on `banks`, which must outlive the scenes.
+void RegisterGameScene(AudioBanks& banks, std::optional<int> startLevel, bool recorded = false);
 
 // Whether level n can be played: its text and goal list load. Otherwise the reason.
 bool CheckLevel(int n, std::string& why);

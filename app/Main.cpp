@@ -10,6 +10,7 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
+#include "audio/AudioBanks.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/sdl/RwAssets.h"
 #include "platform/sdl/SdlLog.h"
@@ -29,9 +30,11 @@ int main(int argc, char* argv[]) {
   sdk::GameServer::SetUrl(options.server);
   if (options.sim) {
     // A scenario may start in the main menu: the program's scenes and sign-in services are there.
-    quince::app::RegisterScenes();
+    AudioBanks banks;
+    quince::app::RegisterScenes(banks);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
+    SetScenarioBanks(&banks);
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
                                   options.simTutorial, options.simData);
   }

@@ -2,9 +2,8 @@
 
 #include "app/AccountScreen.h"
 #include "app/SceneKit.h"
-#include "audio/MusicBase.h"
+#include "audio/AudioBanks.h"
 #include "audio/SoundBank.h"
-#include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "services/AdObjects.h"
@@ -43,25 +42,20 @@ struct LongLived {
   sound::AudioSource* music;  // the music bank's source
 };
 
-LongLived EnsureLongLivedObjects() {
+LongLived EnsureLongLivedObjects(AudioBanks& banks) {
   RecordStore* store = RecordStore::instance;
   if (!store) store = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   EnsureSaveNotice();
-  if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
+  banks.Sounds();
   EnsureAdObjects();
-  if (MusicBase::Instance) return {store, MusicBase::Instance->source()};
-  GameObject* music = GameObject::Create("Music");
-  auto* source = music->AddComponent<sound::AudioSource>();
-  source->playOnAwake = false;
-  music->AddComponent<MusicBase>();
-  return {store, source};
+  return {store, banks.Music().source()};
 }
 
 }  // namespace
 
-void BuildMenuScene() {
+void BuildMenuScene(AudioBanks& banks) {
   kit::MainCamera(Color::FromRGBA8(110, 200, 240));
-  const LongLived kept = EnsureLongLivedObjects();
+  const LongLived kept = EnsureLongLivedObjects(banks);
   sound::AudioSource* music = kept.music;
 
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
@@ -115,6 +109,7 @@ void BuildMenuScene() {
   }, "Sprites/Menu/button_small");
   kit::Button(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),
               "Sprites/Menu/button_small");
+  for (GameObject* root : {canvas, global}) BindBanks(root, banks.sounds(), banks.music());
 }
 
 }  // namespace quince::app

@@ -176,9 +176,9 @@ void BuildPlaceholder() {
 
 }  // namespace
 
-void RegisterScenes() {
+void RegisterScenes(AudioBanks& banks) {
   engine::SceneManager::RegisterScene(kStartScene, "start", BuildStartScene);
-  engine::SceneManager::RegisterScene(kMenuScene, "menu", BuildMenuScene);
+  engine::SceneManager::RegisterScene(kMenuScene, "menu", [&banks] { BuildMenuScene(banks); });
   engine::SceneManager::RegisterScene(kDemoScene, "demo", BuildPlaceholder);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Signal.h"
@@ -28,7 +29,7 @@
 enum class GameState;
 class RecordStore;
 
-class InitScript : public engine::Behaviour {
+class InitScript : public engine::Behaviour, public BankUser {
  public:
   static inline engine::Ref<InitScript> Instance;
 

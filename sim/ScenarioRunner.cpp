@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "audio/AudioBanks.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Excerpt.h"
@@ -44,8 +45,8 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "services/AdsController.h"
-#include "ui/AnimationManager.h"
 #include "ui/PressElement.h"
+#include "ui/popups/OfferPopups.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -445,6 +446,11 @@ std::function<void(LevelManager&)>& SceneExtras() {
   return extras;
 }
 
+AudioBanks*& SceneBanks() {
+  static AudioBanks* banks = nullptr;
+  return banks;
+}
+
 // One run of a scenario on the live world.
 // Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
 std::string ClockLimit() {
@@ -518,7 +524,8 @@ void Runner::Build() {
 void Runner::RegisterGame() {
   // Registered as the game registers its scene, so that reloading it (the failed popup's "Try
   // again") builds it anew; the builder keeps its own copy of what it needs.
-  const LevelSceneOptions options{!s_.saving && !ads_, false};
+  LevelSceneOptions options{!s_.saving && !ads_, false};
+  options.banks = SceneBanks();
   std::optional<LevelManager::InlineLevel> inline_;
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
@@ -879,7 +886,7 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Offer: {
       engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
-      auto* offer = popup->GetComponent<AnimationManager>();
+      auto* offer = popup->GetComponent<OutOfMovesPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +
                           GameStateName(lm()->GameStatus) + ")"};
@@ -1032,6 +1039,7 @@ ScenarioOutcome Runner::Run() {
 }  // namespace
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
+void SetScenarioBanks(AudioBanks* banks) { SceneBanks() = banks; }
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;

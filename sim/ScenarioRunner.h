@@ -110,6 +110,10 @@ class LevelManager;
 // fitting, the level background, the level-1 lesson, the how-to-play pictures): a scenario's game
 // scene gets the same, so it plays and looks as the game does.
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras);
+// The program's sound and music banks (those its menu plays on), which a scenario's game scene
+// plays on too; none: a silent game scene.
+class AudioBanks;
+void SetScenarioBanks(AudioBanks* banks);
 
 // The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
 class Item;

@@ -18,10 +18,6 @@ void ShowGlobal(const char* name) {
   if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
 }
 
-void Click() {
-  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->click);
-}
-
 }  // namespace
 
 void GUIEvents::Update() {
@@ -39,14 +35,14 @@ void GUIEvents::ResetOpenLevelPastTheMap() {
 void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
 
 void GUIEvents::Settings() {
-  Click();
-  // The popup brings the rectangle ad and takes it away again (AnimationManager).
+  PlaySound(&SoundBase::click);
+  // The popup brings the rectangle ad and takes it away again (ui/popups/SettingsPopups.cpp).
   ShowGlobal("Settings");
 }
 
 void GUIEvents::Play() {
   StartCoroutine(LoadSceneAsync());
-  Click();
+  PlaySound(&SoundBase::click);
   if (engine::Transform* loading = transform().Find("Loading")) loading->gameObject()->SetActive(true);
   ResetOpenLevelPastTheMap();
 }
@@ -75,7 +71,7 @@ engine::Routine GUIEvents::LoadSceneAsync() {
 void GUIEvents::Nextscene() { engine::SceneManager::LoadScene("game"); }
 
 void GUIEvents::Pause() {
-  Click();
+  PlaySound(&SoundBase::click);
   const LevelManager* lm = LevelManager::THIS.get();
   if (!lm || lm->gameStatus() != GameState::Playing) return;
   ShowGlobal("MenuPause");
@@ -88,6 +84,6 @@ void GUIEvents::Share() { social_calls::Share(); }
 void GUIEvents::RateUs() { links::Open(links::storePage); }
 
 void GUIEvents::BackToMenu() {
-  Click();
+  PlaySound(&SoundBase::click);
   engine::SceneManager::LoadScene("menu");
 }

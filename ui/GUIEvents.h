@@ -2,10 +2,11 @@
 // The menus' general buttons: play (the game scene behind a loading bar), settings, pause, rate,
 // the social buttons. An object named "FaceBook", "Share" or "FaceBookLogout" hides itself while the
 // session has social features off.
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
-class GUIEvents : public engine::Behaviour {
+class GUIEvents : public engine::Behaviour, public BankUser {
  public:
   void Update() override;
 

@@ -16,7 +16,7 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "platform/render/Graphic.h"
-#include "ui/AnimationManager.h"
+#include "ui/popups/PopupBase.h"
 
 namespace quince::test {
 
@@ -85,7 +85,7 @@ class SessionTest : public CloudTest {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
     // A popup playing its hide animation counts as closed.
-    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    const auto* popupBehaviour = go ? go->GetComponent<PopupBase>() : nullptr;
     return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
   }
 
@@ -95,11 +95,12 @@ class SessionTest : public CloudTest {
     auto* text = go ? go->GetComponent<render::Text>() : nullptr;
     return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
   }
-  // A popup's behaviour by its name.
-  AnimationManager* Popup(std::string_view name) const {
+  // A popup's behaviour by its name, as its class P (ui/popups/).
+  template <class P = PopupBase>
+  P* Popup(std::string_view name) const {
     engine::GameObject* go = LevelManager::GlobalPopup(name);
     if (!go) go = lm->LevelPopup(name);
-    return go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go ? go->GetComponent<P>() : nullptr;
   }
 
   // The screen point over a cell's piece.
@@ -109,8 +110,8 @@ class SessionTest : public CloudTest {
   }
 
   // One-shot plays of a sound-bank clip so far.
-  static int Plays(sound::AudioClipPtr SoundBase::*clip) {
-    return SoundBase::Instance ? sound::Audio::recorder().PlayCount((SoundBase::Instance->*clip)->name()) : 0;
+  int Plays(sound::AudioClipPtr SoundBase::*clip) const {
+    return lm && lm->sounds ? sound::Audio::recorder().PlayCount((lm->sounds.get()->*clip)->name()) : 0;
   }
 
   LevelManager* lm = nullptr;

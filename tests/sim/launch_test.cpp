@@ -4,6 +4,7 @@
 
 #include "app/GameScene.h"
 #include "app/Scenes.h"
+#include "audio/AudioBanks.h"
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
 #include "platform/engine/Camera.h"
@@ -22,9 +23,11 @@ class LaunchTest : public CloudTest {
  protected:
   LaunchTest() {
     engine::Screen::SetResolution(540, 960);
-    app::RegisterGameScene(std::nullopt);
+    app::RegisterGameScene(banks, std::nullopt);
   }
   ~LaunchTest() override { engine::Engine::Reset(); }
+
+  AudioBanks banks;
 
   static int MainCameras() {
     int n = 0;

@@ -5,6 +5,7 @@
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
+#include "audio/AudioBanks.h"
 #include "sim/ScenarioRunner.h"
 
 namespace {
@@ -12,10 +13,14 @@ namespace {
 class ProgramScenes : public ::testing::Environment {
  public:
   void SetUp() override {
-    quince::app::RegisterScenes();
+    quince::app::RegisterScenes(banks_);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
+    SetScenarioBanks(&banks_);
   }
+
+ private:
+  AudioBanks banks_;
 };
 
 const auto* const kScenes = ::testing::AddGlobalTestEnvironment(new ProgramScenes);
