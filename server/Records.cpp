@@ -69,6 +69,12 @@ std::string Service::PutRecord(const Caller& who, const std::string& uid, const 
 bool Service::WriteRecord(const std::string& uid, std::optional<std::int64_t> current, const std::string& text,
                           const std::vector<std::pair<int, std::int64_t>>& raised) {
   const std::int64_t now = Now();
+  // Once written, the boards the record raised are read afresh.
+  const auto dropRaised = [&](bool written) {
+    if (written)
+      for (const auto& [level, score] : raised) boards_.Wrote(level, uid, score);
+    return written;
+  };
   if (db_->Kind() == "postgresql") {
     // One statement, so one round trip and one commit: the record (only over the version it was
     // merged with) and, only when it was written, the leaderboard's raised bests.
@@ -85,16 +91,16 @@ bool Service::WriteRecord(const std::string& uid, std::optional<std::int64_t> cu
                   "RETURNING 1";
     std::vector<Value> values{uid, text, now, levels, scores};
     if (current) values.insert(values.end(), {*current + 1, *current});
-    return db_->With([&](Connection& c) {
+    return dropRaised(db_->With([&](Connection& c) {
       return c.Run("WITH w AS (" + write + "), s AS (INSERT INTO scores (level, uid, score, at) "
                    "SELECT v.level, $1, v.score, $3 FROM w, unnest($4::integer[], $5::bigint[]) AS v(level, score) "
                    "ON CONFLICT (level, uid) DO UPDATE SET score = excluded.score, at = excluded.at "
                    "WHERE excluded.score > scores.score) SELECT count(*) FROM w",
                    values)
                  .Int(0, 0) > 0;
-    });
+    }));
   }
-  return db_->Transaction([&](Connection& c) {
+  return dropRaised(db_->Transaction([&](Connection& c) {
     const std::int64_t changed =
         current ? c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
                         {uid, *current + 1, text, now, *current})
@@ -106,7 +112,7 @@ bool Service::WriteRecord(const std::string& uid, std::optional<std::int64_t> cu
     if (changed == 0) return false;
     UpsertBests(c, uid, raised);
     return true;
-  });
+  }));
 }
 
 // The record's best scores are the player's own submissions: the leaderboard follows them. Only

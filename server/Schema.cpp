@@ -35,6 +35,9 @@ std::vector<std::string> SchemaSteps(const std::string& I, const std::string& se
           " NOT NULL)",
       // 4: rate limits as one counter a key and window (a submission's limit is one row written).
       "CREATE TABLE limits (key TEXT PRIMARY KEY NOT NULL, start " + I + " NOT NULL, n INTEGER NOT NULL)",
+      // 5: a board's order in full, so its first hundred are read off the index with no sort.
+      "CREATE INDEX scores_top ON scores(level, score DESC, at, uid)",
+      "DROP INDEX scores_rank",
   };
 }
 

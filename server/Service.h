@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Json.h"
+#include "server/BoardCache.h"
 #include "server/Db.h"
 #include "server/PasswordHash.h"
 #include "server/TokenCache.h"
@@ -126,6 +127,7 @@ class Service {
   std::unique_ptr<PasswordHasher> hasher_;
   std::string tokenKey_;
   mutable TokenCache verified_;
+  BoardCache boards_;
 };
 
 }  // namespace server

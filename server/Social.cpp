@@ -12,7 +12,6 @@ using engine::Json;
 
 namespace {
 
-constexpr int kTop = 100;
 constexpr int kMaxFriends = 500;
 constexpr int kFeedLength = 50;
 constexpr std::size_t kMaxPostField = 1024;
@@ -25,6 +24,10 @@ constexpr std::size_t kMaxPostField = 1024;
 constexpr const char* kFriendsOf =
     "SELECT f.friend_uid FROM friends f JOIN friends b ON b.uid = f.friend_uid AND b.friend_uid = f.uid "
     "WHERE f.uid = $1";
+
+// A board's rows: best first, the earlier of two equal scores first (the order of the scores_top index).
+constexpr const char* kBoardOrder = "ORDER BY s.score DESC, s.at ASC, s.uid ASC";
+constexpr const char* kNameOf = "(SELECT a.display_name FROM accounts a WHERE a.uid = s.uid)";
 
 std::string NameOf(const std::optional<std::string>& displayName) {
   return displayName && !displayName->empty() ? *displayName : "Player";
@@ -102,36 +105,42 @@ Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
                        "(SELECT score FROM scores WHERE level = $5 AND uid = $6))",
                    {key, now, now - 60, max, lv, who.uid, score});
     });
+    if (r.Int(0, 0) <= max) boards_.Wrote(level, who.uid, score);  // once written: a read from now on sees it
     return answer(r.Int(0, 0), r.rows.at(0).at(1));
   }
   // SQLite runs in this process: the same steps, in one transaction.
-  return db_->Transaction([&](Connection& c) {
+  Json out = db_->Transaction([&](Connection& c) {
     const std::int64_t count = c.Run(kCountSubmission, {key, now, now - 60, max}).Int(0, 0);
     if (count > max) return answer(count, std::nullopt);
     UpsertBests(c, who.uid, {{level, score}});
     return answer(count, c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid}).rows.at(0).at(0));
   });
+  boards_.Wrote(level, who.uid, score);
+  return out;
 }
 
 Json Service::Scores(const Caller& who, int level) {
   if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
   const std::int64_t lv = level;
+  // Each part reads by index only what it shows: the player's row and the count above it, the first
+  // hundred in the index's own order, the friends' rows by their keys; each name by its key.
   return db_->With([&](Connection& c) {
     Json out{{"level", level}, {"me", nullptr}};
-    Rows mine = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid});
-    if (!mine.empty()) {
-      const std::int64_t score = mine.Int(0, 0);
-      const std::int64_t above =
-          c.Run("SELECT count(*) FROM scores WHERE level = $1 AND score > $2", {lv, score}).Int(0, 0);
-      out["me"] = {{"place", above + 1}, {"score", score}};
-    }
-    out["top"] = Entries(c.Run("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a ON a.uid = s.uid "
-                               "WHERE s.level = $1 ORDER BY s.score DESC, s.at ASC, s.uid ASC LIMIT $2",
-                               {lv, static_cast<std::int64_t>(kTop)}),
+    Rows mine = c.Run("SELECT s.score, (SELECT count(*) FROM scores o WHERE o.level = s.level AND o.score > s.score) "
+                      "FROM scores s WHERE s.level = $1 AND s.uid = $2",
+                      {lv, who.uid});
+    if (!mine.empty()) out["me"] = {{"place", mine.Int(0, 1) + 1}, {"score", mine.Int(0, 0)}};
+    BoardCache::Look kept = boards_.Find(level);
+    if (!kept.top) {
+      kept.top = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM scores s WHERE s.level = $1 " +
+                                   kBoardOrder + " LIMIT $2",
+                               {lv, static_cast<std::int64_t>(BoardCache::kRows)}),
                          1);
-    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a "
-                                               "ON a.uid = s.uid WHERE s.level = $2 AND (s.uid = $1 OR s.uid IN (") +
-                                       kFriendsOf + ")) ORDER BY s.score DESC, s.at ASC, s.uid ASC",
+      boards_.Keep(level, kept.generation, *kept.top);
+    }
+    out["top"] = std::move(*kept.top);
+    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM (SELECT $1 AS uid UNION ALL " +
+                                       kFriendsOf + ") i JOIN scores s ON s.level = $2 AND s.uid = i.uid " + kBoardOrder,
                                    {who.uid, lv}),
                              1);
     return out;
