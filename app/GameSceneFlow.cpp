@@ -12,7 +12,6 @@
 #include "progress/InitScript.h"
 #include "services/RecordStore.h"
 #include "session/LevelManager.h"
-#include "ui/AnimationManager.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
 #include "ui/HandTutorial.h"
@@ -20,6 +19,8 @@
 #include "ui/SceneFlowPopups.h"
 #include "ui/TutorialManager.h"
 #include "ui/UiNames.h"
+#include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupBase.h"
 
 namespace quince::app {
 
@@ -116,7 +117,7 @@ engine::GameObject* GameSceneFlow::Popup(std::string_view name) const {
 
 void GameSceneFlow::CloseMenu(std::string_view popup) const {
   if (GameObject* go = Popup(popup))
-    if (auto* p = go->GetComponent<AnimationManager>()) p->CloseMenu();
+    if (auto* p = go->GetComponent<PopupBase>()) p->CloseMenu();
 }
 
 void GameSceneFlow::LevelChosen(int level) {
@@ -155,7 +156,7 @@ void GameSceneFlow::RewardPaid(RewardedAdsType reward) {
       break;
     case RewardedAdsType::GetGoOn:
       if (GameObject* go = Popup(ui_names::kPreFailed))
-        if (auto* p = go->GetComponent<AnimationManager>()) p->GoOnFailed();
+        if (auto* p = go->GetComponent<OutOfMovesPopup>()) p->GoOnFailed();
       break;
   }
 }

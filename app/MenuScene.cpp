@@ -1,10 +1,10 @@
 #include "app/MenuScene.h"
 
 #include "app/AccountScreen.h"
+#include "app/RunObjects.h"
 #include "app/SceneKit.h"
-#include "audio/MusicBase.h"
+#include "audio/AudioBanks.h"
 #include "audio/SoundBank.h"
-#include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "services/AdObjects.h"
@@ -43,25 +43,20 @@ struct LongLived {
   sound::AudioSource* music;  // the music bank's source
 };
 
-LongLived EnsureLongLivedObjects() {
+LongLived EnsureLongLivedObjects(RunObjects& run) {
   RecordStore* store = RecordStore::instance;
   if (!store) store = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   EnsureSaveNotice();
-  if (!SoundBase::Instance) GameObject::Create("SoundBase")->AddComponent<SoundBase>();
-  EnsureAdObjects();
-  if (MusicBase::Instance) return {store, MusicBase::Instance->source()};
-  GameObject* music = GameObject::Create("Music");
-  auto* source = music->AddComponent<sound::AudioSource>();
-  source->playOnAwake = false;
-  music->AddComponent<MusicBase>();
-  return {store, source};
+  run.banks.Sounds();
+  run.ads.Ensure();
+  return {store, run.banks.Music().source()};
 }
 
 }  // namespace
 
-void BuildMenuScene() {
+void BuildMenuScene(RunObjects& run) {
   kit::MainCamera(Color::FromRGBA8(110, 200, 240));
-  const LongLived kept = EnsureLongLivedObjects();
+  const LongLived kept = EnsureLongLivedObjects(run);
   sound::AudioSource* music = kept.music;
 
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
@@ -80,7 +75,7 @@ void BuildMenuScene() {
   // MenuAds plays the menu's music, shows the banner and carries the bar Play fills.
   auto* menuAds = canvas->AddComponent<MenuAds>();
   menuAds->myaudio = music;
-  menuAds->ads = AdsController::Instance;
+  menuAds->ads = run.ads.controller();
   if (music) {
     if (const auto& loops = GameClips::Get().music; !loops.empty()) music->clip = loops.front();
     music->loop = true;
@@ -115,6 +110,7 @@ void BuildMenuScene() {
   }, "Sprites/Menu/button_small");
   kit::Button(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),
               "Sprites/Menu/button_small");
+  for (GameObject* root : {canvas, global}) BindBanks(root, run.banks.sounds(), run.banks.music());
 }
 
 }  // namespace quince::app

@@ -3,6 +3,10 @@
 // screen, rating and the privacy policy.
 namespace quince::app {
 
-void BuildMenuScene();
+struct RunObjects;
+
+// `run`: the run's sound and music banks and ad objects, made here when the menu is the first scene
+// to need them.
+void BuildMenuScene(RunObjects& run);
 
 }  // namespace quince::app

@@ -11,7 +11,6 @@
 #include "services/GameData.h"
 
 namespace audio_banks {
-namespace {
 
 bool Leaving(const engine::Behaviour& b) {
   if (b.destroyPending()) return true;
@@ -23,9 +22,7 @@ bool Leaving(const engine::Behaviour& b) {
   return false;
 }
 
-}  // namespace
-
-bool Register(engine::Behaviour& self, engine::Behaviour* live) {
+void Keep(engine::Behaviour& self) {
   engine::GameObject* obj = self.gameObject();
   if (!obj->transform().parent()) {
     if (engine::Camera* cam = engine::Camera::main()) {
@@ -34,9 +31,6 @@ bool Register(engine::Behaviour& self, engine::Behaviour* live) {
     }
   }
   engine::DontDestroyOnLoad(obj);
-  if (!live || live == &self || Leaving(*live)) return true;
-  engine::Destroy(obj);
-  return false;
 }
 
 sound::AudioSource* EnsureSource(engine::Behaviour& self) {
@@ -46,7 +40,7 @@ sound::AudioSource* EnsureSource(engine::Behaviour& self) {
   return s;
 }
 
-void ToggleVolume(engine::GameObject* offMarker, sound::AudioSource* source, bool& flag,
+void ToggleVolume(engine::GameObject* offMarker, sound::AudioSource* source, bool& flag, RecordStore* store,
                   std::string GameData::*field, const char* what) {
   if (!offMarker) {
     std::string msg = "The ";
@@ -60,9 +54,9 @@ void ToggleVolume(engine::GameObject* offMarker, sound::AudioSource* source, boo
   if (source) source->volume = volume;
   flag = shown;
   offMarker->SetActive(!shown);
-  if (RecordStore* db = RecordStore::instance) {
-    (db->data.*field).assign(1, shown ? '1' : '0');  // "1" or "0"
-    if (!db->isTest) db->SaveUserData();
+  if (store) {
+    (store->data.*field).assign(1, shown ? '1' : '0');  // "1" or "0"
+    if (!store->isTest) store->SaveUserData();
   }
 }
 

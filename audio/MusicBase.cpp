@@ -8,30 +8,9 @@
 #include "platform/engine/Log.h"
 #include "services/GameData.h"
 
-MusicBase* MusicBase::Instance = nullptr;
-
-namespace {
-
-sound::AudioSource* MusicSource() {
-  engine::GameObject* obj = engine::GameObject::Find("Music");
-  return obj ? obj->GetComponent<sound::AudioSource>() : nullptr;
-}
-
-}  // namespace
-
-MusicBase::~MusicBase() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void MusicBase::Awake() {
   audio_banks::EnsureSource(*this);
-  if (!audio_banks::Register(*this, Instance)) return;
-  Instance = this;
   if (music.empty()) music = GameClips::Get().music;
-}
-
-void MusicBase::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 sound::AudioSource* MusicBase::source() const { return GetComponent<sound::AudioSource>(); }
@@ -50,14 +29,10 @@ void MusicBase::PlayMusic(int index) {
   s->Play();
 }
 
-void MusicBase::Play(int index) {
-  if (Instance) Instance->PlayMusic(index);
-}
-
-void MusicBase::ToggleMusic(engine::GameObject* offMarker, bool& musicFlag) {
-  audio_banks::ToggleVolume(offMarker, MusicSource(), musicFlag, &GameData::UMusic, "music");
+void MusicBase::ToggleMusic(MusicBase* bank, engine::GameObject* offMarker, bool& musicFlag, RecordStore* store) {
+  audio_banks::ToggleVolume(offMarker, bank ? bank->source() : nullptr, musicFlag, store, &GameData::UMusic, "music");
 }
 
 void MusicBase::RestoreVolume(const GameData& record) {
-  if (sound::AudioSource* s = MusicSource()) s->volume = audio_banks::ParseVolume(record.UMusic, "UMusic");
+  if (sound::AudioSource* s = source()) s->volume = audio_banks::ParseVolume(record.UMusic, "UMusic");
 }

@@ -9,8 +9,6 @@
 #include "platform/engine/Random.h"
 #include "services/GameData.h"
 
-SoundBase* SoundBase::Instance = nullptr;
-
 namespace {
 
 // Which drop or pop plays is not game state: it draws from its own generator so that sound never
@@ -25,14 +23,8 @@ std::uint32_t NextPick() {
 
 }  // namespace
 
-SoundBase::~SoundBase() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void SoundBase::Awake() {
   audio_banks::EnsureSource(*this);
-  if (!audio_banks::Register(*this, Instance)) return;
-  Instance = this;
   // Clips the scene set stay; the rest come from the synthesised set.
   ForEachEffectField(
       [](const char*, auto& mine, const auto& made) {
@@ -45,33 +37,27 @@ void SoundBase::Awake() {
       *this, GameClips::Get().effects);
 }
 
-void SoundBase::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 sound::AudioSource* SoundBase::source() const { return GetComponent<sound::AudioSource>(); }
 
-void SoundBase::Play(const sound::AudioClipPtr& clip) {
-  if (!Instance || !clip) return;
-  if (sound::AudioSource* s = Instance->source()) s->PlayOneShot(clip);
+void SoundBase::Play(const sound::AudioClipPtr& clip) const {
+  if (!clip) return;
+  if (sound::AudioSource* s = source()) s->PlayOneShot(clip);
 }
 
-void SoundBase::PlayRandom(const std::vector<sound::AudioClipPtr>& clips) {
+void SoundBase::PlayRandom(const std::vector<sound::AudioClipPtr>& clips) const {
   if (clips.empty()) return;
   Play(clips[engine::Random::Below(std::uint32_t(clips.size()), NextPick)]);
 }
 
-void SoundBase::PlayAt(const std::vector<sound::AudioClipPtr>& clips, int index) {
+void SoundBase::PlayAt(const std::vector<sound::AudioClipPtr>& clips, int index) const {
   if (index < 0 || std::size_t(index) >= clips.size()) return;
   Play(clips[std::size_t(index)]);
 }
 
-void SoundBase::ToggleSound(engine::GameObject* offMarker, bool& soundFlag) {
-  audio_banks::ToggleVolume(offMarker, Instance ? Instance->source() : nullptr, soundFlag, &GameData::USound,
-                            "sound");
+void SoundBase::ToggleSound(SoundBase* bank, engine::GameObject* offMarker, bool& soundFlag, RecordStore* store) {
+  audio_banks::ToggleVolume(offMarker, bank ? bank->source() : nullptr, soundFlag, store, &GameData::USound, "sound");
 }
 
 void SoundBase::RestoreVolume(const GameData& record) {
-  if (!Instance) return;
-  if (sound::AudioSource* s = Instance->source()) s->volume = audio_banks::ParseVolume(record.USound, "USound");
+  if (sound::AudioSource* s = source()) s->volume = audio_banks::ParseVolume(record.USound, "USound");
 }

@@ -11,7 +11,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/AnimationManager.h"
+#include "ui/popups/OfferPopups.h"
 
 namespace bot {
 namespace {
@@ -48,7 +48,7 @@ void Drag(engine::HeadlessBackend& backend, LevelManager& lm, const Swap& s) {
 
 void DeclineOffer() {
   if (engine::GameObject* go = LevelManager::GlobalPopup("PreFailed"))
-    if (auto* offer = go->GetComponent<AnimationManager>(); offer && offer->waitingForDecision()) offer->GiveUp();
+    if (auto* offer = go->GetComponent<OutOfMovesPopup>(); offer && offer->waitingForDecision()) offer->GiveUp();
 }
 
 }  // namespace

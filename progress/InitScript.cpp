@@ -65,8 +65,8 @@ void InitScript::Awake() {
     }
   // The camera-aspect fitting of the map background joins with the scene flow.
   if (rec) {
-    SoundBase::RestoreVolume(*rec);
-    MusicBase::RestoreVolume(*rec);
+    if (soundBank) soundBank->RestoreVolume(*rec);
+    if (musicBank) musicBank->RestoreVolume(*rec);
   }
   enableUnityAds = false;
   enableSecondNetworkAds = false;
@@ -110,7 +110,7 @@ void InitScript::Update() {
 }
 
 void InitScript::SpendGems(int count) {
-  if (count <= progress_->gems() && SoundBase::Instance) SoundBase::Play(SoundBase::Instance->cash);
+  if (count <= progress_->gems()) PlaySound(&SoundBase::cash);
   progress_->SpendGems(count);
 }
 

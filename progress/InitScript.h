@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Signal.h"
@@ -28,7 +29,9 @@
 enum class GameState;
 class RecordStore;
 
-class InitScript : public engine::Behaviour {
+class AdObjects;
+
+class InitScript : public engine::Behaviour, public BankUser {
  public:
   static inline engine::Ref<InitScript> Instance;
 
@@ -82,6 +85,8 @@ class InitScript : public engine::Behaviour {
   std::array<date_text::TimePoint, 3> dailyRewardedShownDate{};
   RewardedAdsType currentReward = RewardedAdsType::GetLives;
   bool enableAds = true;
+  // The run's ad objects, handed by the scene's builder; none: no ads.
+  const AdObjects* adObjects = nullptr;
   bool enableSecondNetworkAds = false;
   bool enableUnityAds = false;
   std::string lastResponse;

@@ -5,21 +5,13 @@
 void TopBanner::Awake() {
   guard_ = AdHandlerGuard<TopBanner>::Make(this);
   self_ = this;
-  if (!instance) {
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-  } else if (instance.get() != this) {
-    engine::Destroy(gameObject());
-    return;
-  }
+  engine::DontDestroyOnLoad(gameObject());
   ads_ = sdk::AdService::Default();
   ads_->Initialize(nullptr);
 }
 
 void TopBanner::OnDestroy() {
   guard_->Release();
-  if (instance.get() != this) return;
-  instance.Reset();
   HideBanner();
 }
 

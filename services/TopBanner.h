@@ -1,6 +1,7 @@
 #pragma once
-// A stand-alone top banner with its own unit id, for a scene that carries one (static instance,
-// kept across scene loads). RequestBanner loads it; a failed load is asked for again.
+// A stand-alone top banner with its own unit id, for a scene that carries one: kept across scene
+// loads, one per owner (whoever makes it holds it). RequestBanner loads it; a failed load is asked
+// for again.
 #include <memory>
 #include <string>
 
@@ -11,8 +12,6 @@
 
 class TopBanner : public engine::Behaviour {
  public:
-  static inline engine::Ref<TopBanner> instance;
-
   std::shared_ptr<sdk::BannerView> bannerView;
   std::string bannerID;
 

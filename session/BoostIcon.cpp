@@ -112,7 +112,7 @@ int BoostIcon::BoostCount() const {
 }
 
 void BoostIcon::OpenBoostShop(BoostType boostType) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   if (engine::GameObject* popup = LevelManager::GlobalPopup("BoostShop"))
     if (auto* shop = popup->GetComponent<BoostShop>()) shop->SetBoost(boostType);
 }

@@ -3,11 +3,12 @@
 // a level), opens the boost shop when the stock is empty, and locks while another boost is active.
 // Children: "Indicator" (the badge) with "Indicator/Image/Check" (the tick), "Indicator/Image/Count"
 // (the stock badge) and "Indicator/Plus" (shown when the stock is 0), and "Lock" (the overlay).
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Graphic.h"
 #include "services/GameData.h"
 
-class BoostIcon : public engine::Behaviour {
+class BoostIcon : public engine::Behaviour, public BankUser {
  public:
   engine::Ref<render::Text> boostCount;
   BoostType type = BoostType::None;

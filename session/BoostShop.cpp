@@ -60,7 +60,7 @@ void BoostShop::BuyBoost(engine::GameObject* pack) {
 }
 
 void BoostShop::BuyBoost(BoostType type, int price, int count) {
-  session_audio::Play(&SoundBase::click);
+  PlaySound(&SoundBase::click);
   InitScript* player = InitScript::Instance.get();
   if (player && player->progress().gems() >= price) {
     player->SpendGems(price);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Graphic.h"
@@ -19,7 +20,7 @@ struct BoostProduct {
   std::array<int, 3> GemPrices{};  // gems per pack
 };
 
-class BoostShop : public engine::Behaviour {
+class BoostShop : public engine::Behaviour, public BankUser {
  public:
   // Indexed by the BoostType value.
   std::vector<BoostProduct> boostProducts;

@@ -10,32 +10,23 @@
 namespace session_audio {
 
 inline void Play(const SoundBase* bank, sound::AudioClipPtr SoundBase::*clip) {
-  if (bank) SoundBase::Play(bank->*clip);
+  if (bank) bank->Play(bank->*clip);
 }
 
 inline void PlayAt(const SoundBase* bank, std::vector<sound::AudioClipPtr> SoundBase::*clips, int index) {
-  if (bank) SoundBase::PlayAt(bank->*clips, index);
+  if (bank) bank->PlayAt(bank->*clips, index);
 }
 
 inline void PlayRandom(const SoundBase* bank, std::vector<sound::AudioClipPtr> SoundBase::*clips) {
-  if (bank) SoundBase::PlayRandom(bank->*clips);
+  if (bank) bank->PlayRandom(bank->*clips);
 }
 
 // The clips the board and the match engine ask for by name; false for a name the bank lacks.
 bool PlayNamed(const SoundBase* bank, std::string_view clip);
 
 // Stop, loop on, play music clip `index` (0 map, 1 level).
-inline void Music(const MusicBase* bank, int index) {
-  if (bank) MusicBase::Play(index);
+inline void Music(MusicBase* bank, int index) {
+  if (bank) bank->PlayMusic(index);
 }
-
-// For the code above the session and the boost buttons, which are not handed the banks: the live
-// ones.
-inline void Play(sound::AudioClipPtr SoundBase::*clip) { Play(SoundBase::Instance, clip); }
-inline void PlayAt(std::vector<sound::AudioClipPtr> SoundBase::*clips, int index) {
-  PlayAt(SoundBase::Instance, clips, index);
-}
-inline void PlayRandom(std::vector<sound::AudioClipPtr> SoundBase::*clips) { PlayRandom(SoundBase::Instance, clips); }
-inline void Music(int index) { Music(MusicBase::Instance, index); }
 
 }  // namespace session_audio

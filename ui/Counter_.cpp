@@ -82,7 +82,7 @@ void Counter_::ShowLimit() {
       // The first warning sounds as the last 30 seconds begin, then at most every 30 seconds.
       if (lastTime == 0 || now > lastTime + 30) {
         lastTime = std::max(now, 1e-6f);
-        session_audio::Play(&SoundBase::timeOut);
+        PlaySound(&SoundBase::timeOut);
       }
     }
   } else {

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "levels/TargetObject.h"
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Graphic.h"
 
-class Counter_ : public engine::Behaviour {
+class Counter_ : public engine::Behaviour, public BankUser {
  public:
   engine::Ref<render::Text> txt;
   // Game-clock time of the last low-time warning; 0 when none sounded since the label was shown.

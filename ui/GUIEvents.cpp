@@ -1,5 +1,6 @@
 #include "ui/GUIEvents.h"
 
+#include "services/SocialController.h"
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -10,16 +11,11 @@
 #include "ui/Links.h"
 #include "ui/OpenLink.h"
 #include "ui/LoadingBar.h"
-#include "ui/SocialCalls.h"
 
 namespace {
 
 void ShowGlobal(const char* name) {
   if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
-}
-
-void Click() {
-  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->click);
 }
 
 }  // namespace
@@ -39,14 +35,14 @@ void GUIEvents::ResetOpenLevelPastTheMap() {
 void GUIEvents::start() { ResetOpenLevelPastTheMap(); }
 
 void GUIEvents::Settings() {
-  Click();
-  // The popup brings the rectangle ad and takes it away again (AnimationManager).
+  PlaySound(&SoundBase::click);
+  // The popup brings the rectangle ad and takes it away again (ui/popups/SettingsPopups.cpp).
   ShowGlobal("Settings");
 }
 
 void GUIEvents::Play() {
   StartCoroutine(LoadSceneAsync());
-  Click();
+  PlaySound(&SoundBase::click);
   if (engine::Transform* loading = transform().Find("Loading")) loading->gameObject()->SetActive(true);
   ResetOpenLevelPastTheMap();
 }
@@ -75,19 +71,25 @@ engine::Routine GUIEvents::LoadSceneAsync() {
 void GUIEvents::Nextscene() { engine::SceneManager::LoadScene("game"); }
 
 void GUIEvents::Pause() {
-  Click();
+  PlaySound(&SoundBase::click);
   const LevelManager* lm = LevelManager::THIS.get();
   if (!lm || lm->gameStatus() != GameState::Playing) return;
   ShowGlobal("MenuPause");
 }
 
-void GUIEvents::FaceBookLogin() { social_calls::CallFBLogin(); }
-void GUIEvents::FaceBookLogout() { social_calls::CallFBLogout(); }
-void GUIEvents::Share() { social_calls::Share(); }
+void GUIEvents::FaceBookLogin() {
+  if (social) social->CallFBLogin();
+}
+void GUIEvents::FaceBookLogout() {
+  if (social) social->CallFBLogout();
+}
+void GUIEvents::Share() {
+  if (social) social->Share();
+}
 
 void GUIEvents::RateUs() { links::Open(links::storePage); }
 
 void GUIEvents::BackToMenu() {
-  Click();
+  PlaySound(&SoundBase::click);
   engine::SceneManager::LoadScene("menu");
 }

@@ -2,10 +2,13 @@
 // The menus' general buttons: play (the game scene behind a loading bar), settings, pause, rate,
 // the social buttons. An object named "FaceBook", "Share" or "FaceBookLogout" hides itself while the
 // session has social features off.
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
-class GUIEvents : public engine::Behaviour {
+class SocialController;
+
+class GUIEvents : public engine::Behaviour, public BankUser {
  public:
   void Update() override;
 
@@ -18,6 +21,9 @@ class GUIEvents : public engine::Behaviour {
   void FaceBookLogout();
   void Share();
   void RateUs();
+
+  // The scene's social controller, handed by its builder; none: the social buttons do nothing.
+  engine::Ref<SocialController> social;
   // From the map back to the main menu (its account screen, its settings).
   void BackToMenu();
 

@@ -31,17 +31,17 @@ void Open(std::string_view popup) {
 
 // The "+" of the lives and of the gems: each opens its shop (the lives shop says so when lives are
 // full, rather than the press doing nothing).
-void OpensShop(render::Button* button, std::string_view shop) {
-  OnClick(button, [shop] {
-    session_audio::Play(&SoundBase::click);
+void OpensShop(render::Button* button, std::string_view shop, SoundBase* sounds) {
+  OnClick(button, [shop, bank = engine::Ref<SoundBase>(sounds)] {
+    session_audio::Play(bank.get(), &SoundBase::click);
     Open(shop);
   });
 }
 
 // The lives and the gems, each with the button to its shop.
-void Balances(GameObject* parent, float y) {
-  OpensShop(Balance(parent, "LifesBalance", "life", "Lifes", {0, 1}, {26, y}), ui_names::kLiveShop);
-  OpensShop(Balance(parent, "GemsBalance", "gem", "Gems", {0, 1}, {206, y}), ui_names::kGemsShop);
+void Balances(GameObject* parent, float y, SoundBase* sounds) {
+  OpensShop(Balance(parent, "LifesBalance", "life", "Lifes", {0, 1}, {26, y}), ui_names::kLiveShop, sounds);
+  OpensShop(Balance(parent, "GemsBalance", "gem", "Gems", {0, 1}, {206, y}), ui_names::kGemsShop, sounds);
 }
 
 GameObject* BuildTargetIcon(engine::Transform* parent) {
@@ -127,7 +127,7 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   CounterLabel(score, "Score", kMiddle, {0, -16}, {100, 60}, 36);
 
   // Under the plate: the lives and gems, and pause.
-  Balances(canvas, -160);
+  Balances(canvas, -160, lm.sounds.get());
   render::Button* pause = IconButton(canvas, "Pause", "pause", Colour::Orange, {1, 1}, {-18, -160}, 60);
   OnClick(pause, [] {
     LevelManager* session = LevelManager::THIS.get();
@@ -154,20 +154,20 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
   }
 }
 
-void BuildMapBar(GameObject* canvas, GameObject* map) {
+void BuildMapBar(GameObject* canvas, GameObject* map, SoundBase* sounds) {
   // The map's own bar of lives and gems gets the buttons to their shops.
   if (engine::Transform* top = map ? map->transform().Find("MapCanvas/TopBar") : nullptr) {
     OpensShop(IconButton(top->gameObject(), "AddLifes", "plus", Colour::Green, {0, 0.5f}, {246, 0}, 44),
-              ui_names::kLiveShop);
+              ui_names::kLiveShop, sounds);
     OpensShop(IconButton(top->gameObject(), "AddGems", "plus", Colour::Green, {1, 0.5f}, {-10, 0}, 44),
-              ui_names::kGemsShop);
+              ui_names::kGemsShop, sounds);
   }
   canvas->AddComponent<ShownWithTheMap>();
   // Under the map's own bar of lives and gems.
   GameObject* bar = Element(canvas, "Bar", kTop, {0, -220}, {540, 80});
   render::Button* settings = IconButton(bar, "Settings", "settings", Colour::Blue, {1, 1}, {-16, 0}, 64);
-  OnClick(settings, [] {
-    session_audio::Play(&SoundBase::click);
+  OnClick(settings, [bank = engine::Ref<SoundBase>(sounds)] {
+    session_audio::Play(bank.get(), &SoundBase::click);
     Open(ui_names::kSettings);
   });
   // Back to the main menu (the account screen is there).

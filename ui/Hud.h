@@ -5,13 +5,14 @@
 #include "platform/engine/GameObject.h"
 
 class LevelManager;
+class SoundBase;
 
 namespace ui_hud {
 
 void BuildHud(engine::GameObject* canvas, LevelManager& lm);
 // The settings button of the map's view, and the shop buttons on the lives and gems bar of `map`
-// (the levels map; none on a stand-in without that bar).
-void BuildMapBar(engine::GameObject* canvas, engine::GameObject* map);
+// (the levels map; none on a stand-in without that bar); their presses click on `sounds`.
+void BuildMapBar(engine::GameObject* canvas, engine::GameObject* map, SoundBase* sounds);
 // The template of one goal icon ("Prefabs/TargetIcon").
 void RegisterTemplates();
 

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "audio/MusicBase.h"
-#include "audio/SoundBase.h"
+#include "audio/AudioBanks.h"
 #include "board/BoardTemplates.h"
 #include "map/LevelsMap.h"
 #include "map/LevelsMapBuilder.h"
@@ -129,11 +128,16 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
-  SoundBase* sounds = SoundBase::Instance;
-  MusicBase* music = MusicBase::Instance;
+  SoundBase* sounds = options.banks ? options.banks->sounds() : nullptr;
+  MusicBase* music = options.banks ? options.banks->music() : nullptr;
   if (options.withAudio) {
-    if (!sounds) sounds = GameObject::Create("SoundBase")->AddComponent<SoundBase>();
-    if (!music) music = GameObject::Create("Music")->AddComponent<MusicBase>();
+    if (options.banks) {
+      sounds = &options.banks->Sounds();
+      music = &options.banks->Music();
+    } else {
+      sounds = GameObject::Create("SoundBase")->AddComponent<SoundBase>();
+      music = GameObject::Create("Music")->AddComponent<MusicBase>();
+    }
   }
   lm->sounds = sounds;
   lm->music = music;
@@ -169,7 +173,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     engine::Debug::LogError("The level map cannot be built: " + mapError);
     lm->LevelsMap = BuildMapStandIn();
   }
-  ui_hud::BuildMapBar(Canvas("MapBar", 2), lm->LevelsMap.get());
+  GameObject* mapBar = Canvas("MapBar", 2);
+  ui_hud::BuildMapBar(mapBar, lm->LevelsMap.get(), sounds);
 
   // The popups.
   GameObject* global = Canvas("CanvasGlobal", 5);
@@ -195,7 +200,12 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     lm->cloud = db;
     lm->popups = global;
     player->popups = global;
+    player->soundBank = sounds;
+    player->adObjects = options.ads;
+    lm->adObjects = options.ads;
+    player->musicBank = music;
   }
+  for (GameObject* root : {camObj, level, global, mapBar, lm->LevelsMap.get()}) BindBanks(root, sounds, music);
   // The views of the progress, once the player object has closed the popups.
   for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;

@@ -1,10 +1,7 @@
 #include "ui/MenuBackKey.h"
 
-#include <algorithm>
-
 #include "platform/engine/Input.h"
-#include "ui/AnimationManager.h"
-#include "ui/UiNames.h"
+#include "ui/popups/PopupBase.h"
 
 void MenuBackKey::Update() {
   if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Back();
@@ -17,10 +14,9 @@ void MenuBackKey::Back() {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     engine::GameObject* popup = *it;
     if (!popup->activeSelf()) continue;
-    if (auto* manager = popup->GetComponent<AnimationManager>()) {
+    if (auto* shown = popup->GetComponent<PopupBase>()) {
       // A popup the back key closes takes the press itself.
-      const auto& own = ui_names::kClosedByBackKey;
-      if (std::find(std::begin(own), std::end(own), popup->name()) == std::end(own)) manager->CloseMenu();
+      if (!shown->ClosedByBackKey()) shown->CloseMenu();
     } else {
       popup->SetActive(false);
     }

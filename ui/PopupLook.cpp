@@ -2,7 +2,6 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
-#include "ui/AnimationManager.h"
 #include "ui/ClearOfTheRectangle.h"
 #include "ui/ButtonLook.h"
 #include "ui/Counter_.h"
@@ -134,8 +133,9 @@ render::Button* Balance(GameObject* parent, const std::string& name, const std::
   return IconButton(go, "Add", "plus", Colour::Green, {1, 0.5f}, {6, 0}, 44);
 }
 
-PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title, Motion motion,
-                 float showSeconds) {
+PopupParts<PopupBase> PopupFrame(GameObject* canvas, const std::string& name, Vec2 size, const std::string& title,
+                                 Motion motion, float showSeconds,
+                                 const std::function<PopupBase*(GameObject*)>& addBehaviour) {
   GameObject* root = Cover(canvas, name);
   // Closed from the start, so building it plays no show.
   root->SetActive(false);
@@ -148,7 +148,7 @@ PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const s
     Picture(ribbon, "ribbon");
     Label(Element(ribbon, "Text", {0.5f, 0.5f}, {0, 8}, {std::min(size.x - 60, 330.0f), 52}), title, 36);
   }
-  auto* manager = root->AddComponent<AnimationManager>();
+  PopupBase* popup = addBehaviour(root);
   if (motion != Motion::None) {
     auto* anim = root->AddComponent<engine::Animation>();
     anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
@@ -177,30 +177,20 @@ PopupParts Popup(GameObject* canvas, const std::string& name, Vec2 size, const s
       anim->AddClip(anim->clip, std::string(ui_names::kBannerClip));
     }
   }
-  return {root, panel, manager};
+  return {root, panel, popup};
 }
 
-void KeepClearOfTheRectangle(PopupParts& popup) {
-  auto* keep = popup.root->AddComponent<ClearOfTheRectangle>();
-  keep->panel = engine::Ref<GameObject>(popup.panel);
-  keep->home = popup.panel->GetComponent<render::RectTransform>()->anchoredPosition();
-  if (engine::Transform* title = popup.panel->transform().Find("Title"))
+void KeepClearOfTheRectangle(GameObject* root, GameObject* panel) {
+  auto* keep = root->AddComponent<ClearOfTheRectangle>();
+  keep->panel = engine::Ref<GameObject>(panel);
+  keep->home = panel->GetComponent<render::RectTransform>()->anchoredPosition();
+  if (engine::Transform* title = panel->transform().Find("Title"))
     if (auto* ribbon = title->gameObject()->GetComponent<render::RectTransform>())
       keep->above = ribbon->anchoredPosition().y + ribbon->size().y * (1 - ribbon->pivot.y);
 }
 
-render::Button* CloseButton(PopupParts& popup) {
-  render::Button* close = IconButton(popup.panel, "Close", "close", Colour::Red, {1, 1}, {-8, -8}, 64);
-  OnClick(close, popup.manager, [](AnimationManager& m) { m.CloseMenu(); });
-  return close;
-}
-
-void OnClick(render::Button* button, AnimationManager* manager, std::function<void(AnimationManager&)> fn) {
-  engine::Ref<AnimationManager> ref(manager);
-  button->onClick.AddListener([ref, fn] {
-    // A popup closing (or covered) takes no more presses.
-    if (ref && ref->IsTopPopup()) fn(*ref);
-  });
+render::Button* CloseButton(GameObject* panel) {
+  return IconButton(panel, "Close", "close", Colour::Red, {1, 1}, {-8, -8}, 64);
 }
 
 void OnClick(render::Button* button, std::function<void()> fn) { button->onClick.AddListener(std::move(fn)); }

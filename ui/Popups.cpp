@@ -6,7 +6,6 @@
 #include "session/BoostIcon.h"
 #include "session/BoostShop.h"
 #include "session/LevelManager.h"
-#include "ui/AnimationManager.h"
 #include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
 #include "ui/PopupLook.h"
@@ -14,6 +13,11 @@
 #include "ui/PrePlay.h"
 #include "ui/RewardIcon.h"
 #include "ui/UiNames.h"
+#include "ui/popups/LevelPopups.h"
+#include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
+#include "ui/popups/SettingsPopups.h"
+#include "ui/popups/ShopPopups.h"
 
 namespace ui_popups {
 namespace {
@@ -42,9 +46,9 @@ void StarRow(GameObject* panel, float y, float size) {
 }
 
 // The player's gems on a popup, with the button to the gem shop.
-void GemsBalance(PopupParts& popup, Vec2 offset) {
-  render::Button* add = Balance(popup.panel, "GemsBalance", "gem", "Gems", kTop, offset);
-  OnClick(add, popup.manager, [](AnimationManager& m) { m.BuyGems(); });
+void GemsBalance(GameObject* panel, PopupBase* popup, Vec2 offset) {
+  render::Button* add = Balance(panel, "GemsBalance", "gem", "Gems", kTop, offset);
+  OnClick(add, popup, [](PopupBase& m) { m.BuyGems(); });
 }
 
 // A button of a shop that pays with gems: its caption, a gem and the "Price" label.
@@ -65,8 +69,8 @@ render::Button* GemsPriceButton(GameObject* parent, const std::string& name, con
 }
 
 // "Level 7" in the title: the title's word, then the level's number one space after it.
-void LevelTitle(PopupParts& p) {
-  engine::Transform* title = p.panel->transform().Find("Title");
+void LevelTitle(GameObject* panel) {
+  engine::Transform* title = panel->transform().Find("Title");
   engine::Transform* word = title ? title->Find("Text") : nullptr;
   if (!word) return;
   word->gameObject()->GetComponent<render::RectTransform>()->Place(kMiddle, {-40, 8}, {150, 52});
@@ -89,19 +93,19 @@ class ReplacesTheCount : public engine::Behaviour {
 
 // The sound and music buttons ("Image/Sound", "Image/Music"), each with its off marker
 // ("SoundOff", "MusicOff") over its picture, `apart` canvas units either side of the middle.
-void SoundAndMusic(PopupParts& p, float apart, bool captions, float y = -96) {
+void SoundAndMusic(GameObject* panel, PopupBase* popup, float apart, bool captions, float y = -96) {
   for (const char* what : {"Sound", "Music"}) {
     const bool sound = std::string(what) == "Sound";
-    render::Button* b = IconButton(p.panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, y}, 100);
+    render::Button* b = IconButton(panel, what, sound ? "sound" : "music", Colour::Blue, kTop, {sound ? -apart : apart, y}, 100);
     if (captions) Line(b->gameObject(), "Caption", what, {0.5f, 0}, {0, -24}, {140, 30}, 22);
     GameObject* off = Element(b->gameObject(), std::string(what) + "Off", kMiddle, {0, 2}, {70, 70});
     Picture(off, "off_slash");
     off->SetActive(false);
     engine::Ref<GameObject> marker(off);
-    OnClick(b, p.manager, [marker, sound](AnimationManager& m) {
+    OnClick(b, popup, [marker, sound](PopupBase& m) {
       if (!marker) return;
-      if (sound) m.SoundOff(marker.get());
-      else m.MusicOff(marker.get());
+      if (sound) popup_support::ToggleSound(m.soundBank.get(), marker.get());
+      else popup_support::ToggleMusic(m.musicBank.get(), marker.get());
     });
   }
 }
@@ -160,8 +164,8 @@ GameObject* BoostButton(GameObject* parent, const std::string& name, BoostType t
 // ---- the level popup ----
 
 void MenuPlay(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPlay), {460, 580}, "Level");
-  LevelTitle(p);
+  auto p = Popup<LevelPopup>(canvas, std::string(ui_names::kMenuPlay), {460, 580}, "Level");
+  LevelTitle(p.panel);
   StarRow(p.panel, -84, 70);
   CounterLabel(p.panel, "TargetDescription1", kTop, {0, -170}, {400, 40}, 26, render::FontFace::Body);
   Line(p.panel, "BoostsCaption", "Boosts for this level", kTop, {0, -222}, {400, 30}, 20);
@@ -169,51 +173,51 @@ void MenuPlay(GameObject* canvas) {
   BoostButton(image, "Boost1", BoostType::Packages, "Packages", kTop, {-130, -270});
   BoostButton(image, "Boost2", BoostType::Stripes, "Stripes", kTop, {0, -270});
   BoostButton(image, "Boost3", BoostType::Colorful_bomb, "Colour bomb", kTop, {130, -270});
-  OnClick(TextButton(p.panel, "Play", "Play", Colour::Green, kBottom, {0, 40}, {250, 92}), p.manager,
-          [](AnimationManager& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "Play", "Play", Colour::Green, kBottom, {0, 40}, {250, 92}), p.popup,
+          [](auto& m) { m.Play(); });
   CloseButton(p);
 }
 
 // ---- in a level ----
 
 void MenuPause(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
+  auto p = Popup<PausePopup>(canvas, std::string(ui_names::kMenuPause), {440, 460}, "Paused");
   KeepClearOfTheRectangle(p);
-  SoundAndMusic(p, 70, false);
-  OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
-          [](AnimationManager& m) { m.Play(); });
-  OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 50}, {280, 80}), p.manager,
-          [](AnimationManager& m) { m.BackToMap(); });
+  SoundAndMusic(p.panel, p.popup, 70, false);
+  OnClick(TextButton(p.panel, "Play", "Resume", Colour::Green, kBottom, {0, 150}, {280, 88}), p.popup,
+          [](auto& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "Quit", "Give up", Colour::Red, kBottom, {0, 50}, {280, 80}), p.popup,
+          [](auto& m) { m.BackToMap(); });
 }
 
 void MenuComplete(GameObject* canvas) {
   // Short enough to fit below the rectangle ad that may follow a win.
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
+  auto p = Popup<WinPopup>(canvas, std::string(ui_names::kMenuComplete), {460, 520}, "Well done!");
   KeepClearOfTheRectangle(p);
   StarRow(p.panel, -80, 84);
   Line(p.panel, "ScoreCaption", "Score", kTop, {0, -180}, {300, 32}, 24);
   GameObject* score = Element(p.panel, "Score", kTop, {0, -214}, {360, 64});
   Label(score, "0", 56, render::FontFace::Display, kGold);
-  OnClick(TextButton(p.panel, "Again", "Play again", Colour::Blue, kBottom, {0, 146}, {250, 84}), p.manager,
-          [](AnimationManager& m) { m.Again(); });
-  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 46}, {250, 92}), p.manager,
-          [](AnimationManager& m) { m.Next(); });
+  OnClick(TextButton(p.panel, "Again", "Play again", Colour::Blue, kBottom, {0, 146}, {250, 84}), p.popup,
+          [](auto& m) { m.Again(); });
+  OnClick(TextButton(p.panel, "Next", "Next", Colour::Green, kBottom, {0, 46}, {250, 92}), p.popup,
+          [](auto& m) { m.Next(); });
 }
 
 void MenuFailed(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
+  auto p = Popup<FailedPopup>(canvas, std::string(ui_names::kMenuFailed), {460, 520}, "Level failed");
   KeepClearOfTheRectangle(p);
   Line(p.panel, "Message", "The goal was not reached this time.", kTop, {0, -90}, {410, 60}, 22);
   Line(p.panel, "ScoreCaption", "Score", kTop, {0, -160}, {300, 30}, 22);
   CounterLabel(p.panel, "Score", kTop, {0, -194}, {360, 56}, 48);
-  OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 150}, {280, 88}), p.manager,
-          [](AnimationManager& m) { m.Again(); });
-  OnClick(TextButton(p.panel, "Play", "Map", Colour::Blue, kBottom, {0, 50}, {280, 80}), p.manager,
-          [](AnimationManager& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "Again", "Try again", Colour::Green, kBottom, {0, 150}, {280, 88}), p.popup,
+          [](auto& m) { m.Again(); });
+  OnClick(TextButton(p.panel, "Play", "Map", Colour::Blue, kBottom, {0, 50}, {280, 80}), p.popup,
+          [](auto& m) { m.Play(); });
 }
 
 void PreFailedOffer(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kPreFailed), {460, 600}, "Out of moves!", Motion::Banner);
+  auto p = Popup<OutOfMovesPopup>(canvas, std::string(ui_names::kPreFailed), {460, 600}, "Out of moves!", Motion::Banner);
   // The goals: a tick or a cross for the level's goal and for the first star's score.
   GameObject* banner = Element(p.root, "Banner", kMiddle, {0, 150}, {400, 150});
   Sliced(banner, "panel_inner", 32)->raycastTarget = false;
@@ -228,7 +232,7 @@ void PreFailedOffer(GameObject* canvas) {
   // The question, and the gems there are to pay with (its "+" opens the gem shop, the offer kept).
   Line(p.root, "Offer", "Keep playing?", kMiddle, {-100, 40}, {190, 40}, 26);
   render::Button* addGems = Balance(p.root, "GemsBalance", "gem", "Gems", kMiddle, {96, 40});
-  OnClick(addGems, p.manager, [](AnimationManager& m) { m.BuyGems(); });
+  OnClick(addGems, p.popup, [](auto& m) { m.BuyGems(); });
   render::Button* buy = GemsPriceButton(p.root, "Buy", "+5 moves", kMiddle, {0, -40}, {340, 92}, "arrows");
   auto* summary = p.root->AddComponent<PreFailed>();
   summary->buyButton = buy->gameObject()->transform().Find("Icon")->gameObject()->GetComponent<render::Image>();
@@ -236,35 +240,34 @@ void PreFailedOffer(GameObject* canvas) {
   summary->title = p.panel->transform().Find("Title/Text")->gameObject()->GetComponent<render::Text>();
   summary->buyButtons = {Sprite("arrows"), Sprite("clock")};
   engine::Ref<GameObject> buyObject(buy->gameObject());
-  OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
+  OnClick(buy, p.popup, [buyObject](auto& m) {
     if (buyObject) m.BuyFailed(buyObject.get());
   });
   // The video button: the rewarded video pays the same continue.
   render::Button* video = TextButton(p.root, "Video", "Watch a video", Colour::Purple, kMiddle, {0, -136}, {320, 84});
-  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  OnClick(video, p.popup, [](auto& m) { m.ShowAds(); });
   render::Button* giveUp = TextButton(p.root, "GiveUp", "Give up", Colour::Red, kMiddle, {0, -226}, {240, 76});
-  OnClick(giveUp, p.manager, [](AnimationManager& m) { m.GiveUp(); });
+  OnClick(giveUp, p.popup, [](auto& m) { m.GiveUp(); });
   // Without a video ready, Give up takes the video's place.
   auto* closeUp = p.root->AddComponent<CloseUpWhenHidden>();
   closeUp->panel = engine::Ref<GameObject>(p.panel);
   closeUp->bands = {{engine::Ref<GameObject>(video->gameObject()), 90, {{engine::Ref<GameObject>(giveUp->gameObject()), 90}}}};
 }
 
-void MenuPreGameOver(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuPreGameOver), {440, 420}, "Last chance");
-  Line(p.panel, "Message", "Keep this level going for 12 gems?", kTop, {0, -90}, {380, 70}, 26);
+void MenuPreGameOver(GameObject* canvas, int price) {
+  auto p = Popup<LastChancePopup>(canvas, std::string(ui_names::kMenuPreGameOver), {440, 420}, "Last chance");
+  Line(p.panel, "Message", "", kTop, {0, -90}, {380, 70}, 26);
   render::Button* play = GemsPriceButton(p.panel, "Play", "Continue", kBottom, {0, 150}, {300, 88});
-  if (engine::Transform* price = play->gameObject()->transform().Find("Price"))
-    price->gameObject()->GetComponent<render::Text>()->text = "12";
-  OnClick(play, p.manager, [](AnimationManager& m) { m.Play(); });
-  OnClick(TextButton(p.panel, "No", "No, thanks", Colour::Red, kBottom, {0, 50}, {260, 76}), p.manager,
-          [](AnimationManager& m) { m.CloseMenu(); });
+  p.popup->ShowPrice(price);
+  OnClick(play, p.popup, [](auto& m) { m.Play(); });
+  OnClick(TextButton(p.panel, "No", "No, thanks", Colour::Red, kBottom, {0, 50}, {260, 76}), p.popup,
+          [](auto& m) { m.CloseMenu(); });
 }
 
 // ---- shops ----
 
 void GemsShop(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kGemsShop), {460, 700}, "Gems");
+  auto p = Popup<GemsShopPopup>(canvas, std::string(ui_names::kGemsShop), {460, 700}, "Gems");
   // The balance only, on a shorter capsule: its "+" would open this very shop.
   render::Button* add = Balance(p.panel, "GemsBalance", "gem", "Gems", kTop, {0, -96});
   add->gameObject()->SetActive(false);
@@ -276,12 +279,12 @@ void GemsShop(GameObject* canvas) {
     Label(Element(pack, "Count", {0, 0.5f}, {84, 0}, {120, 56}), "", 36);
     render::Button* buy = TextButton(pack, "Buy", "", Colour::Green, {1, 0.5f}, {-12, 2}, {150, 70}, "Price");
     engine::Ref<GameObject> packObject(pack);
-    OnClick(buy, p.manager, [packObject](AnimationManager& m) {
+    OnClick(buy, p.popup, [packObject](auto& m) {
       if (packObject) m.Buy(packObject.get());
     });
   }
   render::Button* video = TextButton(p.panel, "Video", "Free gems", Colour::Purple, kBottom, {0, 46}, {260, 76});
-  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  OnClick(video, p.popup, [](auto& m) { m.ShowAds(); });
   CloseButton(p);
   auto* closeUp = p.root->AddComponent<CloseUpWhenHidden>();
   closeUp->panel = engine::Ref<GameObject>(p.panel);
@@ -289,7 +292,7 @@ void GemsShop(GameObject* canvas) {
 }
 
 void LiveShop(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kLiveShop), {460, 600}, "Lives");
+  auto p = Popup<LivesShopPopup>(canvas, std::string(ui_names::kLiveShop), {460, 600}, "Lives");
   Picture(Element(p.panel, "Heart", kTop, {0, -90}, {120, 120}), "life");
   CounterLabel(p.panel, "Lifes", kTop, {0, -118}, {80, 56}, 44);
   Line(p.panel, "Message", LifeShop::kRefillMessage, kTop, {0, -220}, {380, 36}, 24);
@@ -297,14 +300,14 @@ void LiveShop(GameObject* canvas) {
   Line(p.panel, "NextLife", "Next life in", kTop, {-50, -262}, {180, 30}, 22)->alignment = render::TextAnchor::MiddleRight;
   render::Text* timer = Line(p.panel, "Timer", "", kTop, {96, -262}, {100, 30}, 22);
   timer->alignment = render::TextAnchor::MiddleLeft;
-  GemsBalance(p, {0, -308});
+  GemsBalance(p.panel, p.popup, {0, -308});
   render::Button* buy = GemsPriceButton(p.panel, "BuyLife", "Refill", kBottom, {0, 130}, {300, 88}, "life");
   engine::Ref<GameObject> buyObject(buy->gameObject());
-  OnClick(buy, p.manager, [buyObject](AnimationManager& m) {
+  OnClick(buy, p.popup, [buyObject](auto& m) {
     if (buyObject) m.BuyLife(buyObject.get());
   });
   render::Button* video = TextButton(p.panel, "Video", "Free life", Colour::Purple, kBottom, {0, 40}, {260, 76});
-  OnClick(video, p.manager, [](AnimationManager& m) { m.ShowAds(); });
+  OnClick(video, p.popup, [](auto& m) { m.ShowAds(); });
   CloseButton(p);
   // With full lives the timer's line and the refill go, without a video its button: the panel
   // closes up over each (the balance comes up under the message, the refill down to the foot).
@@ -320,11 +323,11 @@ void LiveShop(GameObject* canvas) {
 }
 
 void BoostShopPopup(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kBoostShop), {460, 560}, "Boost shop");
+  auto p = Popup<::BoostShopPopup>(canvas, std::string(ui_names::kBoostShop), {460, 560}, "Boost shop");
   auto* shop = p.root->AddComponent<BoostShop>();
   shop->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {110, 110}), "plus");
   shop->description = Line(p.panel, "Description", "", kTop, {0, -212}, {400, 40}, 26);
-  GemsBalance(p, {0, -262});
+  GemsBalance(p.panel, p.popup, {0, -262});
   engine::Ref<BoostShop> shopRef(shop);
   for (int i = 1; i <= 3; ++i) {
     render::Button* buy = TextButton(p.panel, "BuyBoost" + std::to_string(i), "", Colour::Green, kBottom,
@@ -346,21 +349,21 @@ void BoostShopPopup(GameObject* canvas) {
 
 void Settings(GameObject* canvas) {
   // Short enough to fit below the rectangle ad that comes with it.
-  PopupParts p = Popup(canvas, std::string(ui_names::kSettings), {440, 510}, "Settings");
+  auto p = Popup<SettingsPopup>(canvas, std::string(ui_names::kSettings), {440, 510}, "Settings");
   KeepClearOfTheRectangle(p);
-  SoundAndMusic(p, 80, true, -86);
-  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 212}, {280, 76}), p.manager,
-          [](AnimationManager& m) { m.Info(); });
-  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 128}, {280, 76}), p.manager,
-          [](AnimationManager& m) { m.ShowInfo(); });
-  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 44}, {280, 76}), p.manager,
-          [](AnimationManager& m) { m.GoRate(); });
+  SoundAndMusic(p.panel, p.popup, 80, true, -86);
+  OnClick(TextButton(p.panel, "Help", "How to play", Colour::Blue, kBottom, {0, 212}, {280, 76}), p.popup,
+          [](auto& m) { m.Info(); });
+  OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 128}, {280, 76}), p.popup,
+          [](auto& m) { m.ShowInfo(); });
+  OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 44}, {280, 76}), p.popup,
+          [](auto&) { popup_support::RateTheGame(); });
   CloseButton(p);
 }
 
 void BoostInfo(GameObject* canvas) {
   // Short enough that its title stays clear of the banner along the top.
-  PopupParts p = Popup(canvas, std::string(ui_names::kBoostInfo), {470, 630}, "Boosts");
+  auto p = Popup<BoostInfoPopup>(canvas, std::string(ui_names::kBoostInfo), {470, 630}, "Boosts");
   const struct {
     BoostType type;
     const char* text;
@@ -384,42 +387,42 @@ void BoostInfo(GameObject* canvas) {
 }
 
 void PurchaseNotice(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kPurchaseNotice), {420, 340}, "Sorry");
+  auto p = Popup<PurchaseNoticePopup>(canvas, std::string(ui_names::kPurchaseNotice), {420, 340}, "Sorry");
   Line(p.panel, "Message", "Purchases are not available in this build.", kTop, {0, -90}, {360, 90}, 28)->wrap = true;
-  OnClick(TextButton(p.panel, "Ok", "OK", Colour::Green, kBottom, {0, 50}, {200, 84}), p.manager,
-          [](AnimationManager& m) { m.CloseMenu(); });
+  OnClick(TextButton(p.panel, "Ok", "OK", Colour::Green, kBottom, {0, 50}, {200, 84}), p.popup,
+          [](auto& m) { m.CloseMenu(); });
 }
 
 void Reward(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kReward), {420, 420}, "Reward!");
+  auto p = Popup<RewardPopup>(canvas, std::string(ui_names::kReward), {420, 420}, "Reward!");
   auto* reward = p.panel->AddComponent<RewardIcon>();
   reward->icon = Picture(Element(p.panel, "Icon", kTop, {0, -90}, {130, 130}), "gem");
   reward->sprites = {Sprite("gem"), Sprite("life")};
   Line(p.panel, "Message", "Thanks for watching!", kTop, {0, -232}, {360, 40}, 26);
-  OnClick(TextButton(p.panel, "Ok", "Great", Colour::Green, kBottom, {0, 50}, {240, 84}), p.manager,
-          [](AnimationManager& m) { m.CloseMenu(); });
+  OnClick(TextButton(p.panel, "Ok", "Great", Colour::Green, kBottom, {0, 50}, {240, 84}), p.popup,
+          [](auto& m) { m.CloseMenu(); });
 }
 
 GameObject* Rate(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kRate), {440, 440}, "Rate us");
+  auto p = Popup<RatePopup>(canvas, std::string(ui_names::kRate), {440, 440}, "Rate us");
   StarRow(p.panel, -84, 64);
   for (int n = 1; n <= 3; ++n) p.panel->transform().Find("Star" + std::to_string(n))->gameObject()->SetActive(true);
   Line(p.panel, "Message", "Enjoying the game? Tell others with a rating!", kTop, {0, -160}, {380, 64}, 24);
-  OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 130}, {260, 84}), p.manager,
-          [](AnimationManager& m) {
-            m.GoRate();
+  OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 130}, {260, 84}), p.popup,
+          [](auto& m) {
+            popup_support::RateTheGame();
             m.CloseMenu();
           });
-  OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 40}, {220, 74}), p.manager,
-          [](AnimationManager& m) { m.CloseMenu(); });
+  OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 40}, {220, 74}), p.popup,
+          [](auto& m) { m.CloseMenu(); });
   return p.root;
 }
 
 // ---- the level's own ----
 
 void PrePlayBanner(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kPrePlay), {440, 380}, "Level", Motion::Pop, 1.3f);
-  LevelTitle(p);
+  auto p = Popup<PrePlayPopup>(canvas, std::string(ui_names::kPrePlay), {440, 380}, "Level", Motion::Pop, 1.3f);
+  LevelTitle(p.panel);
   CounterLabel(p.panel, "TargetDescription1", kTop, {0, -90}, {400, 40}, 26, render::FontFace::Body);
   auto* summary = p.root->AddComponent<PrePlay>();
   // The goal pictures and counts: ingredients or pieces to collect, jelly, or a score.
@@ -446,10 +449,10 @@ void PrePlayBanner(GameObject* canvas) {
 }
 
 void MenuGameOver(GameObject* canvas) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kMenuGameOver), {440, 380}, "Game over");
+  auto p = Popup<GameOverPopup>(canvas, std::string(ui_names::kMenuGameOver), {440, 380}, "Game over");
   Line(p.panel, "Message", "No moves left for this level.", kTop, {0, -90}, {380, 60}, 26);
-  OnClick(TextButton(p.panel, "Map", "Continue", Colour::Blue, kBottom, {0, 50}, {260, 84}), p.manager,
-          [](AnimationManager& m) { m.BackToMap(); });
+  OnClick(TextButton(p.panel, "Map", "Continue", Colour::Blue, kBottom, {0, 50}, {260, 84}), p.popup,
+          [](auto& m) { m.BackToMap(); });
 }
 
 void BuildCompletionBanners(GameObject* canvas) {
@@ -473,7 +476,7 @@ GameObject* BuildGlobalPopups(GameObject* canvasGlobal, LevelManager& lm) {
   MenuComplete(canvasGlobal);
   MenuFailed(canvasGlobal);
   PreFailedOffer(canvasGlobal);
-  MenuPreGameOver(canvasGlobal);
+  MenuPreGameOver(canvasGlobal, lm.FailedCost);
   BoostShopPopup(canvasGlobal);
   LiveShop(canvasGlobal);
   GemsShop(canvasGlobal);

@@ -25,7 +25,8 @@ void MenuPause(engine::GameObject* canvas);
 void MenuComplete(engine::GameObject* canvas);
 void MenuFailed(engine::GameObject* canvas);
 void PreFailedOffer(engine::GameObject* canvas);
-void MenuPreGameOver(engine::GameObject* canvas);
+// The last chance, for `price` gems (the session's FailedCost).
+void MenuPreGameOver(engine::GameObject* canvas, int price);
 void GemsShop(engine::GameObject* canvas);
 // Over the gem shop when a pack is bought: there is no payment in this build.
 void PurchaseNotice(engine::GameObject* canvas);

@@ -8,7 +8,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
-#include "ui/AnimationManager.h"
+#include "ui/popups/PopupBase.h"
 
 namespace ui {
 namespace {
@@ -39,7 +39,7 @@ std::vector<std::string> OpenPopups() {
   std::vector<std::string> out;
   for (render::Canvas* canvas : render::Canvas::ScreenCanvasesInOrder())
     for (engine::GameObject* child : canvas->transform().children())
-      if (auto* popup = child->GetComponent<AnimationManager>(); popup && child->activeInHierarchy() && !popup->closing())
+      if (auto* popup = child->GetComponent<PopupBase>(); popup && child->activeInHierarchy() && !popup->closing())
         out.push_back(child->name());
   return out;
 }

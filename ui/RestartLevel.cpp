@@ -44,7 +44,7 @@ void RestartLevel::StartGame() {
 }
 
 void RestartLevel::BuyLifeShop() {
-  if (SoundBase::Instance) SoundBase::Play(SoundBase::Instance->click);
+  PlaySound(&SoundBase::click);
   InitScript* player = InitScript::Instance.get();
   if (player && player->progress().lives() < player->progress().settings.capOfLife)
     if (engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop")) shop->SetActive(true);

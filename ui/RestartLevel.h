@@ -3,10 +3,11 @@
 // starts the same level again (spending a life, or opening the lives shop) and then goes.
 #include <string>
 
+#include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
-class RestartLevel : public engine::Behaviour {
+class RestartLevel : public engine::Behaviour, public BankUser {
  public:
   void Awake() override;
   void OnEnable() override;

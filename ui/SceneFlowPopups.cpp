@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "ui/AnimationManager.h"
 #include "ui/PopupLook.h"
 #include "ui/Tutorial.h"
 #include "ui/UiNames.h"
+#include "ui/popups/SettingsPopups.h"
 
 namespace ui_popups {
 namespace {
@@ -28,12 +28,12 @@ constexpr Page kHowToPlay[] = {
 }  // namespace
 
 GameObject* QuitPanel(GameObject* canvas, std::function<void()> quit, std::function<void()> stay) {
-  PopupParts p = Popup(canvas, std::string(ui_names::kQuitPanel), {440, 320}, "Leaving?");
+  auto p = Popup<QuitPopup>(canvas, std::string(ui_names::kQuitPanel), {440, 320}, "Leaving?");
   KeepClearOfTheRectangle(p);
   Label(Element(p.panel, "Label", {0.5f, 1}, {0, -95}, {380, 70}), "Quit the game?", 34, render::FontFace::Body);
   OnClick(TextButton(p.panel, "Yes", "Quit", Colour::Red, {0.5f, 0}, {-100, 60}, {170, 80}), std::move(quit));
-  OnClick(TextButton(p.panel, "No", "Play on", Colour::Green, {0.5f, 0}, {100, 60}, {170, 80}), p.manager,
-          [stay](AnimationManager& m) {
+  OnClick(TextButton(p.panel, "No", "Play on", Colour::Green, {0.5f, 0}, {100, 60}, {170, 80}), p.popup,
+          [stay](QuitPopup& m) {
             if (stay) stay();
             m.CloseMenu();
           });
@@ -41,7 +41,7 @@ GameObject* QuitPanel(GameObject* canvas, std::function<void()> quit, std::funct
 }
 
 GameObject* HowToPlay(GameObject* canvas) {
-  PopupParts p = Popup(canvas, "Tutorial", {470, 640}, "How to play");
+  auto p = Popup<HowToPlayPopup>(canvas, "Tutorial", {470, 640}, "How to play");
   auto* pager = p.panel->AddComponent<Tutorial>();
   GameObject* image = Element(p.panel, "Picture", {0.5f, 1}, {0, -82}, {420, 300});
   pager->image = image->AddComponent<render::Image>();

@@ -1,6 +1,5 @@
 #pragma once
 // The names the game's code finds interface objects by, in one place.
-#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -31,10 +30,6 @@ inline constexpr std::string_view kQuitPanel = "QuitPanel";  // the question bef
 // Popups under the level's "Canvas".
 inline constexpr std::string_view kPrePlay = "PrePlay";
 inline constexpr std::string_view kMenuGameOver = "MenuGameOver";
-
-// The popups the back key closes.
-inline constexpr std::array<std::string_view, 8> kClosedByBackKey = {kMenuPlay, kSettings, kBoostInfo, kGemsShop,
-                                                                     kLiveShop, kBoostShop, kReward, kPurchaseNotice};
 
 // Animation clips of a popup.
 inline constexpr std::string_view kShowClip = "show";

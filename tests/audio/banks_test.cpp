@@ -2,10 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "audio/MusicBase.h"
-#include "audio/SoundBase.h"
+#include "audio/AudioBanks.h"
+#include "audio/BankSupport.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
@@ -36,7 +37,6 @@ class BanksTest : public CloudTest {
     return go->AddComponent<Camera>();
   }
   static SoundBase* MakeSoundBank() { return GameObject::Create("SoundBase")->AddComponent<SoundBase>(); }
-  // The music bank lives on the object the toggles and the restore look for.
   static MusicBase* MakeMusicBank() { return GameObject::Create("Music")->AddComponent<MusicBase>(); }
   static RecordStore* MakeRecordHolder() { return GameObject::Create("FirebaseDB")->AddComponent<RecordStore>(); }
 
@@ -53,20 +53,29 @@ class BanksTest : public CloudTest {
   }
 };
 
-// ---- registration, the same for both banks ----
+// ---- the owner, the same for both banks ----
 
 template <class Bank>
-class BankRegistration : public BanksTest {
+class BankOwner : public BanksTest {
  protected:
-  static Bank* Make(const char* name = "Bank") { return GameObject::Create(name)->AddComponent<Bank>(); }
+  AudioBanks banks;
+  Bank& Get() {
+    if constexpr (std::is_same_v<Bank, SoundBase>) return banks.Sounds();
+    else return banks.Music();
+  }
+  Bank* Live() const {
+    if constexpr (std::is_same_v<Bank, SoundBase>) return banks.sounds();
+    else return banks.music();
+  }
 };
 using BankTypes = ::testing::Types<SoundBase, MusicBase>;
-TYPED_TEST_SUITE(BankRegistration, BankTypes);
+TYPED_TEST_SUITE(BankOwner, BankTypes);
 
-TYPED_TEST(BankRegistration, RidesOnTheMainCameraAndIsKeptAcrossLoads) {
+TYPED_TEST(BankOwner, RidesOnTheMainCameraAndIsKeptAcrossLoads) {
+  EXPECT_EQ(this->Live(), nullptr);
   Camera* cam = this->MakeCamera();
-  TypeParam* bank = this->Make();
-  EXPECT_EQ(TypeParam::Instance, bank);
+  TypeParam* bank = &this->Get();
+  EXPECT_EQ(this->Live(), bank);
   EXPECT_EQ(bank->transform().parent(), &cam->transform());
   EXPECT_EQ(bank->transform().localPosition(), Vec3(0, 0, 0));
   EXPECT_EQ(bank->transform().position(), cam->transform().position());
@@ -77,13 +86,13 @@ TYPED_TEST(BankRegistration, RidesOnTheMainCameraAndIsKeptAcrossLoads) {
   engine::SceneManager::RegisterScene(1, "next", [] {});
   engine::SceneManager::LoadScene(1);
   this->StepFrames(1);
-  EXPECT_EQ(TypeParam::Instance, bank);
+  EXPECT_EQ(&this->Get(), bank);
   EXPECT_EQ(bank->transform().parent(), nullptr);
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
-TYPED_TEST(BankRegistration, AnObjectWithAParentOrWithoutACameraStaysWhereItIs) {
-  TypeParam* lone = this->Make();
+TYPED_TEST(BankOwner, AnObjectWithAParentOrWithoutACameraStaysWhereItIs) {
+  TypeParam* lone = &this->Get();
   EXPECT_EQ(lone->transform().parent(), nullptr);
   EXPECT_TRUE(lone->gameObject()->persistent());
 
@@ -91,51 +100,80 @@ TYPED_TEST(BankRegistration, AnObjectWithAParentOrWithoutACameraStaysWhereItIs) 
   GameObject* holder = GameObject::Create("Holder");
   GameObject* child = GameObject::Create("Child", &holder->transform());
   child->transform().SetLocalPosition({3, 0, 0});
-  child->AddComponent<TypeParam>();
+  audio_banks::Keep(*child->AddComponent<TypeParam>());
   EXPECT_EQ(child->transform().parent(), &holder->transform());
   EXPECT_EQ(child->transform().localPosition(), Vec3(3, 0, 0));
 }
 
-TYPED_TEST(BankRegistration, FirstStaysLaterOnesGoAndTheNextTakesOverOnceItIsGone) {
-  TypeParam* first = this->Make("First");
-  Ref<GameObject> second = this->Make("Second")->gameObject();
-  EXPECT_EQ(TypeParam::Instance, first);
+TYPED_TEST(BankOwner, OneBankUntilItGoesThenANewOneAlsoInTheFrameTheOldLeaves) {
+  TypeParam* first = &this->Get();
+  EXPECT_EQ(&this->Get(), first);
   this->StepFrames(1);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(TypeParam::Instance, first);
+  EXPECT_EQ(engine::FindObjectsOfType<TypeParam>().size(), 1u);
 
   engine::Destroy(first->gameObject());
-  // Replaced in the same frame: the one on its way out does not take the new one with it.
-  TypeParam* third = this->Make("Third");
-  EXPECT_EQ(TypeParam::Instance, third);
+  // Replaced in the same frame: the one on its way out is not handed out again.
+  EXPECT_EQ(this->Live(), nullptr);
+  TypeParam* second = &this->Get();
+  EXPECT_NE(second, first);
   this->StepFrames(1);
-  EXPECT_EQ(TypeParam::Instance, third);
-  EXPECT_TRUE(Ref<GameObject>(third->gameObject()));
+  EXPECT_EQ(&this->Get(), second);
+  EXPECT_TRUE(Ref<GameObject>(second->gameObject()));
 
-  engine::DestroyImmediate(third->gameObject());
-  EXPECT_EQ(TypeParam::Instance, nullptr);
-  TypeParam* fourth = this->Make("Fourth");
-  EXPECT_EQ(TypeParam::Instance, fourth);
+  engine::DestroyImmediate(second->gameObject());
+  EXPECT_EQ(this->Live(), nullptr);
+  EXPECT_NE(&this->Get(), nullptr);
 }
 
-TYPED_TEST(BankRegistration, TheFirstScenesBankOutlivesLoadsAndLaterScenesCopiesGo) {
+TYPED_TEST(BankOwner, EveryScenesBuilderGetsTheFirstScenesBank) {
   auto build = [this] {
     this->MakeCamera();
-    this->Make();
+    this->Get();
   };
   engine::SceneManager::RegisterScene(0, "start", build);
   engine::SceneManager::RegisterScene(1, "menu", build);
   engine::SceneManager::LoadScene(0);
   this->StepFrames(1);
-  TypeParam* live = TypeParam::Instance;
+  TypeParam* live = this->Live();
   ASSERT_NE(live, nullptr);
   const Ref<TypeParam> handle(live);
 
   engine::SceneManager::LoadScene(1);
   this->StepFrames(2);
   EXPECT_TRUE(handle);
-  EXPECT_EQ(TypeParam::Instance, live);
+  EXPECT_EQ(this->Live(), live);
   EXPECT_EQ(engine::FindObjectsOfType<TypeParam>().size(), 1u);
+}
+
+// What plays a bank it does not own: handed the banks by its builder, shown or hidden; silent
+// without them.
+class Clicker : public engine::Behaviour, public BankUser {
+ public:
+  void Click() const { PlaySound(&SoundBase::click); }
+  void Star(int n) const { PlaySoundAt(&SoundBase::star, n); }
+};
+
+TEST_F(BanksTest, BoundUsersPlayOnTheHandedBanksAndUnboundOnesStaySilent) {
+  AudioBanks banks;
+  GameObject* root = GameObject::Create("Popups");
+  GameObject* hidden = GameObject::Create("Hidden", &root->transform());
+  hidden->SetActive(false);
+  Clicker* inside = hidden->AddComponent<Clicker>();
+  Clicker* outside = GameObject::Create("Elsewhere")->AddComponent<Clicker>();
+  inside->Click();
+  EXPECT_TRUE(Plays().empty());
+
+  BindBanks(root, &banks.Sounds(), &banks.Music());
+  EXPECT_EQ(inside->soundBank.get(), banks.sounds());
+  EXPECT_EQ(inside->musicBank.get(), banks.music());
+  inside->Click();
+  inside->Star(1);
+  outside->Click();
+  const auto plays = Plays();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[0].clip, "click");
+  EXPECT_EQ(plays[1].clip, "star[1]");
+  BindBanks(nullptr, banks.sounds(), banks.music());  // nothing to bind: nothing breaks
 }
 
 // ---- effects ----
@@ -163,9 +201,9 @@ TEST_F(BanksTest, EmptyFieldsGetTheSynthesisedClipsAndSceneSetOnesStay) {
 
 TEST_F(BanksTest, TwoEffectsInOneFrameBothPlayAsOneShots) {
   SoundBase* bank = MakeSoundBank();
-  SoundBase::Play(bank->strippedExplosion);
-  SoundBase::PlayRandom(bank->destroy);
-  SoundBase::Play(bank->strippedExplosion);
+  bank->Play(bank->strippedExplosion);
+  bank->PlayRandom(bank->destroy);
+  bank->Play(bank->strippedExplosion);
   StepFrames(1);
 
   const auto plays = Plays();
@@ -186,8 +224,8 @@ TEST_F(BanksTest, TwoEffectsInOneFrameBothPlayAsOneShots) {
 TEST_F(BanksTest, WithSoundOffEffectsAreStillRequestedAtVolumeZero) {
   SoundBase* bank = MakeSoundBank();
   bank->source()->volume = 0;
-  SoundBase::Play(bank->click);
-  SoundBase::PlayAt(bank->star, 2);
+  bank->Play(bank->click);
+  bank->PlayAt(bank->star, 2);
   const auto plays = Plays();
   ASSERT_EQ(plays.size(), 2u);
   EXPECT_EQ(plays[1].clip, "star[2]");
@@ -199,36 +237,27 @@ TEST_F(BanksTest, OneElementArraysAlwaysPlayItAndMissingClipsPlayNothing) {
   bank->drop = {bank->drop[1]};
   bank->destroy = {bank->destroy[0]};
   for (int i = 0; i < 20; ++i) {
-    SoundBase::PlayRandom(bank->drop);
-    SoundBase::PlayRandom(bank->destroy);
+    bank->PlayRandom(bank->drop);
+    bank->PlayRandom(bank->destroy);
   }
   EXPECT_EQ(sound::Audio::recorder().PlayCount("drop[1]"), 20);
   EXPECT_EQ(sound::Audio::recorder().PlayCount("destroy[0]"), 20);
 
   sound::Audio::recorder().Clear();
-  SoundBase::PlayRandom({});
-  SoundBase::PlayAt(bank->star, 3);  // a fourth star has no chime
-  SoundBase::PlayAt(bank->star, -1);
-  SoundBase::Play(nullptr);
+  bank->PlayRandom({});
+  bank->PlayAt(bank->star, 3);  // a fourth star has no chime
+  bank->PlayAt(bank->star, -1);
+  bank->Play(nullptr);
   EXPECT_TRUE(Plays().empty());
 }
 
 TEST_F(BanksTest, RandomPicksReachEveryElementAndLeaveTheGameRandomAlone) {
   SoundBase* bank = MakeSoundBank();
   const auto before = engine::Random::state();
-  for (int i = 0; i < 200; ++i) SoundBase::PlayRandom(bank->drop);
+  for (int i = 0; i < 200; ++i) bank->PlayRandom(bank->drop);
   EXPECT_EQ(engine::Random::state(), before);
   for (std::size_t i = 0; i < bank->drop.size(); ++i)
     EXPECT_GT(sound::Audio::recorder().PlayCount(bank->drop[i]->name()), 0) << i;
-}
-
-TEST_F(BanksTest, WithoutABankNothingPlaysAndNothingBreaks) {
-  SoundBase::Play(sound::AudioClip::Tone("x", 440, 0.1f));
-  MusicBase::Play(0);
-  GameData record;
-  SoundBase::RestoreVolume(record);
-  MusicBase::RestoreVolume(record);
-  EXPECT_TRUE(Plays().empty());
 }
 
 // ---- music ----
@@ -236,7 +265,7 @@ TEST_F(BanksTest, WithoutABankNothingPlaysAndNothingBreaks) {
 TEST_F(BanksTest, MusicStopsThenLoopsTheChosenTune) {
   MusicBase* bank = MakeMusicBank();
   bank->PlayMusic(0);
-  MusicBase::Play(1);
+  bank->PlayMusic(1);
   const auto& events = sound::Audio::recorder().events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].kind, AudioEvent::Kind::Play);
@@ -274,8 +303,8 @@ TEST_F(BanksTest, RestoredVolumesComeFromTheRecord) {
     GameData record;
     record.USound = c.text;
     record.UMusic = c.text;
-    SoundBase::RestoreVolume(record);
-    MusicBase::RestoreVolume(record);
+    fx->RestoreVolume(record);
+    music->RestoreVolume(record);
     EXPECT_FLOAT_EQ(fx->source()->volume, c.volume);
     EXPECT_FLOAT_EQ(music->source()->volume, c.volume);
     EXPECT_EQ(LogContains("is not a volume"), c.error);
@@ -287,9 +316,9 @@ TEST_F(BanksTest, ARecordWithSoundOffStartsSilentForEffectsOnly) {
   db->data.USound = "0";
   SoundBase* fx = MakeSoundBank();
   MusicBase* music = MakeMusicBank();
-  SoundBase::RestoreVolume(db->data);
-  MusicBase::RestoreVolume(db->data);
-  SoundBase::Play(fx->cash);
+  fx->RestoreVolume(db->data);
+  music->RestoreVolume(db->data);
+  fx->Play(fx->cash);
   music->PlayMusic(0);
   const auto plays = Plays();
   ASSERT_EQ(plays.size(), 2u);
@@ -310,7 +339,7 @@ TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
   bool soundFlag = true, musicFlag = false;
 
   // Sound on (marker hidden) → off.
-  SoundBase::ToggleSound(soundOff, soundFlag);
+  SoundBase::ToggleSound(fx, soundOff, soundFlag, db);
   EXPECT_FLOAT_EQ(fx->source()->volume, 0);
   EXPECT_FALSE(soundFlag);
   EXPECT_TRUE(soundOff->activeSelf());
@@ -320,13 +349,13 @@ TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
 
   // Music off (marker shown) → on, then off again.
   music->source()->volume = 0;
-  MusicBase::ToggleMusic(musicOff, musicFlag);
+  MusicBase::ToggleMusic(music, musicOff, musicFlag, db);
   EXPECT_FLOAT_EQ(music->source()->volume, 1);
   EXPECT_TRUE(musicFlag);
   EXPECT_FALSE(musicOff->activeSelf());
   EXPECT_EQ(SavedRecord()->UMusic, "1");
 
-  MusicBase::ToggleMusic(musicOff, musicFlag);
+  MusicBase::ToggleMusic(music, musicOff, musicFlag, db);
   EXPECT_FLOAT_EQ(music->source()->volume, 0);
   EXPECT_FALSE(musicFlag);
   EXPECT_TRUE(musicOff->activeSelf());
@@ -335,8 +364,8 @@ TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
   EXPECT_EQ(SavedRecord()->USound, "0");  // the whole record is saved each time
 
   // Back on: the effects' source is the bank's, and the volume reaches what plays next.
-  SoundBase::ToggleSound(soundOff, soundFlag);
-  SoundBase::Play(fx->click);
+  SoundBase::ToggleSound(fx, soundOff, soundFlag, db);
+  fx->Play(fx->click);
   ASSERT_FALSE(Plays().empty());
   EXPECT_EQ(Plays().back().volume, 1.0f);
   EXPECT_EQ(SavedRecord()->USound, "1");
@@ -345,11 +374,11 @@ TEST_F(BanksTest, TogglesFlipTheMarkerSetTheVolumeAndSaveTheRecord) {
 TEST_F(BanksTest, ToggleOnATestRecordChangesItButDoesNotSave) {
   RecordStore* db = MakeRecordHolder();
   db->isTest = true;
-  MakeSoundBank();
+  SoundBase* fx = MakeSoundBank();
   GameObject* soundOff = GameObject::Create("SoundOff");
   soundOff->SetActive(false);
   bool flag = true;
-  SoundBase::ToggleSound(soundOff, flag);
+  SoundBase::ToggleSound(fx, soundOff, flag, db);
   EXPECT_EQ(db->data.USound, "0");
   EXPECT_FALSE(SavedRecord());
 }
@@ -358,7 +387,7 @@ TEST_F(BanksTest, ToggleWithoutAMarkerChangesNothing) {
   RecordStore* db = MakeRecordHolder();
   SoundBase* fx = MakeSoundBank();
   bool flag = true;
-  SoundBase::ToggleSound(nullptr, flag);
+  SoundBase::ToggleSound(fx, nullptr, flag, db);
   EXPECT_TRUE(flag);
   EXPECT_FLOAT_EQ(fx->source()->volume, 1);
   EXPECT_EQ(db->data.USound, "1");
@@ -366,15 +395,24 @@ TEST_F(BanksTest, ToggleWithoutAMarkerChangesNothing) {
   EXPECT_TRUE(LogContains("toggle has no \"off\" marker"));
 }
 
-TEST_F(BanksTest, ToggleWithoutARecordHolderStillTogglesTheSound) {
+TEST_F(BanksTest, ToggleWithoutARecordHolderOrWithoutABankDoesTheRest) {
   SoundBase* fx = MakeSoundBank();
   GameObject* soundOff = GameObject::Create("SoundOff");
   soundOff->SetActive(false);
   bool flag = true;
-  SoundBase::ToggleSound(soundOff, flag);
+  SoundBase::ToggleSound(fx, soundOff, flag, nullptr);
   EXPECT_FLOAT_EQ(fx->source()->volume, 0);
   EXPECT_FALSE(flag);
   EXPECT_TRUE(soundOff->activeSelf());
+
+  // A silent scene (no bank): the marker, the flag and the record still follow the button.
+  RecordStore* db = MakeRecordHolder();
+  GameObject* musicOff = GameObject::Create("MusicOff");
+  bool musicFlag = false;
+  MusicBase::ToggleMusic(nullptr, musicOff, musicFlag, db);
+  EXPECT_TRUE(musicFlag);
+  EXPECT_FALSE(musicOff->activeSelf());
+  EXPECT_EQ(SavedRecord()->UMusic, "1");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ProgressTest, WinningLevelOneSendsTheAvatarToLevelTwo) {
   lm->stars = 3;
   lm->gameStatus(GameState::Win);
   ASSERT_TRUE(StepUntil([&] { return Shown("MenuComplete"); }, 10));
-  LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->CloseMenu();
+  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PopupBase>()->CloseMenu();
   StepFrames(1);
   EXPECT_EQ(lm->GameStatus, GameState::Map);
   EXPECT_FALSE(node(2).IsLocked);

@@ -11,12 +11,14 @@
 #include "progress/InitScript.h"
 #include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
+#include "services/AdObjects.h"
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "platform/render/Graphic.h"
-#include "ui/AnimationManager.h"
+#include "ui/AdCalls.h"
+#include "ui/popups/PopupBase.h"
 
 namespace quince::test {
 
@@ -32,7 +34,15 @@ inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100
 // The live scene's player progress.
 inline PlayerProgress& Progress() { return InitScript::Instance->progress(); }
 
-class SessionTest : public CloudTest {
+// The ad objects a test makes (adObjects.Ensure()) for the scene it builds: a base of their own, so
+// that they outlive the scene, which goes with the engine in ~EngineTest.
+struct AdObjectsHolder {
+  AdObjectsHolder() { ad_calls::Use(&adObjects); }
+  ~AdObjectsHolder() { ad_calls::Use(nullptr); }
+  AdObjects adObjects;
+};
+
+class SessionTest : protected AdObjectsHolder, public CloudTest {
  protected:
   SessionTest() { engine::PlayerPrefs::Reload(); }
   ~SessionTest() override {
@@ -45,7 +55,9 @@ class SessionTest : public CloudTest {
   // Builds the scene and runs its first frame (the session enters Map).
   LevelManager& Build(bool testRecord = true, bool withAudio = false) {
     sound::Audio::recorder().Clear();
-    lm = BuildLevelScene({testRecord, withAudio});
+    LevelSceneOptions options{testRecord, withAudio};
+    options.ads = &adObjects;
+    lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
   }
@@ -85,7 +97,7 @@ class SessionTest : public CloudTest {
     engine::GameObject* go = LevelManager::GlobalPopup(popup);
     if (!go) go = lm->LevelPopup(popup);
     // A popup playing its hide animation counts as closed.
-    const auto* popupBehaviour = go ? go->GetComponent<AnimationManager>() : nullptr;
+    const auto* popupBehaviour = go ? go->GetComponent<PopupBase>() : nullptr;
     return go && go->activeSelf() && !(popupBehaviour && popupBehaviour->closing());
   }
 
@@ -95,11 +107,12 @@ class SessionTest : public CloudTest {
     auto* text = go ? go->GetComponent<render::Text>() : nullptr;
     return text ? text->text : std::string("(no label at ") + std::string(path) + ")";
   }
-  // A popup's behaviour by its name.
-  AnimationManager* Popup(std::string_view name) const {
+  // A popup's behaviour by its name, as its class P (ui/popups/).
+  template <class P = PopupBase>
+  P* Popup(std::string_view name) const {
     engine::GameObject* go = LevelManager::GlobalPopup(name);
     if (!go) go = lm->LevelPopup(name);
-    return go ? go->GetComponent<AnimationManager>() : nullptr;
+    return go ? go->GetComponent<P>() : nullptr;
   }
 
   // The screen point over a cell's piece.
@@ -109,8 +122,8 @@ class SessionTest : public CloudTest {
   }
 
   // One-shot plays of a sound-bank clip so far.
-  static int Plays(sound::AudioClipPtr SoundBase::*clip) {
-    return SoundBase::Instance ? sound::Audio::recorder().PlayCount((SoundBase::Instance->*clip)->name()) : 0;
+  int Plays(sound::AudioClipPtr SoundBase::*clip) const {
+    return lm && lm->sounds ? sound::Audio::recorder().PlayCount((lm->sounds.get()->*clip)->name()) : 0;
   }
 
   LevelManager* lm = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "session/SessionFixture.h"
+#include "ui/popups/OfferPopups.h"
 #include "support/CaseName.h"
 
 namespace quince::test {
@@ -168,21 +169,21 @@ TEST_F(SessionTest, WinInTestModeSavesNoRecordAndMayKeepTheLife) {
 class OfferTest : public SessionTest {
  protected:
   static engine::GameObject* BuyButton() { return LevelManager::GlobalPopup("PreFailed")->transform().Find("Buy")->gameObject(); }
-  AnimationManager& RunOutOfMoves(const std::string& limit = "0/1") {
+  OutOfMovesPopup& RunOutOfMoves(const std::string& limit = "0/1") {
     Build();
     UseLevel(SmallLevel(limit));
     StartLevel();
     lm->Limit = 0;
     lm->CheckWinLose();
     EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
-    AnimationManager* offer = Popup("PreFailed");
+    auto* offer = Popup<OutOfMovesPopup>("PreFailed");
     EXPECT_TRUE(StepUntil([&] { return offer->waitingForDecision(); }, 3));
     return *offer;
   }
 };
 
 TEST_F(OfferTest, PayingContinuesWithMoreMoves) {
-  AnimationManager& offer = RunOutOfMoves();
+  OutOfMovesPopup& offer = RunOutOfMoves();
   Progress().SetGemsUnsaved(20);
   offer.BuyFailed(BuyButton());
   EXPECT_EQ(Progress().gems(), 20 - lm->FailedCost);
@@ -200,7 +201,7 @@ TEST_F(OfferTest, ContinuingATimedLevelGivesThirtySeconds) {
 }
 
 TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
-  AnimationManager& offer = RunOutOfMoves();
+  OutOfMovesPopup& offer = RunOutOfMoves();
   Progress().SetGemsUnsaved(10);
   offer.BuyFailed(BuyButton());
   EXPECT_EQ(Progress().gems(), 10);
@@ -210,7 +211,7 @@ TEST_F(OfferTest, TooFewGemsOpensTheGemShopAndKeepsTheOffer) {
 }
 
 TEST_F(OfferTest, GivingUpEndsInGameOverWithoutTheLifeBack) {
-  AnimationManager& offer = RunOutOfMoves();
+  OutOfMovesPopup& offer = RunOutOfMoves();
   Progress().SetLivesUnsaved(2);
   int lost = 0;
   LevelManager::OnLose.Add([&] { ++lost; });

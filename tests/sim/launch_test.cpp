@@ -12,6 +12,7 @@
 #include "platform/engine/Screen.h"
 #include "sdk/CloudTestSupport.h"
 #include "ui/PressElement.h"
+#include "ProgramScenes.h"
 
 namespace quince::test {
 namespace {
@@ -22,7 +23,7 @@ class LaunchTest : public CloudTest {
  protected:
   LaunchTest() {
     engine::Screen::SetResolution(540, 960);
-    app::RegisterGameScene(std::nullopt);
+    app::RegisterGameScene(ProgramRun(), std::nullopt);
   }
   ~LaunchTest() override { engine::Engine::Reset(); }
 

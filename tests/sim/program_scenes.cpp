@@ -6,15 +6,29 @@
 #include "app/GameScene.h"
 #include "app/Scenes.h"
 #include "sim/ScenarioRunner.h"
+#include "ProgramScenes.h"
+#include "ui/AdCalls.h"
+
+namespace quince::test {
+
+quince::app::RunObjects& ProgramRun() {
+  static quince::app::RunObjects run;
+  return run;
+}
+
+}  // namespace quince::test
 
 namespace {
 
 class ProgramScenes : public ::testing::Environment {
  public:
   void SetUp() override {
-    quince::app::RegisterScenes();
+    quince::app::RunObjects& run = quince::test::ProgramRun();
+    quince::app::RegisterScenes(run);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
+    SetScenarioKeptObjects(&run.banks, &run.ads);
+    ad_calls::Use(&run.ads);
   }
 };
 

@@ -10,6 +10,7 @@
 #include "ui/PrePlay.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetIcon.h"
+#include "ui/popups/OfferPopups.h"
 
 namespace quince::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(HudTest, TimeLabelReadsMinutesAndSecondsAndTurnsRedWithAWarningInTheLastT
   StepFrames(1);
   EXPECT_EQ(Limit()->text, "02:05");
   EXPECT_FLOAT_EQ(Limit()->transform().localScale().x, 0.68f);
-  const std::string timeOut = SoundBase::Instance->timeOut->name();
+  const std::string timeOut = lm->sounds->timeOut->name();
   lm->Limit = 31;
   StepFrames(1);
   EXPECT_TRUE(SameColor(Limit()->color, engine::Color::White()));
@@ -181,8 +182,8 @@ TEST_F(HudTest, CrossesOnOpenGoalsTurnBackIntoCountsAfterAContinue) {
     EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck1"));
     EXPECT_TRUE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetUnCheck2"));
     EXPECT_FALSE(GameObject::Find("CanvasGlobal/PreFailed/Banner/Targets/TargetCheck1"));
-    ASSERT_TRUE(StepUntil([&] { return Popup("PreFailed")->waitingForDecision(); }, 3));
-    Popup("PreFailed")->GoOnFailed();
+    ASSERT_TRUE(StepUntil([&] { return Popup<OutOfMovesPopup>("PreFailed")->waitingForDecision(); }, 3));
+    Popup<OutOfMovesPopup>("PreFailed")->GoOnFailed();
     StepFrames(1);
     EXPECT_FALSE(icon->checkObject->gameObject()->activeSelf());
     EXPECT_TRUE(icon->textObj->gameObject()->activeSelf());

@@ -10,6 +10,8 @@
 #include "support/CaseName.h"
 #include "ui/AdCalls.h"
 #include "ui/PressElement.h"
+#include "ui/popups/LevelPopups.h"
+#include "ui/popups/OfferPopups.h"
 
 namespace quince::test {
 namespace {
@@ -103,7 +105,7 @@ TEST_F(PopupTest, PlayWithoutLivesOpensTheLivesShopAndNeverWithFullLives) {
 
   Global("LiveShop")->SetActive(false);
   Progress().SetLivesUnsaved(Progress().settings.capOfLife);
-  Popup("MenuPlay")->BuyLifeShop();
+  Popup<LevelPopup>("MenuPlay")->BuyLifeShop();
   EXPECT_FALSE(Shown("LiveShop"));
 }
 
@@ -129,7 +131,7 @@ TEST_F(PopupTest, WinPopupShowsTheStarsHalfASecondApartAndCountsTheScoreUp) {
   ASSERT_EQ(starTimes.size(), 3u);
   EXPECT_NEAR(starTimes[1] - starTimes[0], 0.5, 0.02);
   EXPECT_NEAR(starTimes[2] - starTimes[1], 0.5, 0.02);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sound::Audio::recorder().PlayCount(SoundBase::Instance->star[i]->name()), 1);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sound::Audio::recorder().PlayCount(lm->sounds->star[i]->name()), 1);
 }
 
 TEST_F(PopupTest, ClosingTheWinPopupOfLevelTwelveOpensLevelThirteensPopup) {
@@ -169,7 +171,7 @@ TEST_F(PopupTest, TheBackKeyClosesTheShopOnTopButNotPause) {
   BackKey();
   EXPECT_TRUE(Shown("MenuPause"));
 
-  Global("MenuPause")->GetComponent<AnimationManager>()->Play();
+  Popup<PausePopup>("MenuPause")->Play();
   StepSeconds(0.5);
   Global("BoostShop")->GetComponent<BoostShop>()->SetBoost(BoostType::Bomb);
   StepSeconds(0.5);
@@ -246,13 +248,13 @@ TEST_F(PopupTest, ShopsPayWithGemsOrOpenTheGemShopAndSpendNothing) {
   EXPECT_EQ(Progress().lives(), Progress().settings.capOfLife);
   EXPECT_FALSE(Shown("LiveShop"));
 
-  AnimationManager* pause = Popup("MenuPause");
+  auto* boosts = Global("BoostShop")->GetComponent<BoostShop>();
   Progress().SetGemsUnsaved(3);
-  pause->BuyBoost(BoostType::Bomb, 10, 3);
+  boosts->BuyBoost(BoostType::Bomb, 10, 3);
   EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 0);
   EXPECT_EQ(Progress().gems(), 3);
   Progress().SetGemsUnsaved(30);
-  pause->BuyBoost(BoostType::Bomb, 10, 3);
+  boosts->BuyBoost(BoostType::Bomb, 10, 3);
   EXPECT_EQ(Progress().BoostStock(BoostType::Bomb), 3);
   EXPECT_EQ(Progress().gems(), 20);
 }
@@ -296,7 +298,7 @@ TEST_F(PopupTest, TheOfferIgnoresBuyingWhileItsBannerMoves) {
   lm->Limit = 0;
   lm->CheckWinLose();
   StepFrames(2);
-  AnimationManager* offer = Popup("PreFailed");
+  auto* offer = Popup<OutOfMovesPopup>("PreFailed");
   GameObject* buy = Global("PreFailed")->transform().Find("Buy")->gameObject();
   EXPECT_FALSE(offer->waitingForDecision());
   offer->BuyFailed(buy);
@@ -318,7 +320,7 @@ TEST_F(PopupTest, TheOfferShowsTheGemsAndKeepsWaitingBehindTheGemShop) {
   Progress().SetGemsUnsaved(10);
   lm->Limit = 0;
   lm->CheckWinLose();
-  AnimationManager* offer = Popup("PreFailed");
+  auto* offer = Popup<OutOfMovesPopup>("PreFailed");
   ASSERT_TRUE(StepUntil([&] { return offer->waitingForDecision(); }, 3));
   EXPECT_EQ(LabelText("CanvasGlobal/PreFailed/GemsBalance/Gems"), "10");
   for (const char* button : {"CanvasGlobal/PreFailed/Buy", "CanvasGlobal/PreFailed/GemsBalance/Add"}) {
@@ -331,6 +333,30 @@ TEST_F(PopupTest, TheOfferShowsTheGemsAndKeepsWaitingBehindTheGemShop) {
     StepSeconds(0.5);
   }
   EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
+}
+
+// The last chance asks the session's price of a continue, shows it and takes exactly that; short
+// of it, the gem shop opens and the level stays over.
+TEST_F(PopupTest, TheLastChanceCostsTheSessionsPriceOfAContinue) {
+  Build();
+  UseLevel(SmallLevel());
+  StartLevel();
+  lm->FailedCost = 15;
+  Progress().SetGemsUnsaved(14);
+  Open("MenuPreGameOver");
+  EXPECT_EQ(LabelText("CanvasGlobal/MenuPreGameOver/Image/Message"), "Keep this level going for 15 gems?");
+  EXPECT_EQ(LabelText("CanvasGlobal/MenuPreGameOver/Image/Play/Price"), "15");
+  Press("CanvasGlobal/MenuPreGameOver/Image/Play");
+  StepSeconds(0.5);
+  EXPECT_EQ(Progress().gems(), 14);
+  EXPECT_TRUE(Shown("GemsShop"));
+  Press("CanvasGlobal/GemsShop/Image/Close");
+  StepSeconds(0.5);
+  Progress().SetGemsUnsaved(20);
+  Press("CanvasGlobal/MenuPreGameOver/Image/Play");
+  EXPECT_EQ(Progress().gems(), 5);
+  EXPECT_FALSE(Shown("MenuPreGameOver"));
+  EXPECT_EQ(lm->GameStatus, GameState::WaitAfterClose);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(SceneFlowTest, PlayAgainAfterAWinReplaysTheSameLevel) {
   UseLevel(SmallLevel(), kScoreGoal, 1);
   StartLevel();
   engine::PlayerPrefs::SetInt("OpenLevel", 2);
-  LevelManager::GlobalPopup("MenuComplete")->GetComponent<AnimationManager>()->Again();
+  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PopupBase>()->Again();
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   EXPECT_EQ(lm->currentLevel, 1);
 }

@@ -1,0 +1,74 @@
+#include "ui/popups/PopupSupport.h"
+
+#include <charconv>
+
+#include "audio/MusicBase.h"
+#include "audio/SoundBase.h"
+#include "progress/InitScript.h"
+#include "services/RecordStore.h"
+#include "session/LevelManager.h"
+#include "ui/OpenLink.h"
+
+namespace popup_support {
+
+namespace {
+
+// A label's number ("12", "x 5"): nullopt when it holds none.
+std::optional<int> NumberIn(std::string_view text) {
+  while (!text.empty() && !(text.front() >= '0' && text.front() <= '9') && text.front() != '-') text.remove_prefix(1);
+  int v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+LevelManager* Session() { return LevelManager::THIS.get(); }
+InitScript* Player() { return InitScript::Instance.get(); }
+
+void ShowGlobal(std::string_view name) {
+  if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
+}
+
+void SetShown(engine::GameObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+render::Text* TextOf(engine::GameObject* go) { return go ? go->GetComponent<render::Text>() : nullptr; }
+
+std::optional<int> NumberOn(engine::GameObject* button, std::string_view child) {
+  engine::Transform* t = button ? button->transform().Find(child) : nullptr;
+  render::Text* label = t ? TextOf(t->gameObject()) : nullptr;
+  return label ? NumberIn(label->text) : std::nullopt;
+}
+
+void SaveRecordUnlessTest() {
+  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
+}
+
+void ShowSoundMarkers(engine::GameObject* popup) {
+  const GameData* record = RecordStore::instance ? &RecordStore::instance->data : nullptr;
+  auto child = [popup](std::string_view path) {
+    engine::Transform* t = popup->transform().Find(path);
+    return t ? t->gameObject() : nullptr;
+  };
+  SetShown(child("Image/Sound/SoundOff"), record && record->USound == "0");
+  SetShown(child("Image/Music/MusicOff"), record && record->UMusic == "0");
+}
+
+void ToggleSound(SoundBase* bank, engine::GameObject* off) {
+  SoundBase::ToggleSound(bank, off, InitScript::sound, RecordStore::instance);
+}
+
+void ToggleMusic(MusicBase* bank, engine::GameObject* off) {
+  MusicBase::ToggleMusic(bank, off, InitScript::music, RecordStore::instance);
+}
+
+void RateTheGame() {
+  if (InitScript* player = Player()) links::Open(player->RateURL);
+  if (RecordStore::instance) RecordStore::instance->data.URated = "1";
+  SaveRecordUnlessTest();
+}
+
+}  // namespace popup_support

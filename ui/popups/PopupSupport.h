@@ -1,0 +1,36 @@
+#pragma once
+// What the popups' classes share: the live session and player object, the popups they open, and
+// the numbers their buttons show.
+#include <optional>
+#include <string_view>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Graphic.h"
+
+class InitScript;
+class LevelManager;
+class MusicBase;
+class SoundBase;
+
+namespace popup_support {
+
+LevelManager* Session();
+InitScript* Player();
+// Shows the popup of "CanvasGlobal" named `name`, if there is one.
+void ShowGlobal(std::string_view name);
+void SetShown(engine::GameObject* go, bool shown);
+render::Text* TextOf(engine::GameObject* go);
+// The number on the label `child` of `button` (its "Price", its "Count"): nullopt when it holds none.
+std::optional<int> NumberOn(engine::GameObject* button, std::string_view child);
+void SaveRecordUnlessTest();
+
+// The off markers of the popup's sound and music switches ("Image/Sound/SoundOff",
+// "Image/Music/MusicOff") as the record has them.
+void ShowSoundMarkers(engine::GameObject* popup);
+// The switches, each given its bank and off marker.
+void ToggleSound(SoundBase* bank, engine::GameObject* off);
+void ToggleMusic(MusicBase* bank, engine::GameObject* off);
+// The game's page in the store; the record remembers the player went there.
+void RateTheGame();
+
+}  // namespace popup_support
