@@ -1,5 +1,6 @@
 #include "app/App.h"
-#include "audio/AudioBanks.h"
+#include "app/RunObjects.h"
+#include "ui/AdCalls.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -420,9 +421,11 @@ int Run(const AppOptions& o) {
   engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
   if (!recording || recordingLaunch) UseHouseAds(o);
-  // The sound and music banks of the whole run, made by the first scene that plays them.
-  AudioBanks banks;
-  RegisterScenes(banks);
+  // The sound and music banks and the ad objects of the whole run, made by the first scene that
+  // needs them.
+  RunObjects run;
+  const ad_calls::UsedAds usedAds(&run.ads);
+  RegisterScenes(run);
   InstallAccountServices();
   if (o.level) {
     std::string why;
@@ -432,7 +435,7 @@ int Run(const AppOptions& o) {
     }
   }
   if (o.edit && !OpenEditor(o)) return 2;
-  RegisterGameScene(banks, o.level, recording && !recordingLaunch);
+  RegisterGameScene(run, o.level, recording && !recordingLaunch);
   std::unique_ptr<sim::Recorder> recorder;
   if (recording) recorder = std::make_unique<sim::Recorder>(o.record, RecordingStartOf(o, seed));
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());

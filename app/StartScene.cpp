@@ -13,11 +13,11 @@ namespace quince::app {
 using engine::Color;
 using engine::GameObject;
 
-void BuildStartScene() {
-  EnsureAdObjects();
+void BuildStartScene(AdObjects& ads) {
+  ads.Ensure();
   kit::MainCamera(Color::FromRGBA8(255, 196, 92));
   // The ads controller starts here, so the loading screen's banner and app-open ad can load.
-  EnsureAdObjects();
+  ads.Ensure();
   GameObject* canvas = kit::ScreenCanvas("Canvas", 0);
   kit::Picture(kit::Element("Background", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");
   kit::Picture(kit::Element("Logo", canvas, {0.5f, 0.5f}, {0, 150}, {300, 300}), "Sprites/Menu/title_fruit");

@@ -9,6 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/sdk/GameServer.h"
 #include "services/RecordStore.h"
+#include "progress/InitScript.h"
 #include "services/SocialController.h"
 #include "ui/account/AccountController.h"
 #include "ui/account/IdentityChooser.h"
@@ -133,9 +134,10 @@ void AccountGoogleProfile(Stage& stage) {
 
 namespace {
 void LogInWithFriends(Stage& stage) {
-  stage.Game();
-  if (!SocialController::THIS) throw NotReached("the game scene has no social controller");
-  SocialController::THIS->CallFBLogin();
+  LevelManager& session = stage.Game();
+  SocialController* social = session.player ? session.player->GetComponent<SocialController>() : nullptr;
+  if (!social) throw NotReached("the game scene has no social controller");
+  social->CallFBLogin();
   AnswerChooser(stage, "1001");
   WaitFor(
       stage,
@@ -154,7 +156,7 @@ void MapWithFriends(Stage& stage) { LogInWithFriends(stage); }
 void LevelPopupWithFriends(Stage& stage) {
   LogInWithFriends(stage);
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  LevelManager::THIS->LoadLevel();
+  LevelManager::THIS->LoadLevel(1);
   stage.Open("MenuPlay");
   stage.Open("Leadboard");
 }
@@ -184,7 +186,7 @@ void LevelPopupServerBoard(Stage& stage) {
   server->Call("POST", "/v1/levels/1/scores", {{"score", 2500}}, true);
   stage.Game();
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  LevelManager::THIS->LoadLevel();
+  LevelManager::THIS->LoadLevel(1);
   stage.Open("MenuPlay");
   engine::GameObject& board = stage.Open("Leadboard");
   WaitFor(stage, [&board] { return board.transform().Find("Panel/Rows/Everyone") != nullptr; }, "the server's board");

@@ -13,10 +13,10 @@
 #include "audio/AudioBanks.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/engine/Excerpt.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -25,26 +25,27 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sdk/GameServer.h"
-#include "platform/sdk/RemoteCloudDatabase.h"
-#include "platform/sdk/DefaultServices.h"
-#include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/GameServer.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
+#include "platform/sdk/Secrets.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
+#include "services/AdObjects.h"
+#include "services/AdsController.h"
 #include "services/RecordStore.h"
+#include "session/LevelManager.h"
+#include "session/PlainSession.h"
 #include "sim/ScenarioAccount.h"
 #include "sim/ScenarioInput.h"
 #include "sim/SessionState.h"
-#include "session/BoostIcon.h"
-#include "platform/sdk/HouseAds.h"
-#include "platform/sdk/Network.h"
-#include "services/AdObjects.h"
-#include "session/PlainSession.h"
-#include "session/LevelManager.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
 #include "ui/LevelScene.h"
-#include "services/AdsController.h"
 #include "ui/PressElement.h"
 #include "ui/popups/OfferPopups.h"
 
@@ -451,6 +452,17 @@ AudioBanks*& SceneBanks() {
   return banks;
 }
 
+AdObjects*& SceneAds() {
+  static AdObjects* ads = nullptr;
+  return ads;
+}
+
+// The program's ad objects, or the runner's own where it handed none.
+AdObjects& KeptAds() {
+  static AdObjects own;
+  return SceneAds() ? *SceneAds() : own;
+}
+
 // One run of a scenario on the live world.
 // Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
 std::string ClockLimit() {
@@ -514,7 +526,7 @@ class Runner {
 
 void Runner::Build() {
   // With ads the record saves too, so a win shows its ads.
-  if (ads_) EnsureAdObjects();
+  if (ads_) KeptAds().Ensure();
   RegisterGame();
   engine::SceneManager::LoadScene(kGameScene);
   Frames(1);  // the scene loads at the end of the frame
@@ -526,6 +538,7 @@ void Runner::RegisterGame() {
   // again") builds it anew; the builder keeps its own copy of what it needs.
   LevelSceneOptions options{!s_.saving && !ads_, false};
   options.banks = SceneBanks();
+  options.ads = &KeptAds();
   std::optional<LevelManager::InlineLevel> inline_;
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
@@ -533,7 +546,7 @@ void Runner::RegisterGame() {
   // Straight into the level (the first build only: a scene built again starts on the map).
   const std::optional<int> request = s_.inLevel && !restarted_ ? std::optional<int>(s_.level.value_or(1)) : std::nullopt;
   engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds, request] {
-    if (withAds) EnsureAdObjects();
+    if (withAds) KeptAds().Ensure();
     LevelManager* lm = BuildLevelScene(options);
     if (SceneExtras()) SceneExtras()(*lm);
     if (inline_) lm->inlineLevel = *inline_;
@@ -598,7 +611,7 @@ void Runner::StartAds() {
   ads_ = std::make_shared<sdk::HouseAdService>(settings);
   sdk::AdService::SetDefault(ads_);
   if (s_.onLaunch) return;  // the start screen makes the ad objects itself
-  EnsureAdObjects();
+  KeptAds().Ensure();
   Seconds(1.5);
 }
 
@@ -625,7 +638,7 @@ void Runner::Ad(const ScenarioAction& a) {
 void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
   engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
-  if (!lm()->LoadLevel()) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
+  if (!lm()->LoadLevel(s_.level.value_or(1))) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   Seconds(0.5);  // its show ends and clears earlier selections
 }
@@ -669,7 +682,7 @@ void Runner::CloseInterstitial() {
   // The next interstitial loads again while the player looks at the board.
   Until(
       [] {
-        auto* ads = AdsController::Instance.get();
+        auto* ads = KeptAds().controller();
         return !ads || (ads->interstitialAd && ads->interstitialAd->IsLoaded());
       },
       10);
@@ -805,7 +818,8 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Boost: {
       BoostIcon* button = nullptr;
-      for (const auto& b : lm()->InGameBoosts)
+      const BoostBar* bar = lm()->Level ? lm()->Level->GetComponentInChildren<BoostBar>(true) : nullptr;
+      for (const auto& b : bar ? bar->icons : std::vector<engine::Ref<BoostIcon>>{})
         if (b && b->type == a.boost && b->gameObject()->activeInHierarchy()) button = b.get();
       if (!button)
         throw Fail{2, a.where + ": there is no " + kBoostNames[static_cast<int>(a.boost)] + " button on this level's bar"};
@@ -1039,7 +1053,10 @@ ScenarioOutcome Runner::Run() {
 }  // namespace
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
-void SetScenarioBanks(AudioBanks* banks) { SceneBanks() = banks; }
+void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads) {
+  SceneBanks() = banks;
+  SceneAds() = ads;
+}
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;

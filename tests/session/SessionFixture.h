@@ -3,19 +3,22 @@
 // and the boost buttons, no sound banks. Levels are given inline as a level text and a goal list.
 #include <string>
 
+#include "audio/SoundBase.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/render/Graphic.h"
 #include "platform/sound/AudioSource.h"
 #include "progress/InitScript.h"
-#include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
+#include "services/AdObjects.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
+#include "ui/AdCalls.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
 #include "ui/LevelScene.h"
-#include "platform/render/Graphic.h"
 #include "ui/popups/PopupBase.h"
 
 namespace quince::test {
@@ -32,7 +35,15 @@ inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100
 // The live scene's player progress.
 inline PlayerProgress& Progress() { return InitScript::Instance->progress(); }
 
-class SessionTest : public CloudTest {
+// The ad objects a test makes (adObjects.Ensure()) for the scene it builds: a base of their own, so
+// that they outlive the scene, which goes with the engine in ~EngineTest.
+struct AdObjectsHolder {
+  AdObjectsHolder() { ad_calls::Use(&adObjects); }
+  ~AdObjectsHolder() { ad_calls::Use(nullptr); }
+  AdObjects adObjects;
+};
+
+class SessionTest : protected AdObjectsHolder, public CloudTest {
  protected:
   SessionTest() { engine::PlayerPrefs::Reload(); }
   ~SessionTest() override {
@@ -45,13 +56,17 @@ class SessionTest : public CloudTest {
   // Builds the scene and runs its first frame (the session enters Map).
   LevelManager& Build(bool testRecord = true, bool withAudio = false) {
     sound::Audio::recorder().Clear();
-    lm = BuildLevelScene({testRecord, withAudio});
+    LevelSceneOptions options{testRecord, withAudio};
+    options.ads = &adObjects;
+    lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
   }
 
   void UseLevel(const std::string& text, const std::string& goals = kScoreGoal, int number = 1) {
     lm->inlineLevel = LevelManager::InlineLevel{text, goals};
+    // As the map hands it; the level's labels read the preference.
+    lm->currentLevel = number;
     engine::PlayerPrefs::SetInt("OpenLevel", number);
   }
 
@@ -65,8 +80,12 @@ class SessionTest : public CloudTest {
 
   GameData& record() { return RecordStore::instance->data; }
 
+  // The HUD's boost bar, in its order.
+  const std::vector<engine::Ref<BoostIcon>>& InPlayButtons() const {
+    return lm->Level->GetComponentInChildren<BoostBar>(true)->icons;
+  }
   BoostIcon* InPlayButton(BoostType type) const {
-    for (const auto& b : lm->InGameBoosts)
+    for (const auto& b : InPlayButtons())
       if (b && b->type == type) return b.get();
     return nullptr;
   }
