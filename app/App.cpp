@@ -1,5 +1,6 @@
 #include "app/App.h"
-#include "audio/AudioBanks.h"
+#include "app/RunObjects.h"
+#include "ui/AdCalls.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -255,6 +256,9 @@ void OpenSound() {
 // A recorded session runs on game frames of 1/60 s whatever the real time between them, as the
 // scenario that replays it does (sim/Recorder.h).
 constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+// The first scene is built at the end of the first frame and drawn in the next: no pause between
+// the frames that come before its first picture.
+constexpr long kUnpacedFramesBeforePicture = 3;
 // A scene that draws nothing for this many frames (two seconds) still gets its sound.
 constexpr long kSoundAtLatestFrame = 120;
 
@@ -315,7 +319,7 @@ int RunWindow(const AppOptions& o, sim::Recorder* recorder) {
     }
     if (recorder)
       SDL_Delay(static_cast<Uint32>(std::max(0.0, kRecordedFrameSeconds - std::chrono::duration<double>(Clock::now() - now).count()) * 1000));
-    else
+    else if (window->showedPicture() || engine::Time::frameCount() > kUnpacedFramesBeforePicture)
       WaitForNextFrame(*window, now, o.seconds);
   }
   std::string recordError;
@@ -417,9 +421,11 @@ int Run(const AppOptions& o) {
   engine::Random::InitState(seed);
   StartScreenSettings::splash = o.splash;
   if (!recording || recordingLaunch) UseHouseAds(o);
-  // The sound and music banks of the whole run, made by the first scene that plays them.
-  AudioBanks banks;
-  RegisterScenes(banks);
+  // The sound and music banks and the ad objects of the whole run, made by the first scene that
+  // needs them.
+  RunObjects run;
+  const ad_calls::UsedAds usedAds(&run.ads);
+  RegisterScenes(run);
   InstallAccountServices();
   if (o.level) {
     std::string why;
@@ -429,7 +435,7 @@ int Run(const AppOptions& o) {
     }
   }
   if (o.edit && !OpenEditor(o)) return 2;
-  RegisterGameScene(banks, o.level, recording && !recordingLaunch);
+  RegisterGameScene(run, o.level, recording && !recordingLaunch);
   std::unique_ptr<sim::Recorder> recorder;
   if (recording) recorder = std::make_unique<sim::Recorder>(o.record, RecordingStartOf(o, seed));
   const int status = o.headless ? RunHeadless(o) : RunWindow(o, recorder.get());

@@ -9,7 +9,8 @@
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
-#include "audio/AudioBanks.h"
+#include "app/RunObjects.h"
+#include "ui/AdCalls.h"
 #include "gallery/Gallery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,10 +21,11 @@ namespace quince::app {
 int RunGallery(const AppOptions& o) {
   engine::Debug::SetEcho(true, !o.verbose);
   engine::Random::InitState(o.seed.value_or(1));
-  AudioBanks banks;
-  RegisterScenes(banks);
+  RunObjects run;
+  const ad_calls::UsedAds usedAds(&run.ads);
+  RegisterScenes(run);
   InstallAccountServices();
-  RegisterGameScene(banks, std::nullopt);
+  RegisterGameScene(run, std::nullopt);
   editor::RegisterScenes([](LevelManager& session) { AddSceneFlowObjects(session, false); });
   editor::AddGalleryScreens();
   gallery::Options g;
@@ -31,6 +33,7 @@ int RunGallery(const AppOptions& o) {
   g.only = o.galleryOnly;
   g.width = o.width;
   g.height = o.height;
+  g.ads = &run.ads;
   const int status = gallery::Run(g, std::cout, std::cerr);
   engine::Engine::Reset();
   return status;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameSceneFlow.h"
+#include "app/RunObjects.h"
 #include "app/SocialObjects.h"
 #include "bot/Runner.h"
 #include "levels/LevelFile.h"
@@ -20,12 +21,13 @@ void AddGameSceneObjects(LevelManager& session) {
   AddSocialObjects(session);
 }
 
-void RegisterGameScene(AudioBanks& banks, std::optional<int> startLevel, bool recorded) {
-  engine::SceneManager::RegisterScene(2, "game", [&banks, startLevel, recorded] {
+void RegisterGameScene(RunObjects& run, std::optional<int> startLevel, bool recorded) {
+  engine::SceneManager::RegisterScene(2, "game", [&run, startLevel, recorded] {
     // A recorded session's scene is a scenario's: no ads (a scenario without "ads" has none).
-    if (!recorded) EnsureAdObjects();
+    if (!recorded) run.ads.Ensure();
     LevelSceneOptions options;
-    options.banks = &banks;
+    options.banks = &run.banks;
+    options.ads = &run.ads;
     LevelManager* session = BuildLevelScene(options);
     AddGameSceneObjects(*session);
     if (startLevel) AddLevelRequest(*startLevel);

@@ -7,10 +7,11 @@ namespace bot {
 struct BotOptions;
 }
 
-class AudioBanks;
 class LevelManager;
 
 namespace quince::app {
+
+struct RunObjects;
 
 // What the game scene holds besides the session, the map and the popups: the scene-flow objects
 // (camera fitting, level background, level-1 lesson, how-to-play pictures) and the social ones
@@ -19,8 +20,8 @@ void AddGameSceneObjects(LevelManager& session);
 
 // Registers the scene; with a level, its first frame goes straight into that level.
 // recorded: built as a scenario builds it (no ads, no friends' avatars), so that a recorded session
-// replays the same in `quince sim`. The scene plays on `banks`, which must outlive the scenes.
-void RegisterGameScene(AudioBanks& banks, std::optional<int> startLevel, bool recorded = false);
+// replays the same in `quince sim`. The scene is built with `run`, which must outlive the scenes.
+void RegisterGameScene(RunObjects& run, std::optional<int> startLevel, bool recorded = false);
 
 // Whether level n can be played: its text and goal list load. Otherwise the reason.
 bool CheckLevel(int n, std::string& why);

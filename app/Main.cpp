@@ -10,7 +10,8 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
-#include "audio/AudioBanks.h"
+#include "app/RunObjects.h"
+#include "ui/AdCalls.h"
 #include "platform/sdk/GameServer.h"
 #include "platform/sdl/RwAssets.h"
 #include "platform/sdl/SdlLog.h"
@@ -30,11 +31,12 @@ int main(int argc, char* argv[]) {
   sdk::GameServer::SetUrl(options.server);
   if (options.sim) {
     // A scenario may start in the main menu: the program's scenes and sign-in services are there.
-    AudioBanks banks;
-    quince::app::RegisterScenes(banks);
+    quince::app::RunObjects run;
+    const ad_calls::UsedAds usedAds(&run.ads);
+    quince::app::RegisterScenes(run);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
-    SetScenarioBanks(&banks);
+    SetScenarioKeptObjects(&run.banks, &run.ads);
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
                                   options.simTutorial, options.simData);
   }

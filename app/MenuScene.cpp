@@ -1,6 +1,7 @@
 #include "app/MenuScene.h"
 
 #include "app/AccountScreen.h"
+#include "app/RunObjects.h"
 #include "audio/AudioBanks.h"
 #include "audio/SoundBank.h"
 #include "platform/engine/GameObject.h"
@@ -42,20 +43,20 @@ struct LongLived {
   sound::AudioSource* music;  // the music bank's source
 };
 
-LongLived EnsureLongLivedObjects(AudioBanks& banks) {
+LongLived EnsureLongLivedObjects(RunObjects& run) {
   RecordStore* store = RecordStore::instance;
   if (!store) store = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
   EnsureSaveNotice();
-  banks.Sounds();
-  EnsureAdObjects();
-  return {store, banks.Music().source()};
+  run.banks.Sounds();
+  run.ads.Ensure();
+  return {store, run.banks.Music().source()};
 }
 
 }  // namespace
 
-void BuildMenuScene(AudioBanks& banks) {
+void BuildMenuScene(RunObjects& run) {
   ui_kit::MainCamera(Color::FromRGBA8(110, 200, 240));
-  const LongLived kept = EnsureLongLivedObjects(banks);
+  const LongLived kept = EnsureLongLivedObjects(run);
   sound::AudioSource* music = kept.music;
 
   GameObject* canvas = ui_kit::ScreenCanvas("Canvas", 0);
@@ -74,7 +75,7 @@ void BuildMenuScene(AudioBanks& banks) {
   // MenuAds plays the menu's music, shows the banner and carries the bar Play fills.
   auto* menuAds = canvas->AddComponent<MenuAds>();
   menuAds->myaudio = music;
-  menuAds->ads = AdsController::Instance;
+  menuAds->ads = run.ads.controller();
   if (music) {
     if (const auto& loops = GameClips::Get().music; !loops.empty()) music->clip = loops.front();
     music->loop = true;
@@ -109,7 +110,7 @@ void BuildMenuScene(AudioBanks& banks) {
   }, "Sprites/Menu/button_small");
   ui_kit::PictureButton(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),
               "Sprites/Menu/button_small");
-  for (GameObject* root : {canvas, global}) BindBanks(root, banks.sounds(), banks.music());
+  for (GameObject* root : {canvas, global}) BindBanks(root, run.banks.sounds(), run.banks.music());
 }
 
 }  // namespace quince::app

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/MenuScene.h"
+#include "app/RunObjects.h"
 #include "app/StartScene.h"
 
 #include <cmath>
@@ -175,9 +176,9 @@ void BuildPlaceholder() {
 
 }  // namespace
 
-void RegisterScenes(AudioBanks& banks) {
-  engine::SceneManager::RegisterScene(kStartScene, "start", BuildStartScene);
-  engine::SceneManager::RegisterScene(kMenuScene, "menu", [&banks] { BuildMenuScene(banks); });
+void RegisterScenes(RunObjects& run) {
+  engine::SceneManager::RegisterScene(kStartScene, "start", [&run] { BuildStartScene(run.ads); });
+  engine::SceneManager::RegisterScene(kMenuScene, "menu", [&run] { BuildMenuScene(run); });
   engine::SceneManager::RegisterScene(kDemoScene, "demo", BuildPlaceholder);
 }
 

@@ -91,9 +91,10 @@ GameObject* BuildLeaderboardHeading(engine::Transform* parent) {
 
 template <class Fn>
 render::Button* SocialButton(GameObject* bar, const char* name, const char* caption, engine::Vec2 anchor,
-                             engine::Vec2 offset, engine::Vec2 size, Fn call) {
+                             engine::Vec2 offset, engine::Vec2 size, Fn call, SocialController* social) {
   render::Button* b = ui_kit::PictureButton(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
   auto* events = b->gameObject()->AddComponent<GUIEvents>();
+  events->social = social;
   Ref<GUIEvents> ref(events);
   b->onClick.AddListener([ref, call] {
     if (ref) (ref.get()->*call)();
@@ -106,13 +107,13 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
   GameObject* canvasObj = ui_kit::ScreenCanvas("SocialBar", 3);
   canvasObj->transform().SetParent(&map->transform());
   GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
-                                   &GUIEvents::FaceBookLogin)
+                                   &GUIEvents::FaceBookLogin, social)
                           ->gameObject();
   GameObject* logout =
-      SocialButton(canvasObj, "FaceBookLogout", "Log out", {0, 0}, {16, 16}, {180, 66}, &GUIEvents::FaceBookLogout)
+      SocialButton(canvasObj, "FaceBookLogout", "Log out", {0, 0}, {16, 16}, {180, 66}, &GUIEvents::FaceBookLogout, social)
           ->gameObject();
   logout->SetActive(false);
-  SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share);
+  SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share, social);
   // The player's own picture beside Log out (so only while logged in), once the network gave it.
   GameObject* me = ui_kit::Element(logout, "Me", {1, 0.5f}, {78, 0}, {66, 66});
   auto* avatar = me->AddComponent<PlayerAvatar>();

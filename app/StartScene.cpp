@@ -13,11 +13,11 @@ namespace quince::app {
 using engine::Color;
 using engine::GameObject;
 
-void BuildStartScene() {
-  EnsureAdObjects();
+void BuildStartScene(AdObjects& ads) {
+  ads.Ensure();
   ui_kit::MainCamera(Color::FromRGBA8(255, 196, 92));
   // The ads controller starts here, so the loading screen's banner and app-open ad can load.
-  EnsureAdObjects();
+  ads.Ensure();
   GameObject* canvas = ui_kit::ScreenCanvas("Canvas", 0);
   ui_kit::Art(ui_kit::Element(canvas, "Background", {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");
   ui_kit::Art(ui_kit::Element(canvas, "Logo", {0.5f, 0.5f}, {0, 150}, {300, 300}), "Sprites/Menu/title_fruit");

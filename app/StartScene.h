@@ -1,5 +1,7 @@
 #pragma once
 // The start screen (build index 0): the loading bar, or the splash when the setting asks for it.
+class AdObjects;
+
 namespace quince::app {
 
 struct StartScreenSettings {
@@ -7,6 +9,8 @@ struct StartScreenSettings {
   static inline bool splash = false;
 };
 
-void BuildStartScene();
+// `ads`: the run's ad objects, which start here so that the loading screen's banner and app-open
+// ad can load.
+void BuildStartScene(AdObjects& ads);
 
 }  // namespace quince::app

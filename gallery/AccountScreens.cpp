@@ -9,6 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/sdk/GameServer.h"
 #include "services/RecordStore.h"
+#include "progress/InitScript.h"
 #include "services/SocialController.h"
 #include "ui/account/AccountController.h"
 #include "ui/account/IdentityChooser.h"
@@ -133,9 +134,10 @@ void AccountGoogleProfile(Stage& stage) {
 
 namespace {
 void LogInWithFriends(Stage& stage) {
-  stage.Game();
-  if (!SocialController::THIS) throw NotReached("the game scene has no social controller");
-  SocialController::THIS->CallFBLogin();
+  LevelManager& session = stage.Game();
+  SocialController* social = session.player ? session.player->GetComponent<SocialController>() : nullptr;
+  if (!social) throw NotReached("the game scene has no social controller");
+  social->CallFBLogin();
   AnswerChooser(stage, "1001");
   WaitFor(
       stage,

@@ -5,6 +5,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "progress/InitScript.h"
+#include "services/AdObjects.h"
 #include "services/AdsController.h"
 #include "services/RewardedAds.h"
 #include "session/LevelManager.h"
@@ -21,9 +22,11 @@ sdk::HouseAdService& Online() {
 }
 
 AdsController& AdsLoaded(Stage& stage) {
-  stage.Until([] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, "the ads loaded");
+  const AdObjects* ads = stage.adObjects;
+  stage.Until([ads] { return ads && ads->rewarded() && ads->rewarded()->IsRewardedAdIsLoaded(); }, "the ads loaded");
   stage.Seconds(0.5);
-  return *AdsController::Instance;
+  if (!ads->controller()) throw NotReached("no ads controller");
+  return *ads->controller();
 }
 
 void FullScreen(Stage& stage, sdk::HouseAdService& ads, sdk::FullScreenKind kind, const char* what) {

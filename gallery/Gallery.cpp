@@ -140,6 +140,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       try {
         Stage stage;
+        stage.adObjects = o.ads;
         screen.show(stage);
         shot.Render();
         if (!shot.SavePng(o.dir / file, error)) error = file + " was not written: " + error;

@@ -13,6 +13,8 @@
 #include "platform/headless/HeadlessBackend.h"
 
 class LevelManager;
+class AdObjects;
+
 namespace engine {
 class GameObject;
 }
@@ -41,6 +43,9 @@ class Stage {
   // animation run out.
   engine::GameObject& Open(std::string_view popup, double settleSeconds = 1.0);
 
+  // The program's ad objects (those its scenes make); none: no ads.
+  const AdObjects* adObjects = nullptr;
+
  private:
   engine::HeadlessBackend backend_;
 };
@@ -60,6 +65,7 @@ struct Options {
   std::filesystem::path dir;
   std::vector<std::string> only;  // empty: every screen
   int width = 540, height = 960;
+  const AdObjects* ads = nullptr;  // handed to every Stage
 };
 
 // Writes the pictures and the index; returns the exit status: 0 all written, 1 a screen could not

@@ -29,6 +29,8 @@
 enum class GameState;
 class RecordStore;
 
+class AdObjects;
+
 class InitScript : public engine::Behaviour, public BankUser {
  public:
   static inline engine::Ref<InitScript> Instance;
@@ -83,6 +85,8 @@ class InitScript : public engine::Behaviour, public BankUser {
   std::array<date_text::TimePoint, 3> dailyRewardedShownDate{};
   RewardedAdsType currentReward = RewardedAdsType::GetLives;
   bool enableAds = true;
+  // The run's ad objects, handed by the scene's builder; none: no ads.
+  const AdObjects* adObjects = nullptr;
   bool enableSecondNetworkAds = false;
   bool enableUnityAds = false;
   std::string lastResponse;

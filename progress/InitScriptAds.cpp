@@ -7,6 +7,7 @@
 #include "progress/DateTimeManager.h"
 #include "progress/InitScript.h"
 #include "progress/LevelSession.h"
+#include "services/AdObjects.h"
 #include "services/AdsController.h"
 #include "services/RewardedAds.h"
 
@@ -14,7 +15,7 @@ using engine::Debug;
 using engine::GameObject;
 
 namespace {
-AdsController* Ads() { return AdsController::Instance.get(); }
+AdsController* ControllerOf(const AdObjects* ads) { return ads ? ads->controller() : nullptr; }
 }  // namespace
 
 void InitScript::CheckAdsEvents(GameState state) {
@@ -40,16 +41,16 @@ void InitScript::ShowAds(bool showAds) {
 void InitScript::HandleInterstitialLoaded() { Debug::Log("HandleInterstitialLoaded event received."); }
 
 void InitScript::ShowBannerAd() {
-  if (auto* a = Ads()) a->ShowBanner();
+  if (auto* a = ControllerOf(adObjects)) a->ShowBanner();
 }
 void InitScript::HideBannerAd() {
-  if (auto* a = Ads()) a->HideBanner();
+  if (auto* a = ControllerOf(adObjects)) a->HideBanner();
 }
 void InitScript::ShowRectAd() {
-  if (auto* a = Ads()) a->ShowRect();
+  if (auto* a = ControllerOf(adObjects)) a->ShowRect();
 }
 void InitScript::HideRectAd() {
-  if (auto* a = Ads()) a->HideRect();
+  if (auto* a = ControllerOf(adObjects)) a->HideRect();
 }
 
 bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
@@ -72,7 +73,7 @@ bool InitScript::RewardedReachedLimit(RewardedAdsType type) {
 void InitScript::ShowRewardedAds() {
   const LevelSession* session = session_;
   Debug::Log(std::string("show Admob Rewarded ads video in ") + (session ? session->StateName() : "?"));
-  RewardedAds* holder = RewardedAds::THIS.get();
+  RewardedAds* holder = adObjects ? adObjects->rewarded() : nullptr;
   if (!holder) return;
   engine::Ref<InitScript> self(this);
   const RewardedAdsType reward = currentReward;

@@ -7,9 +7,9 @@
 #include "services/AdsController.h"
 #include "services/RewardedAds.h"
 
-void EnsureAdObjects() {
+void AdObjects::Ensure() {
   using engine::GameObject;
-  if (!AdsController::Instance) {
+  if (!controller_) {
     engine::Engine::ConstructionScope settingsFirst;
     GameObject* go = GameObject::Create("GoogleAdMobController");
     auto* openAd = go->AddComponent<AppOpenAdManager>();
@@ -24,10 +24,15 @@ void EnsureAdObjects() {
     c->testAds = ad_settings::testAds;
     c->requestKeyword = ad_settings::requestKeyword;
     c->openAdReference = openAd;
+    controller_ = c;
   }
-  if (!RewardedAds::THIS) {
+  if (!rewarded_) {
     engine::Engine::ConstructionScope settingsFirst;
     auto* r = GameObject::Create("RewAdmobManager")->AddComponent<RewardedAds>();
     r->rewardID = ad_settings::rewardID;
+    rewarded_ = r;
   }
 }
+
+AdsController* AdObjects::controller() const { return controller_.get(); }
+RewardedAds* AdObjects::rewarded() const { return rewarded_.get(); }

@@ -39,15 +39,10 @@ void AdsController::Post(void (AdsController::*fn)()) {
 void AdsController::Awake() {
   guard_ = AdHandlerGuard<AdsController>::Make(this);
   self_ = this;
-  if (!Instance)
-    Instance = this;
-  else if (Instance.get() != this)
-    engine::Destroy(gameObject());
   engine::DontDestroyOnLoad(gameObject());
 }
 
 void AdsController::Start() {
-  if (Instance.get() != this) return;  // a duplicate, going at the end of this frame
   ads_ = sdk::AdService::Default();
   if (testAds) {
     AppID = "house-test/app";
@@ -70,8 +65,6 @@ void AdsController::Start() {
 void AdsController::OnDestroy() {
   guard_->Release();
   if (ads_ && appStateToken_) ads_->UnsubscribeAppStateChanged(appStateToken_);
-  if (Instance.get() != this) return;
-  Instance.Reset();
   // The views belong to this controller: they leave the screen with it.
   DestroyBannerAd();
   DestroyRectBannerAd();

@@ -1,5 +1,5 @@
 #pragma once
-// The ads controller: one for the whole run (static Instance, kept across scene loads). It holds
+// The ads controller: one for the whole run (made by services/AdObjects.h, kept across scene loads). It holds
 // the top banner, the medium rectangle, an interstitial and a rewarded ad, loads them after the
 // SDK has started, shows and hides them for the callers of the placement table and passes the
 // app's return to the foreground on to the app-open manager.
@@ -21,8 +21,6 @@ class AppOpenAdManager;
 
 class AdsController : public engine::Behaviour {
  public:
-  static inline engine::Ref<AdsController> Instance;
-
   // Settings (filled from services/AdSettings.h by the scene that makes the controller).
   std::string AppID;
   bool servicesReady = false;

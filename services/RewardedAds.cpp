@@ -18,16 +18,10 @@ engine::Routine AfterRealSeconds(float seconds, std::function<void()> then) {
 void RewardedAds::Awake() {
   guard_ = AdHandlerGuard<RewardedAds>::Make(this);
   self_ = this;
-  if (!THIS) {
-    THIS = this;
-    engine::DontDestroyOnLoad(gameObject());
-  } else if (THIS.get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::DontDestroyOnLoad(gameObject());
 }
 
 void RewardedAds::Start() {
-  if (THIS.get() != this) return;
   ads_ = sdk::AdService::Default();
   ads_->Initialize(nullptr);
   RequestRewardBasedVideo();
@@ -35,7 +29,6 @@ void RewardedAds::Start() {
 
 void RewardedAds::OnDestroy() {
   guard_->Release();
-  if (THIS.get() == this) THIS.Reset();
 }
 
 void RewardedAds::RequestRewardBasedVideo() {

@@ -1,5 +1,6 @@
 #pragma once
-// The rewarded-ad holder that pays: one for the whole run (static THIS, kept across scene loads).
+// The rewarded-ad holder that pays: one for the whole run (made by services/AdObjects.h, kept across
+// scene loads).
 // ShowRewardedAd stores the paying callback and shows the loaded video; the callback runs, on the
 // main thread and at most once per show, when the viewer has earned the reward. The holder loads
 // again after every close, failed show and failed load.
@@ -14,8 +15,6 @@
 
 class RewardedAds : public engine::Behaviour {
  public:
-  static inline engine::Ref<RewardedAds> THIS;
-
   std::shared_ptr<sdk::RewardedAd> rewardBasedVideo;
   std::function<void()> resultCallback;
   std::string rewardID;

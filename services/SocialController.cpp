@@ -47,15 +47,10 @@ const Json* FriendList(const sdk::SocialResultPtr& result) {
 }  // namespace
 
 void SocialController::Awake() {
-  THIS = this;
   sdk_ = sdk::SocialNetwork::DefaultInstance();
 }
 
 void SocialController::Start() { CallFBInit(); }
-
-void SocialController::OnDestroy() {
-  if (THIS == this) THIS = nullptr;
-}
 
 void SocialController::Update() {
   if (LoginEnable) {

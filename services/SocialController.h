@@ -20,7 +20,6 @@ class RecordStore;
 
 class SocialController : public engine::Behaviour {
  public:
-  static inline engine::Ref<SocialController> THIS;
   static inline std::string userID;
   // Known friends; one list for the whole run.
   static inline std::vector<FriendPtr> Friends;
@@ -55,7 +54,6 @@ class SocialController : public engine::Behaviour {
   void Start() override;
   // The interface pass.
   void Update() override;
-  void OnDestroy() override;
 
   void CallFBInit();
   void OnInitComplete();

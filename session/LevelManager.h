@@ -43,6 +43,7 @@ class Square;
 class Item;
 class BoostIcon;
 class RecordStore;
+class AdObjects;
 class MusicBase;
 class SoundBase;
 class InitScript;
@@ -167,6 +168,8 @@ class LevelManager : public engine::Behaviour,
   // The sound and music banks, handed likewise.
   engine::Ref<SoundBase> sounds;
   engine::Ref<MusicBase> music;
+  // The run's ad objects, handed likewise; none: no ads.
+  const AdObjects* adObjects = nullptr;
   // The popups' canvas ("CanvasGlobal"), handed by the builder likewise.
   engine::Ref<engine::GameObject> popups;
 

@@ -97,7 +97,7 @@ void LevelManager::WinBookkeeping() {
     if (db) db->SaveUserData();
     const int opened = PlayerPrefs::GetInt("OpenLevel", currentLevel);
     PlayerPrefs::SetInt("OpenLevel", opened >= 99 ? 1 : currentLevel + 1);
-    ad_placement::AfterWin();
+    ad_placement::AfterWin(adObjects);
     const int next = PlayerPrefs::GetInt("OpenLevel", currentLevel + 1);
     if (next >= PlayerPrefs::GetInt("UnlockLevel", 0)) PlayerPrefs::SetInt("UnlockLevel", next);
     engine::Debug::Log("UnlockLevel " + std::to_string(PlayerPrefs::GetInt("UnlockLevel", 0)));

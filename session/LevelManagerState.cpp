@@ -111,7 +111,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::Pause:
       engine::Time::SetTimeScale(0);
-      ad_placement::Interstitial();
+      ad_placement::Interstitial(adObjects);
       break;
     case GameState::PreWinAnimations:
       StartCoroutine(PreWinAnimationsCor());
@@ -126,7 +126,7 @@ void LevelManager::RunEntryActions(GameState value) {
       break;
     case GameState::PreFailed:
       events.OutOfMoves.Raise();
-      ad_placement::Interstitial();
+      ad_placement::Interstitial(adObjects);
       break;
     case GameState::WaitAfterClose:
     case GameState::RegenLevel:

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "audio/AudioBanks.h"
+#include "services/AdObjects.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Excerpt.h"
@@ -451,6 +452,17 @@ AudioBanks*& SceneBanks() {
   return banks;
 }
 
+AdObjects*& SceneAds() {
+  static AdObjects* ads = nullptr;
+  return ads;
+}
+
+// The program's ad objects, or the runner's own where it handed none.
+AdObjects& KeptAds() {
+  static AdObjects own;
+  return SceneAds() ? *SceneAds() : own;
+}
+
 // One run of a scenario on the live world.
 // Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
 std::string ClockLimit() {
@@ -514,7 +526,7 @@ class Runner {
 
 void Runner::Build() {
   // With ads the record saves too, so a win shows its ads.
-  if (ads_) EnsureAdObjects();
+  if (ads_) KeptAds().Ensure();
   RegisterGame();
   engine::SceneManager::LoadScene(kGameScene);
   Frames(1);  // the scene loads at the end of the frame
@@ -526,6 +538,7 @@ void Runner::RegisterGame() {
   // again") builds it anew; the builder keeps its own copy of what it needs.
   LevelSceneOptions options{!s_.saving && !ads_, false};
   options.banks = SceneBanks();
+  options.ads = &KeptAds();
   std::optional<LevelManager::InlineLevel> inline_;
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
@@ -533,7 +546,7 @@ void Runner::RegisterGame() {
   // Straight into the level (the first build only: a scene built again starts on the map).
   const std::optional<int> request = s_.inLevel && !restarted_ ? std::optional<int>(s_.level.value_or(1)) : std::nullopt;
   engine::SceneManager::RegisterScene(kGameScene, "game", [options, inline_, withAds, request] {
-    if (withAds) EnsureAdObjects();
+    if (withAds) KeptAds().Ensure();
     LevelManager* lm = BuildLevelScene(options);
     if (SceneExtras()) SceneExtras()(*lm);
     if (inline_) lm->inlineLevel = *inline_;
@@ -598,7 +611,7 @@ void Runner::StartAds() {
   ads_ = std::make_shared<sdk::HouseAdService>(settings);
   sdk::AdService::SetDefault(ads_);
   if (s_.onLaunch) return;  // the start screen makes the ad objects itself
-  EnsureAdObjects();
+  KeptAds().Ensure();
   Seconds(1.5);
 }
 
@@ -669,7 +682,7 @@ void Runner::CloseInterstitial() {
   // The next interstitial loads again while the player looks at the board.
   Until(
       [] {
-        auto* ads = AdsController::Instance.get();
+        auto* ads = KeptAds().controller();
         return !ads || (ads->interstitialAd && ads->interstitialAd->IsLoaded());
       },
       10);
@@ -1039,7 +1052,10 @@ ScenarioOutcome Runner::Run() {
 }  // namespace
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
-void SetScenarioBanks(AudioBanks* banks) { SceneBanks() = banks; }
+void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads) {
+  SceneBanks() = banks;
+  SceneAds() = ads;
+}
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;

@@ -110,10 +110,11 @@ class LevelManager;
 // fitting, the level background, the level-1 lesson, the how-to-play pictures): a scenario's game
 // scene gets the same, so it plays and looks as the game does.
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras);
-// The program's sound and music banks (those its menu plays on), which a scenario's game scene
-// plays on too; none: a silent game scene.
+// The program's sound and music banks and ad objects (those its menu makes), which a scenario's game
+// scene plays on too; no banks: a silent game scene; no ad objects: the runner's own.
+class AdObjects;
 class AudioBanks;
-void SetScenarioBanks(AudioBanks* banks);
+void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads);
 
 // The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
 class Item;

@@ -1,14 +1,18 @@
 #include "ui/AdCalls.h"
 
 #include "platform/engine/Log.h"
+#include "services/AdObjects.h"
 #include "services/AdsController.h"
 #include "services/RewardedAds.h"
 
 namespace ad_calls {
 namespace {
-AdsController* Ads() { return AdsController::Instance.get(); }
+const AdObjects* g_ads = nullptr;
+AdsController* Ads() { return g_ads ? g_ads->controller() : nullptr; }
 int g_interstitials = 0;
 }  // namespace
+
+void Use(const AdObjects* ads) { g_ads = ads; }
 
 void ShowBanner() {
   if (auto* ads = Ads()) ads->ShowBanner();
@@ -39,7 +43,10 @@ void ShowInterstitial() {
   if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
-bool RewardedAdLoaded() { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }
+bool RewardedAdLoaded() {
+  const RewardedAds* holder = g_ads ? g_ads->rewarded() : nullptr;
+  return holder && holder->IsRewardedAdIsLoaded();
+}
 
 int interstitialRequests() { return g_interstitials; }
 void ResetCounts() { g_interstitials = 0; }

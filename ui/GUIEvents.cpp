@@ -1,5 +1,6 @@
 #include "ui/GUIEvents.h"
 
+#include "services/SocialController.h"
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -10,7 +11,6 @@
 #include "ui/Links.h"
 #include "ui/OpenLink.h"
 #include "ui/LoadingBar.h"
-#include "ui/SocialCalls.h"
 
 namespace {
 
@@ -77,9 +77,15 @@ void GUIEvents::Pause() {
   ShowGlobal("MenuPause");
 }
 
-void GUIEvents::FaceBookLogin() { social_calls::CallFBLogin(); }
-void GUIEvents::FaceBookLogout() { social_calls::CallFBLogout(); }
-void GUIEvents::Share() { social_calls::Share(); }
+void GUIEvents::FaceBookLogin() {
+  if (social) social->CallFBLogin();
+}
+void GUIEvents::FaceBookLogout() {
+  if (social) social->CallFBLogout();
+}
+void GUIEvents::Share() {
+  if (social) social->Share();
+}
 
 void GUIEvents::RateUs() { links::Open(links::storePage); }
 

@@ -6,6 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
+class SocialController;
+
 class GUIEvents : public engine::Behaviour, public BankUser {
  public:
   void Update() override;
@@ -19,6 +21,9 @@ class GUIEvents : public engine::Behaviour, public BankUser {
   void FaceBookLogout();
   void Share();
   void RateUs();
+
+  // The scene's social controller, handed by its builder; none: the social buttons do nothing.
+  engine::Ref<SocialController> social;
   // From the map back to the main menu (its account screen, its settings).
   void BackToMenu();
 

@@ -201,6 +201,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     lm->popups = global;
     player->popups = global;
     player->soundBank = sounds;
+    player->adObjects = options.ads;
+    lm->adObjects = options.ads;
     player->musicBank = music;
   }
   for (GameObject* root : {camObj, level, global, mapBar, lm->LevelsMap.get()}) BindBanks(root, sounds, music);

@@ -4,6 +4,7 @@
 // player-state object, the game view "Level" with its "Canvas" (the HUD, the boost bar, the
 // pre-play banner, the completion banners, the match engine's banner and praise words), the hint
 // finder, the popups under "CanvasGlobal", a map stand-in and the map's lives-and-gems bar.
+class AdObjects;
 class AudioBanks;
 class LevelManager;
 
@@ -15,6 +16,8 @@ struct LevelSceneOptions {
   // The run's banks, kept across scenes by their owner; without them a scene with audio makes its
   // own for itself.
   AudioBanks* banks = nullptr;
+  // The run's ad objects, for the session's and the player's ad calls; none: no ads.
+  const AdObjects* ads = nullptr;
 };
 
 // Builds the scene; returns its session. Its first frame enters Map (or a level asked for through

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/Task.h"
 
 namespace sdl::raster_cache {
 namespace {
@@ -93,8 +94,25 @@ SDL_Surface* Find(std::string_view source, int w, int h) {
   return nullptr;
 }
 
+namespace {
+bool Worth(const SDL_Surface* raster) {
+  return raster && raster->w * raster->h >= kSmallestKept && raster->format->BytesPerPixel == 4;
+}
+
+}  // namespace
+
+void KeepLater(std::string_view source, const SDL_Surface* raster) {
+  if (!Worth(raster)) return;
+  SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(raster));
+  if (!copy) return;
+  engine::RunInBackground([source = std::string(source), copy] {
+    Keep(source, copy);
+    SDL_FreeSurface(copy);
+  });
+}
+
 void Keep(std::string_view source, const SDL_Surface* raster) {
-  if (!raster || raster->w * raster->h < kSmallestKept || raster->format->BytesPerPixel != 4) return;
+  if (!Worth(raster)) return;
   static std::atomic<unsigned> counter{0};
   const fs::path file = FileFor(source, raster->w, raster->h);
   std::error_code ec;

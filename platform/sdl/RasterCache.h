@@ -15,5 +15,8 @@ namespace sdl::raster_cache {
 SDL_Surface* Find(std::string_view source, int w, int h);
 // Keeps a copy of `raster`, made from `source` at its size (small pictures are skipped).
 void Keep(std::string_view source, const SDL_Surface* raster);
+// The same, written by the background worker from a copy: a screen's first frame does not wait
+// for its pictures to reach the disk.
+void KeepLater(std::string_view source, const SDL_Surface* raster);
 
 }  // namespace sdl::raster_cache

@@ -15,6 +15,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/SvgGradients.h"
 #include "platform/sdl/RasterCache.h"
+#include "platform/sdl/SvgRaster.h"
 
 namespace sdl {
 using engine::Vec2;
@@ -201,10 +202,8 @@ SDL_Surface* SdlRenderer::Rasterise(const std::string& file, int w, int h) {
   const std::shared_ptr<const std::string> svg = VectorSource(file);
   if (!svg) return nullptr;
   if (SDL_Surface* kept = raster_cache::Find(*svg, w, h)) return kept;
-  SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-  SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  raster_cache::Keep(*svg, surf);
+  SDL_Surface* surf = RasteriseSvg(*svg, w, h);
+  raster_cache::KeepLater(*svg, surf);
   return surf;
 }
 
@@ -256,7 +255,10 @@ void SdlRenderer::RasteriseAhead(const render::DrawList& list, bool damageOnly) 
     std::string key = RasterKey(file, w, h);
     if (textures_.count(key) || (!rasteredAhead_.empty() && rasteredAhead_.count(key)) || FindRaster(file, w, h)) continue;
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
-    if (static_cast<int>(jobs.size()) >= rasterBudgetPerFrame) break;
+    // Past the budget a picture with a raster of another size is drawn from that one for now;
+    // one with none is made this frame all the same, so it is made here beside the others.
+    if (static_cast<int>(jobs.size()) >= rasterBudgetPerFrame)
+      if (auto sizes = vectorSizes_.find(file); sizes != vectorSizes_.end() && !sizes->second.empty()) continue;
     jobs.push_back({std::move(key), file, w, h});
   }
   if (jobs.size() < 2) return;  // one picture is made where it is drawn

@@ -135,13 +135,13 @@ class OfferVideoTest : public RewardedTest {
   // A level whose last move is spent: the out-of-moves offer is up.
   void ReachTheOffer() {
     Build();
-    EnsureAdObjects();
+    adObjects.Ensure();
     UseLevel(SmallLevel("0/1"));
     StartLevel();
     lm->Limit = 0;
     lm->CheckWinLose();
     ASSERT_TRUE(StepUntil([&] { return lm->GameStatus == GameState::PreFailed; }, 10));
-    ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return adObjects.rewarded() && adObjects.rewarded()->IsRewardedAdIsLoaded(); }, 5));
     // Entering the offer shows an interstitial first; the player closes it when its button comes.
     ASSERT_TRUE(StepUntil([&] { return service->Screen().closeShown; }, 5));
     EXPECT_EQ(service->Screen().fullScreen, sdk::FullScreenKind::Interstitial);
@@ -184,8 +184,8 @@ TEST_F(OfferVideoTest, ClosedEarlyTheOfferComesBack) {
 // closed early it pays nothing.
 TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
   Build();
-  EnsureAdObjects();
-  ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
+  adObjects.Ensure();
+  ASSERT_TRUE(StepUntil([&] { return adObjects.rewarded() && adObjects.rewarded()->IsRewardedAdIsLoaded(); }, 5));
   for (bool watch : {false, true}) {
     SCOPED_TRACE(watch ? "watched" : "closed early");
     InitScript::Instance->SpendLife(2);
@@ -213,8 +213,8 @@ TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
 // The real popups with a video loaded: the fourth opening of any of them shows no video button.
 TEST_F(OfferVideoTest, ThreeOpeningsADayThenNoVideoButtonInAnyPopup) {
   Build();
-  EnsureAdObjects();
-  ASSERT_TRUE(StepUntil([&] { return RewardedAds::THIS && RewardedAds::THIS->IsRewardedAdIsLoaded(); }, 5));
+  adObjects.Ensure();
+  ASSERT_TRUE(StepUntil([&] { return adObjects.rewarded() && adObjects.rewarded()->IsRewardedAdIsLoaded(); }, 5));
   InitScript::Instance->dailyRewardedFrequency = 3;
   auto videoShown = [&](const char* name) {
     engine::GameObject* popup = LevelManager::GlobalPopup(name);

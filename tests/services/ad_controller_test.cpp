@@ -44,10 +44,12 @@ class AdControllerTest : public EngineTest {
     engine::WallClock::UseSystem();
   }
 
+  AdObjects adObjects;
+
   AdsController& Start() {
-    EnsureAdObjects();
+    adObjects.Ensure();
     StepFrames(1);
-    return *AdsController::Instance;
+    return *adObjects.controller();
   }
   // Start-up: the SDK's start, four requests 0.22 s apart, their loads.
   AdsController& Started() {
@@ -55,7 +57,7 @@ class AdControllerTest : public EngineTest {
     StepSeconds(1.5);
     return c;
   }
-  AppOpenAdManager& OpenAds() { return *AdsController::Instance->openAdReference; }
+  AppOpenAdManager& OpenAds() { return *adObjects.controller()->openAdReference; }
   std::vector<std::string> LogLines(const std::string& prefix) const {
     std::vector<std::string> out;
     for (const auto& l : engine::Debug::Lines())
@@ -167,8 +169,8 @@ TEST_F(AdControllerTest, ABannerThatLoadsWhileMeantHiddenStaysHidden) {
 }
 
 TEST_F(AdControllerTest, TestModeUsesThePublicTestUnits) {
-  EnsureAdObjects();
-  AdsController* c = AdsController::Instance.get();
+  adObjects.Ensure();
+  AdsController* c = adObjects.controller();
   c->testAds = true;
   StepFrames(1);
   EXPECT_EQ(c->BannerAdID, sdk::HouseAdTestUnits::banner);
@@ -223,7 +225,7 @@ TEST_F(AdControllerTest, NoSecondAppOpenAdWhileOneShows) {
 
 TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwise) {
   Started();
-  RewardedAds& r = *RewardedAds::THIS;
+  RewardedAds& r = *adObjects.rewarded();
   ASSERT_TRUE(r.IsRewardedAdIsLoaded());
   int paid = 0, unpaid = 0;
   auto show = [&] { r.ShowRewardedAd([&] { ++paid; }, [&] { ++unpaid; }); };
@@ -256,7 +258,7 @@ TEST_F(AdControllerTest, RewardedHolderPaysOncePerWatchedVideoAndNothingOtherwis
 
 TEST_F(AdControllerTest, NetworkDroppingMidVideoStillPaysOnceAndTheGameGoesOn) {
   Started();
-  RewardedAds& r = *RewardedAds::THIS;
+  RewardedAds& r = *adObjects.rewarded();
   int paid = 0;
   r.ShowRewardedAd([&] { ++paid; });
   StepSeconds(1);
@@ -275,7 +277,7 @@ TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
   auto s = service->settings();
   s.fillRate = 0;
   service->SetSettings(s);
-  EnsureAdObjects();
+  adObjects.Ensure();
   auto* banner = engine::GameObject::Create("AdmobBanner")->AddComponent<TopBanner>();
   banner->bannerID = "house/banner-standalone";
   banner->RequestBanner();
@@ -290,13 +292,13 @@ TEST_F(AdControllerTest, FailedLoadsOfTheHoldersAreAskedForAgain) {
   const int asked = service->Requests().rewarded - before;
   EXPECT_GE(asked, 2);
   EXPECT_LE(asked, 5);
-  EXPECT_GT(RewardedAds::THIS->retryDelay(), 8.0f);
+  EXPECT_GT(adObjects.rewarded()->retryDelay(), 8.0f);
   // Once one fills, the next failure waits a second again.
   s.fillRate = 1;
   service->SetSettings(s);
   StepSeconds(70);
-  ASSERT_TRUE(RewardedAds::THIS->IsRewardedAdIsLoaded());
-  EXPECT_EQ(RewardedAds::THIS->retryDelay(), RewardedAds::kFirstRetrySeconds);
+  ASSERT_TRUE(adObjects.rewarded()->IsRewardedAdIsLoaded());
+  EXPECT_EQ(adObjects.rewarded()->retryDelay(), RewardedAds::kFirstRetrySeconds);
 }
 
 TEST_F(AdControllerTest, EventsAfterTheControllerHasGoneReachNothing) {
@@ -306,7 +308,7 @@ TEST_F(AdControllerTest, EventsAfterTheControllerHasGoneReachNothing) {
   StepFrames(1);
   engine::Debug::Clear();
   StepSeconds(1);
-  EXPECT_FALSE(AdsController::Instance);
+  EXPECT_EQ(adObjects.controller(), nullptr);
   EXPECT_FALSE(LogContains("ad loaded."));
   EXPECT_FALSE(service->Screen().banner);
 }

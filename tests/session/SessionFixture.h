@@ -11,11 +11,13 @@
 #include "progress/InitScript.h"
 #include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
+#include "services/AdObjects.h"
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "platform/render/Graphic.h"
+#include "ui/AdCalls.h"
 #include "ui/popups/PopupBase.h"
 
 namespace quince::test {
@@ -32,7 +34,15 @@ inline const char* kScoreGoal = R"({"targets":[{"type":"SCORE","targetCount":100
 // The live scene's player progress.
 inline PlayerProgress& Progress() { return InitScript::Instance->progress(); }
 
-class SessionTest : public CloudTest {
+// The ad objects a test makes (adObjects.Ensure()) for the scene it builds: a base of their own, so
+// that they outlive the scene, which goes with the engine in ~EngineTest.
+struct AdObjectsHolder {
+  AdObjectsHolder() { ad_calls::Use(&adObjects); }
+  ~AdObjectsHolder() { ad_calls::Use(nullptr); }
+  AdObjects adObjects;
+};
+
+class SessionTest : protected AdObjectsHolder, public CloudTest {
  protected:
   SessionTest() { engine::PlayerPrefs::Reload(); }
   ~SessionTest() override {
@@ -45,7 +55,9 @@ class SessionTest : public CloudTest {
   // Builds the scene and runs its first frame (the session enters Map).
   LevelManager& Build(bool testRecord = true, bool withAudio = false) {
     sound::Audio::recorder().Clear();
-    lm = BuildLevelScene({testRecord, withAudio});
+    LevelSceneOptions options{testRecord, withAudio};
+    options.ads = &adObjects;
+    lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
   }

@@ -4,7 +4,6 @@
 
 #include "app/GameScene.h"
 #include "app/Scenes.h"
-#include "audio/AudioBanks.h"
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
 #include "platform/engine/Camera.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/Screen.h"
 #include "sdk/CloudTestSupport.h"
 #include "ui/PressElement.h"
+#include "ProgramScenes.h"
 
 namespace quince::test {
 namespace {
@@ -23,11 +23,9 @@ class LaunchTest : public CloudTest {
  protected:
   LaunchTest() {
     engine::Screen::SetResolution(540, 960);
-    app::RegisterGameScene(banks, std::nullopt);
+    app::RegisterGameScene(ProgramRun(), std::nullopt);
   }
   ~LaunchTest() override { engine::Engine::Reset(); }
-
-  AudioBanks banks;
 
   static int MainCameras() {
     int n = 0;

@@ -5,22 +5,31 @@
 #include "app/AccountScreen.h"
 #include "app/GameScene.h"
 #include "app/Scenes.h"
-#include "audio/AudioBanks.h"
 #include "sim/ScenarioRunner.h"
+#include "ProgramScenes.h"
+#include "ui/AdCalls.h"
+
+namespace quince::test {
+
+quince::app::RunObjects& ProgramRun() {
+  static quince::app::RunObjects run;
+  return run;
+}
+
+}  // namespace quince::test
 
 namespace {
 
 class ProgramScenes : public ::testing::Environment {
  public:
   void SetUp() override {
-    quince::app::RegisterScenes(banks_);
+    quince::app::RunObjects& run = quince::test::ProgramRun();
+    quince::app::RegisterScenes(run);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
-    SetScenarioBanks(&banks_);
+    SetScenarioKeptObjects(&run.banks, &run.ads);
+    ad_calls::Use(&run.ads);
   }
-
- private:
-  AudioBanks banks_;
 };
 
 const auto* const kScenes = ::testing::AddGlobalTestEnvironment(new ProgramScenes);

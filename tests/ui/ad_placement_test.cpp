@@ -35,7 +35,7 @@ class AdPlacementTest : public SessionTest {
   // The game scene on the map with its ads loaded and the banner up, as after the menu.
   void OnTheMapWithAds() {
     Build();
-    EnsureAdObjects();
+    adObjects.Ensure();
     StepSeconds(1.5);
     StepSeconds(0.5);
     // Reached before the banner had loaded (as with --map), the map shows it once it has.

@@ -58,10 +58,10 @@ class LayoutTest : public SessionTest, public ::testing::WithParamInterface<Scre
     sdk::HouseAdSettings settings;
     settings.loadLatency = 0.1;
     sdk::AdService::SetDefault(std::make_shared<sdk::HouseAdService>(settings));
-    EnsureAdObjects();
+    adObjects.Ensure();
     StepSeconds(1.5);
-    ASSERT_TRUE(AdsController::Instance);
-    AdsController::Instance->ShowRect();
+    ASSERT_TRUE(adObjects.controller());
+    adObjects.controller()->ShowRect();
   }
 
   // The problems of the labels under `root` in the frame drawn now.
