@@ -3,9 +3,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
 #include "ui/Counter_.h"
 #include "ui/GUIEvents.h"
 #include "ui/MovesLabel.h"
@@ -148,10 +149,12 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
                 {"Bomb", BoostType::Bomb, "Bomb", -55},
                 {"Hand", BoostType::Hand, "Free swap", 55},
                 {"Random_color", BoostType::Random_color, "Colours", 165}};
+  auto* boostBar = boosts->AddComponent<BoostBar>();
   for (const auto& b : inPlay) {
     GameObject* button = ui_popups::BoostButton(boosts, b.name, b.type, b.caption, kMiddle, {b.x, 14}, 80);
-    lm.InGameBoosts.emplace_back(button->GetComponent<BoostIcon>());
+    boostBar->icons.emplace_back(button->GetComponent<BoostIcon>());
   }
+  boostBar->Listen(lm);
 }
 
 void BuildMapBar(GameObject* canvas, GameObject* map, SoundBase* sounds) {

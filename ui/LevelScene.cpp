@@ -22,8 +22,6 @@
 #include "progress/ProgressView.h"
 #include "services/AdSettings.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/BannerOutsideLevels.h"
@@ -33,6 +31,7 @@
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 #include "ui/SceneFlowPopups.h"
+#include "ui/shop/BoostShop.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -125,7 +124,6 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   AssignSessionEditorValues(*lm);
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
-  lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
   SoundBase* sounds = options.banks ? options.banks->sounds() : nullptr;

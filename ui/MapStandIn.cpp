@@ -18,7 +18,7 @@ void MapStandIn::OpenLevelFromMap() {
   int level = engine::PlayerPrefs::GetInt("OpenLevel", lm->currentLevel);
   if (level >= 99 || level < 1) level = 1;
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  lm->LoadLevel();
+  lm->LoadLevel(level);
   if (engine::GameObject* popup = LevelManager::GlobalPopup(ui_names::kMenuPlay)) popup->SetActive(true);
 }
 

@@ -2,10 +2,8 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
-#include "ui/shop/LifeShop.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
+#include "ui/BoostIcon.h"
 #include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
 #include "ui/PopupLook.h"
@@ -18,6 +16,8 @@
 #include "ui/popups/PopupSupport.h"
 #include "ui/popups/SettingsPopups.h"
 #include "ui/popups/ShopPopups.h"
+#include "ui/shop/BoostShop.h"
+#include "ui/shop/LifeShop.h"
 
 namespace ui_popups {
 namespace {
