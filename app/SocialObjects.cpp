@@ -9,17 +9,18 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
-#include "services/AvatarManager.h"
-#include "services/SocialController.h"
-#include "services/RecordStore.h"
-#include "services/FriendAvatar.h"
-#include "ui/leaderboard/LeaderboardPanel.h"
-#include "ui/leaderboard/LocalBestScore.h"
-#include "services/PlayerAvatar.h"
 #include "progress/InitScript.h"
+#include "services/AvatarManager.h"
+#include "services/FriendAvatar.h"
+#include "services/PlayerAvatar.h"
+#include "services/RecordStore.h"
+#include "services/SocialController.h"
 #include "session/LevelManager.h"
 #include "ui/DrawnOnTop.h"
 #include "ui/GUIEvents.h"
+#include "ui/leaderboard/LeaderboardPanel.h"
+#include "ui/leaderboard/LocalBestScore.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::app {
 
@@ -208,7 +209,7 @@ void AddSocialObjects(LevelManager& session) {
     social->avatars = avatars->AddComponent<AvatarManager>();
   }
   GameObject* global = GameObject::Find("CanvasGlobal");
-  GameObject* levelPopup = LevelManager::GlobalPopup("MenuPlay");
+  GameObject* levelPopup = popup_support::Global("MenuPlay");
   if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global, store), store);
 }
 
