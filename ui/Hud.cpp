@@ -10,7 +10,7 @@
 #include "ui/Counter_.h"
 #include "ui/GUIEvents.h"
 #include "ui/MovesLabel.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/Popups.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetHolder.h"
@@ -25,7 +25,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-using namespace ui_look;
+using namespace ui_kit;
 
 void Open(std::string_view popup) {
   if (GameObject* go = popup_support::Global(popup)) go->SetActive(true);

@@ -27,7 +27,7 @@
 #include "ui/BannerOutsideLevels.h"
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 #include "ui/SceneFlowPopups.h"
@@ -57,7 +57,7 @@ void BoostProducts(BoostShop& shop) {
                         "Thirty more seconds",      "Blow up any piece",          "A colour bomb on the board",
                         "One free swap",            "New colours around a piece"};
   for (int i = 0; i < 8; ++i)
-    shop.boostProducts.push_back({ui_look::Sprite(ui_popups::BoostPicture(static_cast<BoostType>(i))), text[i],
+    shop.boostProducts.push_back({ui_kit::Sprite(ui_popups::BoostPicture(static_cast<BoostType>(i))), text[i],
                                   {1, 3, 5}, {base[i], base[i] * 5 / 2, base[i] * 4}});
 }
 

@@ -5,7 +5,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/Canvas.h"
 #include "session/LevelManager.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/UiNames.h"
 #include "ui/popups/PopupSupport.h"
 
@@ -24,7 +24,7 @@ void MapStandIn::OpenLevelFromMap() {
 }
 
 engine::GameObject* BuildMapStandIn() {
-  using namespace ui_look;
+  using namespace ui_kit;
   engine::GameObject* map = engine::GameObject::Create("LevelsMap");
   map->AddComponent<render::Canvas>();
   map->AddComponent<render::GraphicRaycaster>();

@@ -6,7 +6,7 @@
 #include "ui/BoostIcon.h"
 #include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
-#include "ui/PopupLook.h"
+#include "ui/popups/PopupFrame.h"
 #include "ui/PreFailed.h"
 #include "ui/PrePlay.h"
 #include "ui/RewardIcon.h"
@@ -24,7 +24,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-using namespace ui_look;
+using namespace ui_kit;
 
 // A line of plain text.
 render::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset,

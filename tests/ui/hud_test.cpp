@@ -6,7 +6,7 @@
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/Counter_.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/PrePlay.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetIcon.h"
