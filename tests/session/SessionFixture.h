@@ -12,6 +12,7 @@
 #include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/AdObjects.h"
+#include "services/RecordStoreOwner.h"
 #include "services/RecordStore.h"
 #include "session/BoostIcon.h"
 #include "session/LevelManager.h"
@@ -40,6 +41,8 @@ struct AdObjectsHolder {
   AdObjectsHolder() { ad_calls::Use(&adObjects); }
   ~AdObjectsHolder() { ad_calls::Use(nullptr); }
   AdObjects adObjects;
+  // The record's holder, kept across the scenes a test loads.
+  RecordStoreOwner recordOwner;
 };
 
 class SessionTest : protected AdObjectsHolder, public CloudTest {
@@ -57,6 +60,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
     sound::Audio::recorder().Clear();
     LevelSceneOptions options{testRecord, withAudio};
     options.ads = &adObjects;
+    options.record = &recordOwner;
     lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
@@ -75,7 +79,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
 
   std::string StateName() const { return "state " + std::to_string(static_cast<int>(lm->GameStatus)); }
 
-  GameData& record() { return RecordStore::instance->data; }
+  GameData& record() { return lm->cloud->data; }
 
   BoostIcon* InPlayButton(BoostType type) const {
     for (const auto& b : lm->InGameBoosts)
