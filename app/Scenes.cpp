@@ -2,7 +2,6 @@
 
 #include "app/MenuScene.h"
 #include "app/RunObjects.h"
-#include "app/SceneKit.h"
 #include "app/StartScene.h"
 
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "platform/render/Selectable.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sound/AudioSource.h"
+#include "ui/WidgetKit.h"
 
 namespace quince::app {
 namespace {
@@ -66,14 +66,14 @@ class PlaceholderDirector : public engine::Behaviour {
   }
 };
 
-render::Text* Label(GameObject* go, const std::string& text, int size, Color color) {
-  auto* t = go->AddComponent<render::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = render::TextAnchor::MiddleCenter;
-  t->raycastTarget = false;
-  return t;
+// The placeholder's labels: plain text, neither outlined nor shrunk to fit.
+ui_kit::TextLook Plain(Color color) {
+  ui_kit::TextLook look;
+  look.face = render::FontFace::Body;
+  look.color = color;
+  look.fits = false;
+  look.outlined = false;
+  return look;
 }
 
 void BuildPlaceholder() {
@@ -125,15 +125,15 @@ void BuildPlaceholder() {
   auto* canvas = canvasObj->AddComponent<render::Canvas>();
   canvas->referenceResolution = {540, 960};
 
-  auto* title = Label(kit::Element("Title", canvasObj, {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64, Color::White());
+  auto* title = ui_kit::Label(ui_kit::Element(canvasObj, "Title", {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64, Plain(Color::White()));
   title->fontStyle = render::FontStyle::Bold;
   title->outline = true;
   title->outlineColor = purple;
   title->outlineWidth = 4;
-  Label(kit::Element("Subtitle", canvasObj, {0.5f, 1}, {0, -150}, {500, 60}),
-        "Placeholder scene: pictures, text, a button and a sound", 22, Color::FromRGBA8(200, 214, 240));
+  ui_kit::Label(ui_kit::Element(canvasObj, "Subtitle", {0.5f, 1}, {0, -150}, {500, 60}),
+        "Placeholder scene: pictures, text, a button and a sound", 22, Plain(Color::FromRGBA8(200, 214, 240)));
 
-  GameObject* barBack = kit::Element("Bar", canvasObj, {0.5f, 0}, {0, 300}, {400, 28});
+  GameObject* barBack = ui_kit::Element(canvasObj, "Bar", {0.5f, 0}, {0, 300}, {400, 28});
   barBack->AddComponent<render::Image>()->color = Color::FromRGBA8(10, 16, 30);
   GameObject* barFill = GameObject::Create("Fill", &barBack->transform());
   barFill->AddComponent<render::RectTransform>()->FillParent();
@@ -141,24 +141,23 @@ void BuildPlaceholder() {
   bar->color = Color::FromRGBA8(120, 220, 120);
   bar->type = render::Image::Type::Filled;
 
-  GameObject* clockObj = kit::Element("Clock", canvasObj, {0.5f, 0}, {-230, 300}, {44, 44});
+  GameObject* clockObj = ui_kit::Element(canvasObj, "Clock", {0.5f, 0}, {-230, 300}, {44, 44});
   auto* clock = clockObj->AddComponent<render::Image>();
   clock->sprite = render::Sprites::Load("Sprites/Placeholder/gem_red");
   clock->type = render::Image::Type::Filled;
   clock->fillMethod = render::Image::FillMethod::Radial360;
   clock->fillOrigin = 2;
 
-  GameObject* buttonObj = kit::Element("ButtonTone", canvasObj, {0.5f, 0}, {0, 180}, {300, 90});
+  GameObject* buttonObj = ui_kit::Element(canvasObj, "ButtonTone", {0.5f, 0}, {0, 180}, {300, 90});
   buttonObj->AddComponent<render::Image>()->sprite = render::Sprites::Load("Sprites/Placeholder/button");
   auto* button = buttonObj->AddComponent<render::Button>();
   GameObject* buttonLabel = GameObject::Create("Text", &buttonObj->transform());
   buttonLabel->AddComponent<render::RectTransform>()->FillParent();
-  auto* bl = Label(buttonLabel, "Play a tone", 30, Color::White());
+  auto* bl = ui_kit::Label(buttonLabel, "Play a tone", 30, Plain(Color::White()));
   bl->outline = true;
   bl->outlineColor = Color::FromRGBA8(120, 60, 10);
 
-  auto* counter = Label(kit::Element("Counter", canvasObj, {0.5f, 0}, {0, 100}, {500, 40}), "Tones played: 0", 24,
-                        Color::FromRGBA8(255, 226, 120));
+  auto* counter = ui_kit::Label(ui_kit::Element(canvasObj, "Counter", {0.5f, 0}, {0, 100}, {500, 40}), "Tones played: 0", 24, Plain(Color::FromRGBA8(255, 226, 120)));
 
   auto* director = canvasObj->AddComponent<PlaceholderDirector>();
   director->star = star;

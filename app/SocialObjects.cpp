@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/SceneKit.h"
 #include "map/LevelsMap.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -13,6 +12,7 @@
 #include "services/SocialController.h"
 #include "services/RecordStore.h"
 #include "services/FriendAvatar.h"
+#include "ui/WidgetKit.h"
 #include "ui/leaderboard/LeaderboardPanel.h"
 #include "ui/leaderboard/LocalBestScore.h"
 #include "services/PlayerAvatar.h"
@@ -61,7 +61,7 @@ GameObject* BuildFriendAvatar(engine::Transform* parent) {
 
 render::Text* RowLabel(GameObject* row, const std::string& name, engine::Vec2 anchor, float x, float width,
                        render::TextAnchor align) {
-  render::Text* t = kit::Label(kit::Element(name, row, anchor, {x, 0}, {width, 44}), "", 24, kInk);
+  render::Text* t = ui_kit::Label(ui_kit::Element(row, name, anchor, {x, 0}, {width, 44}), "", 24, ui_kit::MenuText(kInk));
   t->outline = false;
   t->alignment = align;
   return t;
@@ -73,7 +73,7 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
   row->AddComponent<render::Image>()->color = Color::FromRGBA8(255, 250, 244, 230);
   auto* entry = row->AddComponent<LeaderboardRow>();
   entry->place = RowLabel(row, "Place", {0, 0.5f}, 10, 36, render::TextAnchor::MiddleCenter);
-  entry->icon = kit::Picture(kit::Element("Icon", row, {0, 0.5f}, {52, 0}, {46, 46}), "");
+  entry->icon = ui_kit::Art(ui_kit::Element(row, "Icon", {0, 0.5f}, {52, 0}, {46, 46}), "");
   entry->icon->SetEnabled(false);
   entry->playerName = RowLabel(row, "Name", {0, 0.5f}, 108, 180, render::TextAnchor::MiddleLeft);
   entry->score = RowLabel(row, "Score", {1, 0.5f}, -12, 110, render::TextAnchor::MiddleRight);
@@ -84,7 +84,7 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
 GameObject* BuildLeaderboardHeading(engine::Transform* parent) {
   GameObject* heading = GameObject::Create("Heading", parent);
   heading->AddComponent<render::RectTransform>()->Place({0.5f, 1}, {0, 0}, {400, 40});
-  render::Text* label = kit::Label(heading, "", 26);
+  render::Text* label = ui_kit::Label(heading, "", 26, ui_kit::MenuText());
   label->alignment = render::TextAnchor::MiddleLeft;
   return heading;
 }
@@ -92,7 +92,7 @@ GameObject* BuildLeaderboardHeading(engine::Transform* parent) {
 template <class Fn>
 render::Button* SocialButton(GameObject* bar, const char* name, const char* caption, engine::Vec2 anchor,
                              engine::Vec2 offset, engine::Vec2 size, Fn call, SocialController* social) {
-  render::Button* b = kit::Button(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
+  render::Button* b = ui_kit::PictureButton(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
   auto* events = b->gameObject()->AddComponent<GUIEvents>();
   events->social = social;
   Ref<GUIEvents> ref(events);
@@ -104,7 +104,7 @@ render::Button* SocialButton(GameObject* bar, const char* name, const char* capt
 
 // Log in, log out and Share at the foot of the map, with the word that a post went out.
 void BuildSocialBar(GameObject* map, SocialController* social) {
-  GameObject* canvasObj = kit::ScreenCanvas("SocialBar", 3);
+  GameObject* canvasObj = ui_kit::ScreenCanvas("SocialBar", 3);
   canvasObj->transform().SetParent(&map->transform());
   GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
                                    &GUIEvents::FaceBookLogin, social)
@@ -115,13 +115,13 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
   logout->SetActive(false);
   SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share, social);
   // The player's own picture beside Log out (so only while logged in), once the network gave it.
-  GameObject* me = kit::Element("Me", logout, {1, 0.5f}, {78, 0}, {66, 66});
+  GameObject* me = ui_kit::Element(logout, "Me", {1, 0.5f}, {78, 0}, {66, 66});
   auto* avatar = me->AddComponent<PlayerAvatar>();
-  avatar->image = kit::Picture(me, "");
+  avatar->image = ui_kit::Art(me, "");
   avatar->image->SetEnabled(false);
   avatar->store = social->store;
   social->playerAvatar = avatar;
-  render::Text* notice = kit::Label(kit::Element("Shared", canvasObj, {1, 0}, {-16, 92}, {200, 44}), "", 30);
+  render::Text* notice = ui_kit::Label(ui_kit::Element(canvasObj, "Shared", {1, 0}, {-16, 92}, {200, 44}), "", 30, ui_kit::MenuText());
   notice->SetEnabled(false);
   social->facebookButton = login;
   social->logoutButton = logout;
@@ -131,25 +131,25 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
 // The best scores on the open level (everyone's and the friends', from the game's server while
 // signed in): a popup of its own over the level popup.
 GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
-  GameObject* popup = kit::Element("Leadboard", global, {0.5f, 0.5f}, {0, 0}, {540, 960});
+  GameObject* popup = ui_kit::Element(global, "Leadboard", {0.5f, 0.5f}, {0, 0}, {540, 960});
   popup->GetComponent<render::RectTransform>()->FillParent();
   popup->AddComponent<DrawnOnTop>();
   auto* dim = popup->AddComponent<render::Image>();
   dim->color = Color{0, 0, 0, 0.55f};
-  GameObject* plate = kit::Element("Panel", popup, {0.5f, 0.5f}, {0, 0}, {460, 780});
-  kit::Picture(plate, "Sprites/Menu/panel")->raycastTarget = true;
-  kit::Label(kit::Element("Title", plate, {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38)->face =
+  GameObject* plate = ui_kit::Element(popup, "Panel", {0.5f, 0.5f}, {0, 0}, {460, 780});
+  ui_kit::Art(plate, "Sprites/Menu/panel")->raycastTarget = true;
+  ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38, ui_kit::MenuText())->face =
       render::FontFace::Display;
-  render::Text* level = kit::Label(kit::Element("Level", plate, {0.5f, 1}, {0, -74}, {400, 34}), "", 26);
-  GameObject* list = kit::Element("Rows", plate, {0.5f, 1}, {0, -118}, {400, 10});
+  render::Text* level = ui_kit::Label(ui_kit::Element(plate, "Level", {0.5f, 1}, {0, -74}, {400, 34}), "", 26, ui_kit::MenuText());
+  GameObject* list = ui_kit::Element(plate, "Rows", {0.5f, 1}, {0, -118}, {400, 10});
   auto* leaderboard = list->AddComponent<LeaderboardPanel>();
   leaderboard->store = store;
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   leaderboard->headingPrefab = engine::Resources::Load("Prefabs/LeadboardHeading");
   leaderboard->title = level;
-  leaderboard->emptyLabel = kit::Label(kit::Element("Empty", plate, {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26);
+  leaderboard->emptyLabel = ui_kit::Label(ui_kit::Element(plate, "Empty", {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26, ui_kit::MenuText());
   Ref<GameObject> self(popup);
-  kit::Button(plate, "Close", "Close", {0.5f, 0}, {0, 26}, {180, 66}, [self] {
+  ui_kit::PictureButton(plate, "Close", "Close", {0.5f, 0}, {0, 26}, {180, 66}, [self] {
     if (self) self->SetActive(false);
   }, "Sprites/Menu/button_small");
   popup->SetActive(false);
@@ -160,17 +160,17 @@ GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
 // open level, and the way to the friends'.
 void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard, RecordStore* store) {
   engine::Transform* panel = levelPopup->transform().Find("Image");
-  GameObject* board = kit::Element("Scores", panel ? panel->gameObject() : levelPopup, {0.5f, 0}, {0, -70}, {460, 56});
+  GameObject* board = ui_kit::Element(panel ? panel->gameObject() : levelPopup, "Scores", {0.5f, 0}, {0, -70}, {460, 56});
   auto* best = board->AddComponent<LocalBestScore>();
   best->store = store;
-  GameObject* slot = kit::Element("Slot", board, {0, 0.5f}, {0, 0}, {290, 56});
+  GameObject* slot = ui_kit::Element(board, "Slot", {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
-  kit::Label(kit::Element("Caption", slot, {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24)->alignment =
+  ui_kit::Label(ui_kit::Element(slot, "Caption", {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24, ui_kit::MenuText())->alignment =
       render::TextAnchor::MiddleLeft;
-  best->label = kit::Label(kit::Element("Score", slot, {1, 0.5f}, {-14, 0}, {100, 40}), "", 26);
+  best->label = ui_kit::Label(ui_kit::Element(slot, "Score", {1, 0.5f}, {-14, 0}, {100, 40}), "", 26, ui_kit::MenuText());
   best->label->alignment = render::TextAnchor::MiddleRight;
   Ref<GameObject> list(leaderboard);
-  kit::Button(board, "Friends", "Friends", {1, 0.5f}, {0, 0}, {156, 56}, [list] {
+  ui_kit::PictureButton(board, "Friends", "Friends", {1, 0.5f}, {0, 0}, {156, 56}, [list] {
     if (list) list->SetActive(true);
   }, "Sprites/Menu/button_small");
 }

@@ -64,7 +64,9 @@ void BM_HudFrame(benchmark::State& state) {
   sdl::OffscreenRenderer shot(1080, 1920);
   engine::HeadlessBackend backend;
   if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
-  for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
+  // Warm the caches: pictures come over a few frames (a budget of rasterisations a frame, and a
+  // stretch is kept once asked for two frames running), so the measured frames make none.
+  for (int i = 0; i < 8; ++i) shot.Render();
   const bool withGameFrame = state.range(0) != 0;
   for (auto _ : state) {
     // The game's own frame: the labels poll the session, the popup's routines run.
@@ -96,7 +98,13 @@ void BM_HudFrameLayers(benchmark::State& state) {
   engine::Camera* cam = engine::Camera::main();
   const engine::Color shades[2] = {cam->backgroundColor, engine::Color{0.1f, 0.1f, 0.1f, 1}};
   int frame = 0;
-  for (int i = 0; i < 3; ++i) shot.Render();  // warm the caches
+  // Warm the caches: pictures come over a few frames (a budget of rasterisations a frame, and a
+  // stretch is kept once asked for two frames running), so the measured frames make none. The
+  // shades alternate here too, or the renderer would keep a picture of the frame.
+  for (int i = 0; i < 8; ++i) {
+    cam->backgroundColor = shades[++frame % 2];
+    shot.Render();
+  }
   for (auto _ : state) {
     cam->backgroundColor = shades[++frame % 2];
     RenderFromNothing(shot);

@@ -13,7 +13,7 @@
 #include "platform/render/Graphic.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 
 namespace editor {
 namespace {
@@ -59,8 +59,8 @@ void BuildPlay() {
   auto* canvas = hint->AddComponent<render::Canvas>();
   canvas->referenceResolution = {540, 960};
   canvas->sortingOrder = 100;
-  GameObject* label = ui_look::Element(hint, "Text", {0.5f, 0}, {0, 6}, {520, 26});
-  ui_look::Label(label, "E: back to the editor", 18, render::FontFace::Body)->raycastTarget = false;
+  GameObject* label = ui_kit::Element(hint, "Text", {0.5f, 0}, {0, 6}, {520, 26});
+  ui_kit::Label(label, "E: back to the editor", 18, render::FontFace::Body)->raycastTarget = false;
   hint->AddComponent<BackToEditor>();
 }
 

@@ -15,7 +15,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/Selectable.h"
 #include "platform/render/Sprite.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 
 namespace editor {
 namespace {
@@ -41,12 +41,12 @@ const char* const kModeNames[] = {"score", "collect", "ingredients", "jelly"};
 
 // An element placed from the canvas's top-left corner, in canvas units.
 GameObject* Box(GameObject* parent, const std::string& name, float x, float y, float w, float h) {
-  return ui_look::Element(parent, name, {0, 1}, {x, -y}, {w, h});
+  return ui_kit::Element(parent, name, {0, 1}, {x, -y}, {w, h});
 }
 
 render::Text* Text(GameObject* parent, const std::string& name, float x, float y, float w, float h, int size,
                    render::TextAnchor align = render::TextAnchor::MiddleLeft) {
-  render::Text* t = ui_look::Label(Box(parent, name, x, y, w, h), "", size, render::FontFace::Body);
+  render::Text* t = ui_kit::Label(Box(parent, name, x, y, w, h), "", size, render::FontFace::Body);
   t->alignment = align;
   t->outline = false;
   t->raycastTarget = false;
@@ -58,16 +58,16 @@ render::Button* Button(GameObject* parent, const std::string& name, const std::s
   GameObject* go = Box(parent, name, x, y, w, h);
   go->AddComponent<render::Image>()->color = colour;
   auto* button = go->AddComponent<render::Button>();
-  GameObject* label = ui_look::Cover(go, "Text");
-  render::Text* t = ui_look::Label(label, caption, static_cast<int>(std::min(20.0f, h * 0.5f)), render::FontFace::Body);
+  GameObject* label = ui_kit::Cover(go, "Text");
+  render::Text* t = ui_kit::Label(label, caption, static_cast<int>(std::min(20.0f, h * 0.5f)), render::FontFace::Body);
   t->outline = false;
   t->raycastTarget = false;
-  ui_look::OnClick(button, std::move(onClick));
+  ui_kit::OnClick(button, std::move(onClick));
   return button;
 }
 
 render::Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite) {
-  GameObject* go = ui_look::Cover(parent, name);
+  GameObject* go = ui_kit::Cover(parent, name);
   auto* image = go->AddComponent<render::Image>();
   image->sprite = render::Sprites::Load("Sprites/" + sprite);
   image->preserveAspect = true;
@@ -172,7 +172,7 @@ void EditorView::BuildControls(GameObject* canvas) {
   };
   // The brushes, with a mark under the chosen one.
   brushMark_ = Box(canvas, "BrushMark", 0, 520, 66, 50);
-  brushMark_->AddComponent<render::Image>()->color = ui_look::kGold;
+  brushMark_->AddComponent<render::Image>()->color = ui_kit::kGold;
   for (std::size_t i = 0; i < std::size(kBrushes); ++i) {
     const Brush b = kBrushes[i];
     Button(canvas, std::string("Brush") + BrushName(b), std::to_string(i + 1) + " " + BrushName(b), 4 + 66.5f * i, 524,

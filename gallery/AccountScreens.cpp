@@ -156,7 +156,7 @@ void MapWithFriends(Stage& stage) { LogInWithFriends(stage); }
 void LevelPopupWithFriends(Stage& stage) {
   LogInWithFriends(stage);
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  LevelManager::THIS->LoadLevel();
+  LevelManager::THIS->LoadLevel(1);
   stage.Open("MenuPlay");
   stage.Open("Leadboard");
 }
@@ -186,7 +186,7 @@ void LevelPopupServerBoard(Stage& stage) {
   server->Call("POST", "/v1/levels/1/scores", {{"score", 2500}}, true);
   stage.Game();
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  LevelManager::THIS->LoadLevel();
+  LevelManager::THIS->LoadLevel(1);
   stage.Open("MenuPlay");
   engine::GameObject& board = stage.Open("Leadboard");
   WaitFor(stage, [&board] { return board.transform().Find("Panel/Rows/Everyone") != nullptr; }, "the server's board");

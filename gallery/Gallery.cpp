@@ -40,7 +40,7 @@ LevelManager& Stage::Game() {
 LevelManager& Stage::PlayLevel(int level) {
   LevelManager& lm = Game();
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  if (!lm.LoadLevel()) throw NotReached("level " + std::to_string(level) + " does not load");
+  if (!lm.LoadLevel(level)) throw NotReached("level " + std::to_string(level) + " does not load");
   Open("MenuPlay");
   std::string why;
   if (!ui::Press("CanvasGlobal/MenuPlay/Image/Play", [this] { Frames(1); }, why)) throw NotReached("Play: " + why);

@@ -39,7 +39,7 @@ void LevelPopupOfAWonLevel(Stage& stage) {
   for (auto& entry : lm.cloud->data.ULevelStars)
     if (entry.levelNo == 1) entry.stars = 2;
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  lm.LoadLevel();
+  lm.LoadLevel(1);
   stage.Open("MenuPlay");
 }
 

@@ -2,16 +2,16 @@
 // the picture's name, its caption and what brings a fresh game to it (see docs/gallery.md).
 #include "gallery/AccountScreens.h"
 #include "gallery/AdScreens.h"
+#include "gallery/ArtScreen.h"
 #include "gallery/Gallery.h"
 #include "gallery/MapScreens.h"
-#include "gallery/SceneFlowScreens.h"
-#include "gallery/ArtScreen.h"
 #include "gallery/PopupScreens.h"
+#include "gallery/SceneFlowScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
 #include "progress/InitScript.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
+#include "ui/shop/BoostShop.h"
 
 namespace gallery {
 namespace {
@@ -51,13 +51,13 @@ void Failed(Stage& stage) {
 
 void LevelPopup(Stage& stage) {
   LevelManager& lm = stage.Game();
-  lm.LoadLevel();
+  lm.LoadLevel(1);
   stage.Open("MenuPlay");
 }
 
 void PrePlay(Stage& stage) {
   LevelManager& lm = stage.Game();
-  lm.LoadLevel();
+  lm.LoadLevel(1);
   lm.gameStatus(GameState::PrepareGame);
   stage.Seconds(0.3);
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/sdk/AccountForm.h"
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/LocalAuth.h"
 #include "platform/sdk/Secrets.h"
@@ -16,46 +17,24 @@ namespace server {
 namespace fs = std::filesystem;
 using engine::Json;
 using sdk::AuthError;
+using sdk::EmailKey;
+using sdk::Utf8Length;
 
 namespace {
 
 constexpr std::string_view kAccessAudience = "quince-server";
-constexpr std::size_t kMaxPasswordBytes = sdk::LocalAuth::kMaxPasswordBytes;
 constexpr const char* kColumns = "uid, email, display_name, photo_url, provider, password_hash";
 
 [[noreturn]] void Refuse(int status, AuthError code, std::string message) {
   throw ApiError{status, static_cast<int>(code), std::move(message)};
 }
 
-std::string EmailKey(std::string email) {
-  for (char& c : email)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return email;
-}
-
-std::size_t Utf8Length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 void CheckEmailAndPassword(const std::string& email, const std::string& password) {
-  if (email.empty()) Refuse(400, AuthError::MissingEmail, "An e-mail address is needed.");
-  if (password.empty()) Refuse(400, AuthError::MissingPassword, "A password is needed.");
-  if (!sdk::LocalAuth::IsValidEmail(email)) Refuse(400, AuthError::InvalidEmail, "The e-mail address is not valid.");
-  if (password.size() > kMaxPasswordBytes)
-    Refuse(400, AuthError::InputTooLong,
-           "The password is too long (at most " + std::to_string(kMaxPasswordBytes) + " bytes).");
+  if (auto fault = sdk::EmailAndPasswordFault(email, password)) Refuse(400, fault->code, std::move(fault->message));
 }
 
 void CheckNewPassword(const std::string& password) {
-  if (password.empty()) Refuse(400, AuthError::MissingPassword, "A password is needed.");
-  if (password.size() > kMaxPasswordBytes)
-    Refuse(400, AuthError::InputTooLong,
-           "The password is too long (at most " + std::to_string(kMaxPasswordBytes) + " bytes).");
-  if (Utf8Length(password) < sdk::LocalAuth::kMinPasswordLength)
-    Refuse(400, AuthError::WeakPassword,
-           "The password needs at least " + std::to_string(sdk::LocalAuth::kMinPasswordLength) + " characters.");
+  if (auto fault = sdk::NewPasswordFault(password)) Refuse(400, fault->code, std::move(fault->message));
 }
 
 std::string UtcStamp(std::int64_t at, const char* format) {
@@ -126,10 +105,13 @@ Json Service::Session(Connection& c, const std::string& uid) {
 }
 
 Caller Service::Authorize(const std::string& bearer) const {
+  const std::int64_t seconds = Now();
+  if (auto uid = verified_.Find(bearer, seconds)) return Caller{std::move(*uid)};
   std::string why;
-  const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(Now()));
+  const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
   const auto claims = sdk::VerifyToken(bearer, kAccessAudience, tokenKey_, now, &why);
   if (!claims) Refuse(401, AuthError::InvalidCredential, "The access token was refused: " + why + ".");
+  verified_.Keep(bearer, claims->subject, claims->expiresAt);
   return Caller{claims->subject};
 }
 

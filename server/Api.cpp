@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/sdk/AccountForm.h"
 #include "platform/sdk/Auth.h"
 #include "server/ResetPage.h"
 
@@ -59,14 +60,6 @@ std::string Field(const Json& body, const char* name) {
   if (it == body.end()) return {};
   if (!it->is_string()) BadRequest(std::string("\"") + name + "\" is not a text.");
   return it->get<std::string>();
-}
-
-std::string Trim(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && blank(s[i])) ++i;
-  return s.substr(i);
 }
 
 int Level(const Request& req) {
@@ -216,11 +209,11 @@ void Api::Routes() {
 
   Add("POST", "/v1/accounts", [&s](Request& req, Response& res) {
     const Json b = Body(req);
-    SendJson(res, 201, s.SignUp(Trim(Field(b, "email")), Field(b, "password")));
+    SendJson(res, 201, s.SignUp(sdk::TrimBlanks(Field(b, "email")), Field(b, "password")));
   });
   Add("POST", "/v1/sessions", [&s](Request& req, Response& res) {
     const Json b = Body(req);
-    SendJson(res, 200, s.SignIn(Trim(Field(b, "email")), Field(b, "password")));
+    SendJson(res, 200, s.SignIn(sdk::TrimBlanks(Field(b, "email")), Field(b, "password")));
   });
   Add("POST", "/v1/sessions/identity", [&s](Request& req, Response& res) {
     const Json b = Body(req);
@@ -234,7 +227,7 @@ void Api::Routes() {
     SendJson(res, 200, Json{{"signedOut", true}});
   });
   Add("POST", "/v1/password-resets", [&s](Request& req, Response& res) {
-    s.SendReset(Trim(Field(Body(req), "email")));
+    s.SendReset(sdk::TrimBlanks(Field(Body(req), "email")));
     SendJson(res, 202, Json{{"sent", true}});
   });
   Add("POST", "/v1/password-resets/confirm", [&s](Request& req, Response& res) {
@@ -271,7 +264,9 @@ void Api::Routes() {
         auto v = b.find("baseVersion");
         if (v != b.end() && !v->is_number_integer()) BadRequest("\"baseVersion\" is not a whole number.");
         const Json* base = b.contains("base") && !b["base"].is_null() ? &b["base"] : nullptr;
-        SendJson(res, 200, s.PutRecord(who, req.matches[0], b["record"], v == b.end() ? 0 : v->get<std::int64_t>(), base));
+        res.SetHeader("Cache-Control", "no-store");
+        res.contentType = "application/json";
+        res.body = s.PutRecord(who, req.matches[0], b["record"], v == b.end() ? 0 : v->get<std::int64_t>(), base);
       }));
 
   Add("POST", "/v1/levels/{n}/scores", authed([&s](const Caller& who, Request& req, Response& res) {
@@ -287,7 +282,7 @@ void Api::Routes() {
   Add("GET", "/v1/friends", authed([&s](const Caller& who, Request&, Response& res) { SendJson(res, 200, s.Friends(who)); }));
   Add("POST", "/v1/friends", authed([&s](const Caller& who, Request& req, Response& res) {
         const Json b = Body(req);
-        const std::string email = Trim(Field(b, "email"));
+        const std::string email = sdk::TrimBlanks(Field(b, "email"));
         SendJson(res, 200, email.empty() ? s.AddFriend(who, Field(b, "uid")) : s.AddFriendByEmail(who, email));
       }));
   Add("DELETE", "/v1/friends/{id}", authed([&s](const Caller& who, Request& req, Response& res) {

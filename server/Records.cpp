@@ -35,8 +35,8 @@ std::string Service::GetRecordAnswer(const Caller& who, const std::string& uid) 
   return "{\"record\":" + r.Text(0, 1) + ",\"version\":" + std::to_string(r.Int(0, 0)) + "}";
 }
 
-Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& record, std::int64_t baseVersion,
-                        const Json* base) {
+std::string Service::PutRecord(const Caller& who, const std::string& uid, const Json& record,
+                               std::int64_t baseVersion, const Json* base) {
   OwnOnly(who, uid);
   if (!record.is_object()) Refuse(400, "The record is not a JSON object.");
   if (base && !base->is_object()) Refuse(400, "The base record is not a JSON object.");
@@ -58,27 +58,66 @@ Json Service::PutRecord(const Caller& who, const std::string& uid, const Json& r
     }
     const Json& stored = merged ? *merged : record;
     const std::string text = merged ? engine::DumpCompact(*merged) : sent;
-    const bool written = db_->Transaction([&](Connection& c) {
-      const std::int64_t changed =
-          r.empty() ? c.Run("INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) "
-                            "ON CONFLICT (uid) DO NOTHING",
-                            {uid, text, Now()})
-                          .affected
-                    : c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
-                            {uid, current + 1, text, Now(), current})
-                          .affected;
-      if (changed == 0) return false;
-      RaiseBests(c, uid, stored, before);
-      return true;
-    });
-    if (written) return Json{{"record", stored}, {"version", current + 1}, {"merged", merged && *merged != record}};
+    const auto raised = RaisedBests(stored, before);
+    if (WriteRecord(uid, r.empty() ? std::nullopt : std::optional(current), text, raised))
+      return "{\"record\":" + text + ",\"version\":" + std::to_string(current + 1) +
+             ",\"merged\":" + (merged && *merged != record ? "true" : "false") + "}";
   }
   Refuse(503, "The record is being written by other devices just now; try again.");
 }
 
+bool Service::WriteRecord(const std::string& uid, std::optional<std::int64_t> current, const std::string& text,
+                          const std::vector<std::pair<int, std::int64_t>>& raised) {
+  const std::int64_t now = Now();
+  // Once written, the boards the record raised are read afresh.
+  const auto dropRaised = [&](bool written) {
+    if (written)
+      for (const auto& [level, score] : raised) boards_.Wrote(level, uid, score);
+    return written;
+  };
+  if (db_->Kind() == "postgresql") {
+    // One statement, so one round trip and one commit: the record (only over the version it was
+    // merged with) and, only when it was written, the leaderboard's raised bests.
+    std::string levels = "{", scores = "{";
+    for (const auto& [level, score] : raised) {
+      levels += (levels.size() > 1 ? "," : "") + std::to_string(level);
+      scores += (scores.size() > 1 ? "," : "") + std::to_string(score);
+    }
+    levels += "}";
+    scores += "}";
+    const std::string write =
+        current ? "UPDATE records SET version = $6, json = $2, updated = $3 WHERE uid = $1 AND version = $7 RETURNING 1"
+                : "INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) ON CONFLICT (uid) DO NOTHING "
+                  "RETURNING 1";
+    std::vector<Value> values{uid, text, now, levels, scores};
+    if (current) values.insert(values.end(), {*current + 1, *current});
+    return dropRaised(db_->With([&](Connection& c) {
+      return c.Run("WITH w AS (" + write + "), s AS (INSERT INTO scores (level, uid, score, at) "
+                   "SELECT v.level, $1, v.score, $3 FROM w, unnest($4::integer[], $5::bigint[]) AS v(level, score) "
+                   "ON CONFLICT (level, uid) DO UPDATE SET score = excluded.score, at = excluded.at "
+                   "WHERE excluded.score > scores.score) SELECT count(*) FROM w",
+                   values)
+                 .Int(0, 0) > 0;
+    }));
+  }
+  return dropRaised(db_->Transaction([&](Connection& c) {
+    const std::int64_t changed =
+        current ? c.Run("UPDATE records SET version = $2, json = $3, updated = $4 WHERE uid = $1 AND version = $5",
+                        {uid, *current + 1, text, now, *current})
+                      .affected
+                : c.Run("INSERT INTO records (uid, version, json, updated) VALUES ($1, 1, $2, $3) "
+                        "ON CONFLICT (uid) DO NOTHING",
+                        {uid, text, now})
+                      .affected;
+    if (changed == 0) return false;
+    UpsertBests(c, uid, raised);
+    return true;
+  }));
+}
+
 // The record's best scores are the player's own submissions: the leaderboard follows them. Only
 // the levels whose score rose since the stored record are written (the board holds those already).
-void Service::RaiseBests(Connection& c, const std::string& uid, const Json& record, const Json& before) {
+std::vector<std::pair<int, std::int64_t>> Service::RaisedBests(const Json& record, const Json& before) const {
   const auto scores = [&](const Json& r) {
     std::map<int, std::int64_t> out;
     auto it = r.is_object() ? r.find("Uscore") : r.end();
@@ -100,7 +139,7 @@ void Service::RaiseBests(Connection& c, const std::string& uid, const Json& reco
     auto it = known.find(level);
     if (it == known.end() || score > it->second) raised.emplace_back(level, score);
   }
-  UpsertBests(c, uid, raised);
+  return raised;
 }
 
 }  // namespace server

@@ -33,6 +33,11 @@ std::vector<std::string> SchemaSteps(const std::string& I, const std::string& se
       "CREATE INDEX posts_uid ON posts(uid, id)",
       "CREATE TABLE pictures (uid TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, data TEXT NOT NULL, updated " + I +
           " NOT NULL)",
+      // 4: rate limits as one counter a key and window (a submission's limit is one row written).
+      "CREATE TABLE limits (key TEXT PRIMARY KEY NOT NULL, start " + I + " NOT NULL, n INTEGER NOT NULL)",
+      // 5: a board's order in full, so its first hundred are read off the index with no sort.
+      "CREATE INDEX scores_top ON scores(level, score DESC, at, uid)",
+      "DROP INDEX scores_rank",
   };
 }
 

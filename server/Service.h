@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/engine/Json.h"
+#include "server/BoardCache.h"
 #include "server/Db.h"
 #include "server/PasswordHash.h"
+#include "server/TokenCache.h"
 
 namespace server {
 
@@ -75,9 +77,9 @@ class Service {
   std::string GetRecordAnswer(const Caller& who, const std::string& uid);
   // Stores the device's record. `base` is the record this device sent before (its changes since
   // then are what it adds); without one, a put whose `baseVersion` is not the stored version is
-  // merged by the higher of each value. The answer says whether the stored record differs from the
-  // device's ({"merged": true}).
-  engine::Json PutRecord(const Caller& who, const std::string& uid, const engine::Json& record,
+  // merged by the higher of each value. The answer ({record, version, merged}, as JSON text) says
+  // whether the stored record differs from the device's.
+  std::string PutRecord(const Caller& who, const std::string& uid, const engine::Json& record,
                          std::int64_t baseVersion, const engine::Json* base = nullptr);
 
   // Leaderboards.
@@ -109,8 +111,13 @@ class Service {
  private:
   engine::Json Session(Connection& c, const std::string& uid);
   std::vector<std::string> FriendIds(Connection& c, const std::string& uid);
-  // `before`: the stored record this one replaces (null when there was none).
-  void RaiseBests(Connection& c, const std::string& uid, const engine::Json& record, const engine::Json& before);
+  // The levels whose best the record raises over `before`, the stored record it replaces (null when
+  // there was none): the record's best scores are the player's own submissions.
+  std::vector<std::pair<int, std::int64_t>> RaisedBests(const engine::Json& record, const engine::Json& before) const;
+  // Writes the record over version `current` (nullopt: the first) with the raised bests, in one
+  // step; false when another write came first.
+  bool WriteRecord(const std::string& uid, std::optional<std::int64_t> current, const std::string& text,
+                   const std::vector<std::pair<int, std::int64_t>>& raised);
   // Raises the player's best of each level given (each level once), in as few statements as can be.
   void UpsertBests(Connection& c, const std::string& uid, const std::vector<std::pair<int, std::int64_t>>& bests);
   void Limit(Connection& c, const std::string& key, int max, std::int64_t window, const std::string& message);
@@ -119,6 +126,8 @@ class Service {
   Settings settings_;
   std::unique_ptr<PasswordHasher> hasher_;
   std::string tokenKey_;
+  mutable TokenCache verified_;
+  BoardCache boards_;
 };
 
 }  // namespace server

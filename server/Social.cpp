@@ -2,6 +2,7 @@
 // players' pictures.
 #include <algorithm>
 
+#include "platform/sdk/AccountForm.h"
 #include "platform/sdk/Auth.h"
 #include "platform/sdk/Secrets.h"
 #include "server/Service.h"
@@ -11,7 +12,6 @@ using engine::Json;
 
 namespace {
 
-constexpr int kTop = 100;
 constexpr int kMaxFriends = 500;
 constexpr int kFeedLength = 50;
 constexpr std::size_t kMaxPostField = 1024;
@@ -24,6 +24,10 @@ constexpr std::size_t kMaxPostField = 1024;
 constexpr const char* kFriendsOf =
     "SELECT f.friend_uid FROM friends f JOIN friends b ON b.uid = f.friend_uid AND b.friend_uid = f.uid "
     "WHERE f.uid = $1";
+
+// A board's rows: best first, the earlier of two equal scores first (the order of the scores_top index).
+constexpr const char* kBoardOrder = "ORDER BY s.score DESC, s.at ASC, s.uid ASC";
+constexpr const char* kNameOf = "(SELECT a.display_name FROM accounts a WHERE a.uid = s.uid)";
 
 std::string NameOf(const std::optional<std::string>& displayName) {
   return displayName && !displayName->empty() ? *displayName : "Player";
@@ -71,37 +75,72 @@ void Service::UpsertBests(Connection& c, const std::string& uid, const std::vect
   }
 }
 
+// A window's counter: the first submission of a window opens it, each one counts up to one past
+// the limit (so a refused one is told apart from the last allowed).
+constexpr const char* kCountSubmission =
+    "INSERT INTO limits (key, start, n) VALUES ($1, $2, 1) ON CONFLICT (key) DO UPDATE SET "
+    "n = CASE WHEN limits.start <= $3 THEN 1 WHEN limits.n > $4 THEN limits.n ELSE limits.n + 1 END, "
+    "start = CASE WHEN limits.start <= $3 THEN excluded.start ELSE limits.start END RETURNING n";
+
 Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
   if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
   if (score < 0 || score > kMaxScore) Refuse(400, "The score is out of range.");
-  return db_->Transaction([&](Connection& c) {
-    Limit(c, "score:" + who.uid, settings_.maxScoreSubmits, 60, "Too many scores at once; try again in a minute.");
+  const std::int64_t now = Now(), lv = level, max = settings_.maxScoreSubmits;
+  const std::string key = "score:" + who.uid;
+  const auto answer = [&](std::int64_t count, const std::optional<std::string>& best) {
+    if (count > max) throw ApiError{429, static_cast<int>(sdk::AuthError::TooManyRequests),
+                                    "Too many scores at once; try again in a minute."};
+    return Json{{"level", level}, {"best", best ? std::stoll(*best) : score}};
+  };
+  if (db_->Kind() == "postgresql") {
+    // One statement, so one round trip and one commit: the count, the raise, and the best as it
+    // now stands (the raised score, or the stored one the statement's snapshot sees).
+    Rows r = db_->With([&](Connection& c) {
+      return c.Run(std::string("WITH lim AS (") + kCountSubmission +
+                       "), up AS (INSERT INTO scores (level, uid, score, at) "
+                       "SELECT $5::integer, $6::text, $7::bigint, $2::bigint FROM lim WHERE lim.n <= $4 "
+                       "ON CONFLICT (level, uid) DO UPDATE SET score = excluded.score, at = excluded.at "
+                       "WHERE excluded.score > scores.score RETURNING score) "
+                       "SELECT (SELECT n FROM lim), COALESCE((SELECT score FROM up), "
+                       "(SELECT score FROM scores WHERE level = $5 AND uid = $6))",
+                   {key, now, now - 60, max, lv, who.uid, score});
+    });
+    if (r.Int(0, 0) <= max) boards_.Wrote(level, who.uid, score);  // once written: a read from now on sees it
+    return answer(r.Int(0, 0), r.rows.at(0).at(1));
+  }
+  // SQLite runs in this process: the same steps, in one transaction.
+  Json out = db_->Transaction([&](Connection& c) {
+    const std::int64_t count = c.Run(kCountSubmission, {key, now, now - 60, max}).Int(0, 0);
+    if (count > max) return answer(count, std::nullopt);
     UpsertBests(c, who.uid, {{level, score}});
-    Rows r = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2",
-                   {static_cast<std::int64_t>(level), who.uid});
-    return Json{{"level", level}, {"best", r.Int(0, 0)}};
+    return answer(count, c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid}).rows.at(0).at(0));
   });
+  boards_.Wrote(level, who.uid, score);
+  return out;
 }
 
 Json Service::Scores(const Caller& who, int level) {
   if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
   const std::int64_t lv = level;
+  // Each part reads by index only what it shows: the player's row and the count above it, the first
+  // hundred in the index's own order, the friends' rows by their keys; each name by its key.
   return db_->With([&](Connection& c) {
     Json out{{"level", level}, {"me", nullptr}};
-    Rows mine = c.Run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {lv, who.uid});
-    if (!mine.empty()) {
-      const std::int64_t score = mine.Int(0, 0);
-      const std::int64_t above =
-          c.Run("SELECT count(*) FROM scores WHERE level = $1 AND score > $2", {lv, score}).Int(0, 0);
-      out["me"] = {{"place", above + 1}, {"score", score}};
-    }
-    out["top"] = Entries(c.Run("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a ON a.uid = s.uid "
-                               "WHERE s.level = $1 ORDER BY s.score DESC, s.at ASC, s.uid ASC LIMIT $2",
-                               {lv, static_cast<std::int64_t>(kTop)}),
+    Rows mine = c.Run("SELECT s.score, (SELECT count(*) FROM scores o WHERE o.level = s.level AND o.score > s.score) "
+                      "FROM scores s WHERE s.level = $1 AND s.uid = $2",
+                      {lv, who.uid});
+    if (!mine.empty()) out["me"] = {{"place", mine.Int(0, 1) + 1}, {"score", mine.Int(0, 0)}};
+    BoardCache::Look kept = boards_.Find(level);
+    if (!kept.top) {
+      kept.top = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM scores s WHERE s.level = $1 " +
+                                   kBoardOrder + " LIMIT $2",
+                               {lv, static_cast<std::int64_t>(BoardCache::kRows)}),
                          1);
-    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, a.display_name, s.score FROM scores s JOIN accounts a "
-                                               "ON a.uid = s.uid WHERE s.level = $2 AND (s.uid = $1 OR s.uid IN (") +
-                                       kFriendsOf + ")) ORDER BY s.score DESC, s.at ASC, s.uid ASC",
+      boards_.Keep(level, kept.generation, *kept.top);
+    }
+    out["top"] = std::move(*kept.top);
+    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM (SELECT $1 AS uid UNION ALL " +
+                                       kFriendsOf + ") i JOIN scores s ON s.level = $2 AND s.uid = i.uid " + kBoardOrder,
                                    {who.uid, lv}),
                              1);
     return out;
@@ -130,10 +169,8 @@ Json Service::AddFriend(const Caller& who, const std::string& friendUid) {
 }
 
 Json Service::AddFriendByEmail(const Caller& who, const std::string& email) {
-  std::string key = email;
-  for (char& ch : key)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  Rows r = db_->With([&](Connection& c) { return c.Run("SELECT uid FROM accounts WHERE email_key = $1", {key}); });
+  Rows r = db_->With(
+      [&](Connection& c) { return c.Run("SELECT uid FROM accounts WHERE email_key = $1", {sdk::EmailKey(email)}); });
   if (r.empty()) Refuse(404, "No such player.");
   return AddFriend(who, r.Text(0, 0));
 }

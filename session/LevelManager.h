@@ -41,7 +41,6 @@
 
 class Square;
 class Item;
-class BoostIcon;
 class RecordStore;
 class AdObjects;
 class MusicBase;
@@ -83,15 +82,18 @@ class LevelManager : public engine::Behaviour,
   };
   std::optional<InlineLevel> inlineLevel;
 
-  // Reads "OpenLevel" and loads that level. False when it cannot be played; levelLoadError says why.
-  bool LoadLevel();
-  // Loads level `number` (0 is level 1).
+  // Loads level `number` (0 is level 1), which becomes the current level. False when it cannot be
+  // played; levelLoadError says why.
   bool LoadLevel(int number);
   bool LoadDataFromLocal(int level);
   bool ProcessGameDataFromString(const std::string& mapText);
-  // Resets the counters and the active boost, leaves the map, loads the level, counts its jelly and
-  // opens the pre-play popup. False (nothing opened) when the level cannot be played.
+  // Resets the counters and the active boost, leaves the map, loads the current level (the one
+  // chosen: LoadLevel, StartLevel), counts its jelly and opens the pre-play popup. False (nothing
+  // opened) when the level cannot be played.
   bool PrepareGame();
+  // Plays level `number` from its preparation: a restart after the scene's reload, a level asked
+  // for from outside.
+  void StartLevel(int number);
 
   // ---- board layout (editor values, set by the scene) ----
   engine::Ref<engine::GameObject> GameField;
@@ -212,16 +214,14 @@ class LevelManager : public engine::Behaviour,
   int BoostColorfullBomb = 0;
   int BoostPackage = 0;
   int BoostStriped = 0;
-  engine::Ref<BoostIcon> activatedBoost;
-  engine::Ref<BoostIcon> emptyBoostIcon;
-  // Element 0 is shown on move-limited levels, element 1 on time-limited ones.
-  std::vector<engine::Ref<BoostIcon>> InGameBoosts;
-  // Never null while the session has its empty boost button: reads it when no boost is active.
-  BoostIcon* ActivatedBoost() const;
-  void ActivatedBoost(BoostIcon* value);
-  BoostType ActiveBoostType() const;
-  void LockBoosts();
-  void UnLockBoosts();
+  // The in-play boost the next press on a piece uses; None when no boost is active. The bar hears
+  // each change through `events` (BoostActivated, BoostsReleased).
+  BoostType ActiveBoostType() const { return activeBoost_; }
+  // Makes `value` the active boost; an instant one (+5 moves, +30 s) acts at once and is spent.
+  // None spends the active boost when playing.
+  void ActivatedBoost(BoostType value);
+  // Puts the active boost back unspent.
+  void PutBackBoost();
   void SetPreBoosts();
 
   // ---- the cascade of this session's board (match/Cascade.h) ----
@@ -254,6 +254,7 @@ class LevelManager : public engine::Behaviour,
 
  private:
   engine::Coroutine clock_;
+  BoostType activeBoost_ = BoostType::None;
   // Pointer routing of the per-frame step.
   void HandlePointer();
   void HandleDeveloperKeys();

@@ -1,40 +1,30 @@
-// The active in-play boost, the lock of the boost bar and the boosts chosen before a level.
+// The active in-play boost and the boosts chosen before a level; the bar that shows them hears the
+// session's events.
 #include "board/Item.h"
 #include "platform/engine/Random.h"
 #include "progress/InitScript.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 
-BoostIcon* LevelManager::ActivatedBoost() const { return activatedBoost ? activatedBoost.get() : emptyBoostIcon.get(); }
-
-BoostType LevelManager::ActiveBoostType() const {
-  const BoostIcon* b = ActivatedBoost();
-  return b ? b->type : BoostType::None;
-}
-
-void LevelManager::ActivatedBoost(BoostIcon* value) {
-  if (!value) {
-    if (activatedBoost && GameStatus == GameState::Playing)
-      if (player) player->SpendBoost(activatedBoost->type);
-    UnLockBoosts();
+void LevelManager::ActivatedBoost(BoostType value) {
+  if (value == BoostType::None) {
+    if (activeBoost_ != BoostType::None && GameStatus == GameState::Playing)
+      if (player) player->SpendBoost(activeBoost_);
+    events.BoostsReleased.Raise();
+    activeBoost_ = BoostType::None;
+    return;
   }
-  activatedBoost = value;
-  if (value) LockBoosts();
-  if (activatedBoost && (activatedBoost->type == BoostType::ExtraMoves || activatedBoost->type == BoostType::ExtraTime)) {
+  activeBoost_ = value;
+  events.BoostActivated.Raise(value);
+  if (value == BoostType::ExtraMoves || value == BoostType::ExtraTime) {
     // Instant boosts act at once and are spent.
     Limit += limitType == LIMIT::MOVES ? 5 : 30;
-    ActivatedBoost(nullptr);
+    ActivatedBoost(BoostType::None);
   }
 }
 
-void LevelManager::LockBoosts() {
-  for (const engine::Ref<BoostIcon>& b : InGameBoosts)
-    if (b && b != activatedBoost) b->LockBoost();
-}
-
-void LevelManager::UnLockBoosts() {
-  for (const engine::Ref<BoostIcon>& b : InGameBoosts)
-    if (b) b->UnLockBoost();
+void LevelManager::PutBackBoost() {
+  activeBoost_ = BoostType::None;
+  events.BoostsReleased.Raise();
 }
 
 void LevelManager::SetPreBoosts() {

@@ -95,10 +95,10 @@ void LevelManager::WinBookkeeping() {
   }
   if (!db || !db->isTest) {
     if (db) db->SaveUserData();
-    const int opened = PlayerPrefs::GetInt("OpenLevel", currentLevel);
-    PlayerPrefs::SetInt("OpenLevel", opened >= 99 ? 1 : currentLevel + 1);
+    // Kept for the next start (the map's level to open): the one after this, or the first past the map.
+    const int next = currentLevel >= 99 ? 1 : currentLevel + 1;
+    PlayerPrefs::SetInt("OpenLevel", next);
     ad_placement::AfterWin(adObjects);
-    const int next = PlayerPrefs::GetInt("OpenLevel", currentLevel + 1);
     if (next >= PlayerPrefs::GetInt("UnlockLevel", 0)) PlayerPrefs::SetInt("UnlockLevel", next);
     engine::Debug::Log("UnlockLevel " + std::to_string(PlayerPrefs::GetInt("UnlockLevel", 0)));
   }

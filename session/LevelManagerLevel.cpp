@@ -3,11 +3,8 @@
 
 #include "board/Square.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "session/LevelManager.h"
-
-bool LevelManager::LoadLevel() { return LoadLevel(engine::PlayerPrefs::GetInt("OpenLevel", currentLevel)); }
 
 bool LevelManager::LoadLevel(int number) {
   currentLevel = number;

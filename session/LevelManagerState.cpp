@@ -19,7 +19,6 @@
 #include "services/AdPlacement.h"
 #include "services/RecordStore.h"
 #include "session/BoostAnimation.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "match/Clearing.h"
 #include "session/SessionAudio.h"
@@ -76,12 +75,12 @@ void LevelManager::RunEntryActions(GameState value) {
   switch (value) {
     case GameState::Map: {
       GameData* record = cloud ? &cloud->data : nullptr;
-      if (record && ParseLevelRequest(record->UOpenedLevelTest) > 0) {
+      if (const int asked = record ? ParseLevelRequest(record->UOpenedLevelTest) : 0; asked > 0) {
         // A level asked for from outside (a link, the command line) skips the map. The request is
         // cleared first, so preparing a level that fails cannot ask for it again.
         record->UOpenedLevelTest = "0";
         SaveRecordUnlessTest(cloud.get());
-        gameStatus(GameState::PrepareGame);
+        StartLevel(asked);
       } else {
         session_audio::Music(music.get(), 0);
         EnableMap(true);
@@ -151,7 +150,7 @@ void LevelManager::Start() {
 }
 
 bool LevelManager::PrepareGame() {
-  ActivatedBoost(nullptr);
+  ActivatedBoost(BoostType::None);
   ResetForLevel();
   view.HideStarMarks();
   EnableMap(false);
@@ -160,14 +159,17 @@ bool LevelManager::PrepareGame() {
     firstSquarePosition = GameField->transform().position().xy();
   }
   board->Reset(maxCols, maxRows);
-  if (!LoadLevel()) return false;
+  if (!LoadLevel(currentLevel)) return false;
   TargetBlocks(CountJellyLayers(levelSquaresFile));
   SessionView::ShowBanner(Level.get(), "PrePlay", true);
-  const bool timed = limitType == LIMIT::TIME;
-  if (InGameBoosts.size() > 0 && InGameBoosts[0]) InGameBoosts[0]->gameObject()->SetActive(!timed);
-  if (InGameBoosts.size() > 1 && InGameBoosts[1]) InGameBoosts[1]->gameObject()->SetActive(timed);
+  events.LimitKnown.Raise(limitType == LIMIT::TIME);
   OnEnterGame.Invoke();
   return true;
+}
+
+void LevelManager::StartLevel(int number) {
+  currentLevel = number;
+  gameStatus(GameState::PrepareGame);
 }
 
 void LevelManager::EnableMap(bool enable) {
@@ -256,7 +258,7 @@ void LevelManager::HandlePointer() {
         anim->session = this;
       }
     }
-    ActivatedBoost(nullptr);
+    ActivatedBoost(BoostType::None);
   };
   if (boost == BoostType::Bomb && kind != ItemsTypes::BOMB && kind != ItemsTypes::INGREDIENT) {
     session_audio::Play(sounds.get(), &SoundBase::boostBomb);
@@ -271,7 +273,7 @@ void LevelManager::HandlePointer() {
 
 bool LevelManager::SwapIsFree() const { return ActiveBoostType() == BoostType::Hand; }
 
-void LevelManager::SpendFreeSwap() { ActivatedBoost(nullptr); }
+void LevelManager::SpendFreeSwap() { ActivatedBoost(BoostType::None); }
 
 void LevelManager::HandleDeveloperKeys() {
   if (Input::GetKeyDown(KeyCode::Space)) cascade->NoMatches();

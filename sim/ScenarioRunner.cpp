@@ -15,10 +15,10 @@
 #include "services/RecordStoreOwner.h"
 #include "board/Item.h"
 #include "board/Square.h"
-#include "platform/engine/Excerpt.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/DataDirLock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Excerpt.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -27,26 +27,27 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sdk/GameServer.h"
-#include "platform/sdk/RemoteCloudDatabase.h"
-#include "platform/sdk/DefaultServices.h"
-#include "platform/sdk/Secrets.h"
 #include "platform/engine/WallClock.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/GameServer.h"
+#include "platform/sdk/HouseAds.h"
+#include "platform/sdk/Network.h"
+#include "platform/sdk/RemoteCloudDatabase.h"
+#include "platform/sdk/Secrets.h"
 #include "progress/DateTimeText.h"
 #include "progress/InitScript.h"
+#include "services/AdObjects.h"
+#include "services/AdsController.h"
 #include "services/RecordStore.h"
+#include "session/LevelManager.h"
+#include "session/PlainSession.h"
 #include "sim/ScenarioAccount.h"
 #include "sim/ScenarioInput.h"
 #include "sim/SessionState.h"
-#include "session/BoostIcon.h"
-#include "platform/sdk/HouseAds.h"
-#include "platform/sdk/Network.h"
-#include "services/AdObjects.h"
-#include "session/PlainSession.h"
-#include "session/LevelManager.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
 #include "ui/LevelScene.h"
-#include "services/AdsController.h"
 #include "ui/PressElement.h"
 #include "ui/popups/OfferPopups.h"
 
@@ -651,7 +652,7 @@ void Runner::Ad(const ScenarioAction& a) {
 void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
   engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
-  if (!lm()->LoadLevel()) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
+  if (!lm()->LoadLevel(s_.level.value_or(1))) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   Seconds(0.5);  // its show ends and clears earlier selections
 }
@@ -831,7 +832,8 @@ void Runner::Do(const ScenarioAction& a) {
     }
     case K::Boost: {
       BoostIcon* button = nullptr;
-      for (const auto& b : lm()->InGameBoosts)
+      const BoostBar* bar = lm()->Level ? lm()->Level->GetComponentInChildren<BoostBar>(true) : nullptr;
+      for (const auto& b : bar ? bar->icons : std::vector<engine::Ref<BoostIcon>>{})
         if (b && b->type == a.boost && b->gameObject()->activeInHierarchy()) button = b.get();
       if (!button)
         throw Fail{2, a.where + ": there is no " + kBoostNames[static_cast<int>(a.boost)] + " button on this level's bar"};

@@ -3,13 +3,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
 #include "ui/Counter_.h"
 #include "ui/GUIEvents.h"
 #include "ui/MovesLabel.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/Popups.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetHolder.h"
@@ -23,7 +24,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-using namespace ui_look;
+using namespace ui_kit;
 
 void Open(std::string_view popup) {
   if (GameObject* go = LevelManager::GlobalPopup(popup)) go->SetActive(true);
@@ -148,10 +149,12 @@ void BuildHud(GameObject* canvas, LevelManager& lm) {
                 {"Bomb", BoostType::Bomb, "Bomb", -55},
                 {"Hand", BoostType::Hand, "Free swap", 55},
                 {"Random_color", BoostType::Random_color, "Colours", 165}};
+  auto* boostBar = boosts->AddComponent<BoostBar>();
   for (const auto& b : inPlay) {
     GameObject* button = ui_popups::BoostButton(boosts, b.name, b.type, b.caption, kMiddle, {b.x, 14}, 80);
-    lm.InGameBoosts.emplace_back(button->GetComponent<BoostIcon>());
+    boostBar->icons.emplace_back(button->GetComponent<BoostIcon>());
   }
+  boostBar->Listen(lm);
 }
 
 void BuildMapBar(GameObject* canvas, GameObject* map, SoundBase* sounds) {

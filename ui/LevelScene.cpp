@@ -23,17 +23,16 @@
 #include "progress/ProgressView.h"
 #include "services/AdSettings.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionTemplates.h"
 #include "ui/BannerOutsideLevels.h"
 #include "ui/Hud.h"
 #include "ui/MapStandIn.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/Popups.h"
 #include "ui/SaveNotice.h"
 #include "ui/SceneFlowPopups.h"
+#include "ui/shop/BoostShop.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -59,7 +58,7 @@ void BoostProducts(BoostShop& shop) {
                         "Thirty more seconds",      "Blow up any piece",          "A colour bomb on the board",
                         "One free swap",            "New colours around a piece"};
   for (int i = 0; i < 8; ++i)
-    shop.boostProducts.push_back({ui_look::Sprite(ui_popups::BoostPicture(static_cast<BoostType>(i))), text[i],
+    shop.boostProducts.push_back({ui_kit::Sprite(ui_popups::BoostPicture(static_cast<BoostType>(i))), text[i],
                                   {1, 3, 5}, {base[i], base[i] * 5 / 2, base[i] * 4}});
 }
 
@@ -131,7 +130,6 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   AssignSessionEditorValues(*lm);
   // The board's scale in the view: a 9 × 9 board of 1.2-unit cells fits the portrait camera.
   lm->GameField->transform().SetLocalScale({0.7f, 0.7f, 1});
-  lm->emptyBoostIcon = camObj->AddComponent<BoostIcon>();
   camObj->AddComponent<BannerOutsideLevels>();
 
   SoundBase* sounds = options.banks ? options.banks->sounds() : nullptr;

@@ -5,7 +5,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/render/Canvas.h"
 #include "session/LevelManager.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/UiNames.h"
 
 void MapStandIn::OnEnable() {
@@ -18,12 +18,12 @@ void MapStandIn::OpenLevelFromMap() {
   int level = engine::PlayerPrefs::GetInt("OpenLevel", lm->currentLevel);
   if (level >= 99 || level < 1) level = 1;
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  lm->LoadLevel();
+  lm->LoadLevel(level);
   if (engine::GameObject* popup = LevelManager::GlobalPopup(ui_names::kMenuPlay)) popup->SetActive(true);
 }
 
 engine::GameObject* BuildMapStandIn() {
-  using namespace ui_look;
+  using namespace ui_kit;
   engine::GameObject* map = engine::GameObject::Create("LevelsMap");
   map->AddComponent<render::Canvas>();
   map->AddComponent<render::GraphicRaycaster>();

@@ -2,13 +2,11 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/render/RectTransform.h"
-#include "ui/shop/LifeShop.h"
-#include "session/BoostIcon.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
+#include "ui/BoostIcon.h"
 #include "ui/CloseUpWhenHidden.h"
 #include "ui/Counter_.h"
-#include "ui/PopupLook.h"
+#include "ui/popups/PopupFrame.h"
 #include "ui/PreFailed.h"
 #include "ui/PrePlay.h"
 #include "ui/RewardIcon.h"
@@ -18,13 +16,15 @@
 #include "ui/popups/PopupSupport.h"
 #include "ui/popups/SettingsPopups.h"
 #include "ui/popups/ShopPopups.h"
+#include "ui/shop/BoostShop.h"
+#include "ui/shop/LifeShop.h"
 
 namespace ui_popups {
 namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-using namespace ui_look;
+using namespace ui_kit;
 
 // A line of plain text.
 render::Text* Line(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset,

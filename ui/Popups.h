@@ -1,5 +1,5 @@
 #pragma once
-// The popups, one builder each, in the shared look of ui/PopupLook.h. Each makes the named
+// The popups, one builder each, in the widget kit (ui/WidgetKit.h) and the popup frame (ui/popups/PopupFrame.h). Each makes the named
 // children the game's code finds ("Image/Boost1", "Image/Pack2/Buy/Price", "Banner/Targets/
 // TargetCheck1", ...). Those under "CanvasGlobal" come from BuildGlobalPopups; the level's own
 // ("PrePlay", "MenuGameOver") from BuildLevelPopups.

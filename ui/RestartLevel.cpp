@@ -37,7 +37,7 @@ void RestartLevel::StartGame() {
   InitScript* player = InitScript::Instance.get();
   if (player && player->GetLife() >= 1) {
     player->SpendLife(1);
-    LevelManager::THIS->gameStatus(GameState::PrepareGame);
+    LevelManager::THIS->StartLevel(level_);
   } else {
     BuyLifeShop();
   }
@@ -50,7 +50,7 @@ void RestartLevel::BuyLifeShop() {
     if (engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop")) shop->SetActive(true);
 }
 
-void RestartLevel::AgainFromPopup() {
-  engine::GameObject::Create("RestartLevel")->AddComponent<RestartLevel>();
+void RestartLevel::AgainFromPopup(int level) {
+  engine::GameObject::Create("RestartLevel")->AddComponent<RestartLevel>()->level_ = level;
   engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }

@@ -18,9 +18,10 @@ class RestartLevel : public engine::Behaviour, public BankUser {
   void OnSceneLoaded(int buildIndex, const std::string& name);
   engine::Routine WaitForLoad(std::string sceneName);
 
-  // What Again does: a restart object, then the active scene again.
-  static void AgainFromPopup();
+  // What Again does: a restart object for `level`, then the active scene again.
+  static void AgainFromPopup(int level);
 
  private:
+  int level_ = 0;
   int sceneLoadedToken_ = 0;
 };

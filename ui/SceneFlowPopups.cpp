@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/PopupLook.h"
+#include "ui/popups/PopupFrame.h"
 #include "ui/Tutorial.h"
 #include "ui/UiNames.h"
 #include "ui/popups/SettingsPopups.h"
@@ -11,7 +11,7 @@ namespace ui_popups {
 namespace {
 
 using engine::GameObject;
-using namespace ui_look;
+using namespace ui_kit;
 
 struct Page {
   const char* picture;

@@ -1,5 +1,5 @@
 #pragma once
-// Popups that the menu and the game scene share, in the look of ui/PopupLook.h: the question
+// Popups that the menu and the game scene share, in the widget kit (ui/WidgetKit.h) and the popup frame (ui/popups/PopupFrame.h): the question
 // before the game quits, and the how-to-play pictures ("Tutorial").
 #include <functional>
 

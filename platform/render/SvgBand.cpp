@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -50,20 +52,14 @@ std::string Number(double v) {
   return buf;
 }
 
-}  // namespace
-
-std::optional<std::string> SvgBand(std::string_view svg, int width, int height, int firstRow, int endRow) {
-  if (width <= 0 || height <= 0 || firstRow < 0 || endRow > height || firstRow >= endRow) return std::nullopt;
-  std::size_t open = 0;
-  for (;; ++open) {
-    open = svg.find("<svg", open);
-    if (open == std::string_view::npos || open + 4 >= svg.size()) return std::nullopt;
-    const char next = svg[open + 4];
-    if (Space(next) || next == '>' || next == '/') break;
-  }
-  // The root's attributes, up to the tag's end outside quotes.
+struct Tag {
   std::vector<Attribute> attributes;
-  std::size_t i = open + 4;
+  std::size_t end = 0;  // just past the name and attributes: at '>' or "/>"
+};
+
+// The attributes of the tag whose name ends at `i`, up to its end outside quotes.
+std::optional<Tag> ReadTag(std::string_view svg, std::size_t i) {
+  Tag tag;
   for (;;) {
     while (i < svg.size() && Space(svg[i])) ++i;
     if (i >= svg.size()) return std::nullopt;
@@ -79,10 +75,133 @@ std::optional<std::string> SvgBand(std::string_view svg, int width, int height, 
     const char quote = svg[i++];
     const std::size_t close = svg.find(quote, i);
     if (close == std::string_view::npos) return std::nullopt;
-    attributes.push_back({name, svg.substr(i, close - i), svg.substr(nameStart, close + 1 - nameStart)});
+    tag.attributes.push_back({name, svg.substr(i, close - i), svg.substr(nameStart, close + 1 - nameStart)});
     i = close + 1;
   }
-  const std::size_t rootEnd = i;
+  tag.end = i;
+  return tag;
+}
+
+// A plain number attribute: `fallback` when absent, nothing when written in another way ("50%").
+std::optional<double> Value(const Tag& tag, std::string_view name, std::optional<double> fallback = std::nullopt) {
+  for (const Attribute& a : tag.attributes)
+    if (a.name == name) {
+      const auto v = Numbers(a.value, 1);
+      return v ? std::optional<double>((*v)[0]) : std::nullopt;
+    }
+  return fallback;
+}
+
+bool Has(const Tag& tag, std::string_view name) {
+  return std::any_of(tag.attributes.begin(), tag.attributes.end(), [&](const Attribute& a) { return a.name == name; });
+}
+
+// The document's rows [top, bottom] that a circle, ellipse or rect covers, stroke included; nothing
+// for any other element, or one placed or styled in a way not read here.
+std::optional<std::pair<double, double>> Rows(std::string_view name, const Tag& tag) {
+  if (Has(tag, "transform") || Has(tag, "style") || Has(tag, "id") || Has(tag, "class")) return std::nullopt;
+  double top = 0, bottom = 0;
+  if (name == "circle" || name == "ellipse") {
+    const auto cy = Value(tag, "cy", 0.0);
+    const auto r = Value(tag, name == "circle" ? "r" : "ry");
+    if (!cy || !r) return std::nullopt;
+    top = *cy - *r, bottom = *cy + *r;
+  } else if (name == "rect") {
+    const auto y = Value(tag, "y", 0.0);
+    const auto h = Value(tag, "height");
+    if (!y || !h) return std::nullopt;
+    top = *y, bottom = *y + *h;
+  } else {
+    return std::nullopt;
+  }
+  if (Has(tag, "stroke")) {
+    const auto width = Value(tag, "stroke-width", 1.0);
+    if (!width) return std::nullopt;
+    top -= *width / 2, bottom += *width / 2;
+  }
+  return std::pair{top, bottom};
+}
+
+// The document after its root with the plain shapes that lie wholly outside the rows
+// [top, bottom] left out: each band then flattens only its own shapes. A shape is kept wherever
+// a group around it could move or stroke it, or anything else could refer to it.
+std::string WithoutShapesOutside(std::string_view body, double top, double bottom) {
+  std::string out;
+  out.reserve(body.size());
+  int unread = 0;  // open elements other than plain groups (defs, gradients, masks, ...)
+  std::vector<bool> groups;  // for each open <g>: whether it moves or styles what it holds
+  std::size_t i = 0;
+  while (i < body.size()) {
+    const std::size_t open = body.find('<', i);
+    if (open == std::string_view::npos) break;
+    out.append(body.substr(i, open - i));
+    i = open;
+    std::size_t n = open + 1;
+    const bool closing = n < body.size() && body[n] == '/';
+    if (closing) ++n;
+    const std::size_t nameStart = n;
+    while (n < body.size() && (std::isalnum(static_cast<unsigned char>(body[n])) || body[n] == ':' || body[n] == '-')) ++n;
+    const std::string_view name = body.substr(nameStart, n - nameStart);
+    if (name.empty()) {  // a comment, a declaration, text
+      const std::size_t end = body.find('>', open);
+      const std::size_t stop = end == std::string_view::npos ? body.size() : end + 1;
+      out.append(body.substr(open, stop - open));
+      i = stop;
+      continue;
+    }
+    if (closing) {
+      if (name == "g" && !groups.empty()) groups.pop_back();
+      else if (name != "g" && name != "svg" && unread > 0) --unread;
+      const std::size_t end = body.find('>', n);
+      const std::size_t stop = end == std::string_view::npos ? body.size() : end + 1;
+      out.append(body.substr(open, stop - open));
+      i = stop;
+      continue;
+    }
+    const std::optional<Tag> tag = ReadTag(body, n);
+    if (!tag) {  // not read here: the rest as it is
+      out.append(body.substr(open));
+      return out;
+    }
+    const bool selfClosing = body[tag->end] == '/';
+    const std::size_t end = body.find('>', tag->end);
+    const std::size_t stop = end == std::string_view::npos ? body.size() : end + 1;
+    const bool plain = unread == 0 && std::none_of(groups.begin(), groups.end(), [](bool g) { return g; });
+    if (selfClosing && plain) {
+      if (const auto rows = Rows(name, *tag); rows && (rows->second < top || rows->first > bottom)) {
+        i = stop;
+        continue;
+      }
+    }
+    if (!selfClosing) {
+      if (name == "g")
+        groups.push_back(Has(*tag, "transform") || Has(*tag, "style") || Has(*tag, "stroke") ||
+                         Has(*tag, "stroke-width") || Has(*tag, "id") || Has(*tag, "class"));
+      else
+        ++unread;
+    }
+    out.append(body.substr(open, stop - open));
+    i = stop;
+  }
+  out.append(body.substr(i));
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> SvgBand(std::string_view svg, int width, int height, int firstRow, int endRow) {
+  if (width <= 0 || height <= 0 || firstRow < 0 || endRow > height || firstRow >= endRow) return std::nullopt;
+  std::size_t open = 0;
+  for (;; ++open) {
+    open = svg.find("<svg", open);
+    if (open == std::string_view::npos || open + 4 >= svg.size()) return std::nullopt;
+    const char next = svg[open + 4];
+    if (Space(next) || next == '>' || next == '/') break;
+  }
+  const std::optional<Tag> root = ReadTag(svg, open + 4);
+  if (!root) return std::nullopt;
+  const std::vector<Attribute>& attributes = root->attributes;
+  const std::size_t rootEnd = root->end;
 
   std::optional<double> w, h;
   std::optional<std::vector<double>> box;
@@ -124,7 +243,9 @@ std::optional<std::string> SvgBand(std::string_view svg, int width, int height, 
       .append(" ")
       .append(Number(bandRows * unitsPerRow))
       .append("\"");
-  out.append(svg.substr(rootEnd));
+  // Shapes a pixel beyond the band still touch its edge rows.
+  const double bandTop = vy + firstRow * unitsPerRow, bandBottom = vy + endRow * unitsPerRow;
+  out.append(WithoutShapesOutside(svg.substr(rootEnd), bandTop - unitsPerRow, bandBottom + unitsPerRow));
   return out;
 }
 

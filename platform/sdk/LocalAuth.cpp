@@ -12,6 +12,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/WallClock.h"
+#include "platform/sdk/AccountForm.h"
 #include "platform/sdk/Secrets.h"
 #include "platform/sdk/SignedToken.h"
 #include "platform/sdk/Sqlite.h"
@@ -56,47 +57,13 @@ std::int64_t Seconds(engine::WallClock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-std::string Trim(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && blank(s[i])) ++i;
-  return s.substr(i);
-}
-
-// Addresses are ASCII (IsValidEmail), so this is the whole of "regardless of case".
-std::string EmailKey(const std::string& email) {
-  std::string k = email;
-  for (char& c : k)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return k;
-}
-
-std::size_t Utf8Length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-// The checks every form makes before the service is asked, in the order the account screen expects:
-// a missing address first, then a missing password, then what is wrong with them.
+// The form's checks throw here, inside the service's jobs.
 void CheckEmailAndPassword(const std::string& email, const std::string& password) {
-  if (email.empty()) Refuse(AuthError::MissingEmail, "An e-mail address is needed.");
-  if (password.empty()) Refuse(AuthError::MissingPassword, "A password is needed.");
-  if (!LocalAuth::IsValidEmail(email)) Refuse(AuthError::InvalidEmail, "The e-mail address is not valid.");
-  if (password.size() > LocalAuth::kMaxPasswordBytes)
-    Refuse(AuthError::InputTooLong, "The password is too long (at most " +
-                                        std::to_string(LocalAuth::kMaxPasswordBytes) + " bytes).");
+  if (auto fault = sdk::EmailAndPasswordFault(email, password)) Refuse(fault->code, std::move(fault->message));
 }
 
 void CheckNewPassword(const std::string& password) {
-  if (password.empty()) Refuse(AuthError::MissingPassword, "A password is needed.");
-  if (password.size() > LocalAuth::kMaxPasswordBytes)
-    Refuse(AuthError::InputTooLong, "The password is too long (at most " +
-                                        std::to_string(LocalAuth::kMaxPasswordBytes) + " bytes).");
-  if (Utf8Length(password) < LocalAuth::kMinPasswordLength)
-    Refuse(AuthError::WeakPassword, "The password needs at least " + std::to_string(LocalAuth::kMinPasswordLength) +
-                                        " characters.");
+  if (auto fault = sdk::NewPasswordFault(password)) Refuse(fault->code, std::move(fault->message));
 }
 
 std::string UtcStamp(engine::WallClock::time_point t, const char* format) {
@@ -434,7 +401,7 @@ ServiceTask<UserPtr> LocalAuth::SignInJob(std::function<UserPtr(Store&)> job) {
 }
 
 ServiceTask<UserPtr> LocalAuth::SignInWithEmailAndPasswordAsync(std::string email, std::string password) {
-  email = Trim(std::move(email));
+  email = TrimBlanks(std::move(email));
   try {
     CheckEmailAndPassword(email, password);
   } catch (const Refusal& r) {
@@ -463,7 +430,7 @@ ServiceTask<UserPtr> LocalAuth::SignInWithEmailAndPasswordAsync(std::string emai
 }
 
 ServiceTask<UserPtr> LocalAuth::CreateUserWithEmailAndPasswordAsync(std::string email, std::string password) {
-  email = Trim(std::move(email));
+  email = TrimBlanks(std::move(email));
   try {
     CheckEmailAndPassword(email, password);
     CheckNewPassword(password);
@@ -484,7 +451,7 @@ ServiceTask<UserPtr> LocalAuth::CreateUserWithEmailAndPasswordAsync(std::string 
 }
 
 ServiceTask<void> LocalAuth::SendPasswordResetEmailAsync(std::string email) {
-  email = Trim(std::move(email));
+  email = TrimBlanks(std::move(email));
   if (email.empty()) return ServiceTask<void>::FromError(static_cast<int>(AuthError::MissingEmail), "An e-mail address is needed.");
   if (!IsValidEmail(email))
     return ServiceTask<void>::FromError(static_cast<int>(AuthError::InvalidEmail), "The e-mail address is not valid.");

@@ -23,19 +23,62 @@ void Fail(const ServiceTaskSource<T>& source, const ServerReply& r) {
 std::shared_ptr<RemoteAuth> RemoteAuth::Create(std::shared_ptr<ServerConnection> server) {
   std::shared_ptr<RemoteAuth> auth(new RemoteAuth(std::move(server)));
   std::weak_ptr<RemoteAuth> weak = auth;
-  auth->worker_.Post([weak] {
-    auto self = weak.lock();
-    if (!self || !self->server_->RefreshToken()) return;
-    ServerReply r = self->server_->Call("GET", "/v1/me", nullptr, true);
-    if (r.ok())
-      self->SetCurrent(UserFrom(r.body));
-    else
-      engine::Debug::Log("Accounts: the kept sign-in is not restored: " + r.ErrorMessage());
+  auth->server_->OnSignInEnded([weak] {
+    if (auto self = weak.lock(); self && self->CurrentUser()) self->SetCurrent(nullptr);
+  });
+  // The player who signed in last time is shown signed in at once, also with the network off.
+  const Json kept = auth->server_->RefreshToken() ? auth->server_->KeptProfile() : Json();
+  if (kept.is_object()) auth->SetCurrent(UserFrom(kept));
+  auth->worker_.Post([weak, first = auth->server_->settings().firstDelay] {
+    if (auto self = weak.lock()) self->Restore(first);
   });
   return auth;
 }
 
-RemoteAuth::~RemoteAuth() { worker_.WaitIdle(); }
+void RemoteAuth::Restore(std::chrono::milliseconds nextDelay) {
+  if (!server_->RefreshToken()) return;  // signed out meanwhile
+  ServerReply r = server_->Call("GET", "/v1/me", nullptr, true);
+  if (r.ok()) {
+    server_->KeepProfile(r.body);
+    const UserPtr now = CurrentUser();
+    // The same player as shown: only the profile's changes, no second sign-in for the game.
+    if (now && now->UserId() == r.body.value("uid", ""))
+      now->Apply(UserProfile{r.body.value("displayName", std::string()), r.body.value("photoUrl", std::string())});
+    else
+      SetCurrent(UserFrom(r.body));
+    return;
+  }
+  if (r.reached && r.status < 500) {
+    engine::Debug::Log("Accounts: the kept sign-in is not restored: " + r.ErrorMessage());
+    if (!server_->RefreshToken() && CurrentUser()) SetCurrent(nullptr);
+    return;
+  }
+  RestoreLater(nextDelay);
+}
+
+void RemoteAuth::RestoreLater(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  if (closing_) return;
+  if (retry_.joinable()) retry_.join();  // it posted this Restore as its last act
+  retry_ = std::thread([this, delay] {
+    std::unique_lock wait(mutex_);
+    if (wake_.wait_for(wait, delay, [this] { return closing_; })) return;
+    wait.unlock();
+    const auto next = std::min<std::chrono::milliseconds>(delay * 2, std::chrono::seconds(30));
+    worker_.Post([this, next] { Restore(next); });
+  });
+}
+
+RemoteAuth::~RemoteAuth() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  if (retry_.joinable()) retry_.join();
+  worker_.WaitIdle();
+  server_->OnSignInEnded(nullptr);
+}
 
 UserPtr RemoteAuth::CurrentUser() const {
   std::lock_guard lock(mutex_);

@@ -2,7 +2,10 @@
 // The authentication service on quince-server: every form is answered by the server (the same
 // error codes as the local service), on the service's own thread so the game never waits. The
 // sign-in is kept as the server's refresh token (owner-only file) and restored at the next start.
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <thread>
 #include <memory>
 #include <mutex>
 
@@ -34,10 +37,17 @@ class RemoteAuth final : public Auth {
   explicit RemoteAuth(std::shared_ptr<ServerConnection> server) : server_(std::move(server)) {}
   ServiceTask<UserPtr> SignInCall(std::string path, engine::Json body);
   void SetCurrent(UserPtr user);
+  // The kept sign-in: shown at once from the kept profile, then checked with the server, again
+  // after a growing delay while it cannot be reached.
+  void Restore(std::chrono::milliseconds nextDelay);
+  void RestoreLater(std::chrono::milliseconds delay);
 
   std::shared_ptr<ServerConnection> server_;
   mutable std::mutex mutex_;
   UserPtr current_;
+  std::condition_variable wake_;
+  bool closing_ = false;
+  std::thread retry_;  // waits out the delay before the next Restore
   engine::WorkerThread worker_;  // last: joined before the rest goes
 };
 

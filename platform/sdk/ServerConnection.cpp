@@ -39,6 +39,7 @@ std::string ServerReply::ErrorMessage() const {
 
 ServerConnection::ServerConnection(Settings settings) : settings_(std::move(settings)) {
   while (!settings_.url.empty() && settings_.url.back() == '/') settings_.url.pop_back();
+  if (const engine::Json kept = KeptProfile(); kept.is_object()) uid_ = kept["uid"].get<std::string>();
 }
 
 ServerReply ServerConnection::Once(const std::string& method, const std::string& path, const std::string& body,
@@ -111,7 +112,7 @@ ServerReply ServerConnection::Call(const std::string& method, const std::string&
     }
     if (authed && access.empty() && !renewed) {
       renewed = true;
-      if (Renew()) {
+      if (Renew(access)) {
         --attempt;
         continue;
       }
@@ -119,7 +120,7 @@ ServerReply ServerConnection::Call(const std::string& method, const std::string&
     reply = Once(method, path, text, access);
     if (reply.reached && reply.status == 401 && authed && !renewed) {
       renewed = true;
-      if (Renew()) {
+      if (Renew(access)) {
         --attempt;
         continue;
       }
@@ -133,26 +134,70 @@ ServerReply ServerConnection::Call(const std::string& method, const std::string&
   return reply;
 }
 
-bool ServerConnection::Renew() {
-  const auto refresh = RefreshToken();
-  if (!refresh) return false;
-  ServerReply r = Once("POST", "/v1/sessions/refresh", engine::DumpCompact(engine::Json{{"refresh", *refresh}}), "");
-  if (r.ok()) {
-    Adopt(r.body);
-    return true;
+bool ServerConnection::Renew(const std::string& stale) {
+  bool ended = false;
+  {
+    std::lock_guard one(renewing_);
+    {
+      std::lock_guard lock(mutex_);
+      if (!access_.empty() && access_ != stale) return true;
+    }
+    const auto refresh = RefreshToken();
+    if (!refresh) return false;
+    ServerReply r = Once("POST", "/v1/sessions/refresh", engine::DumpCompact(engine::Json{{"refresh", *refresh}}), "");
+    if (r.ok()) {
+      Adopt(r.body);
+      return true;
+    }
+    // Refused (not merely unreachable): the sign-in has ended.
+    ended = r.reached && r.status == 401;
+    if (ended) Forget();
   }
-  // Refused (not merely unreachable): the sign-in has ended.
-  if (r.reached && r.status == 401) Forget();
+  std::function<void()> tell;
+  {
+    std::lock_guard lock(mutex_);
+    tell = ended_;
+  }
+  if (ended && tell) tell();
   return false;
+}
+
+namespace {
+const char* const kProfileFields[] = {"uid", "email", "displayName", "photoUrl", "provider"};
+
+// The session file: {"refresh", "profile"}; an older build kept the refresh token alone.
+engine::Json ReadSession(const std::filesystem::path& file) {
+  auto text = ReadPrivateFile(file);
+  if (!text || text->empty()) return nullptr;
+  if (text->front() != '{') return engine::Json{{"refresh", *text}};
+  auto j = engine::ParseJson(*text);
+  if (!j || !j->is_object() || !j->contains("refresh") || !(*j)["refresh"].is_string()) return nullptr;
+  return std::move(*j);
+}
+}  // namespace
+
+void ServerConnection::WriteSession(const std::string& refresh, const engine::Json& profile) {
+  engine::Json kept = engine::Json::object();
+  for (const char* f : kProfileFields)
+    if (profile.is_object() && profile.contains(f) && profile[f].is_string()) kept[f] = profile[f];
+  std::string why;
+  if (!WritePrivateFile(settings_.sessionFile, engine::DumpCompact(engine::Json{{"refresh", refresh}, {"profile", kept}}),
+                        &why))
+    engine::Debug::LogError("The sign-in will not be kept for the next start: " + why);
 }
 
 void ServerConnection::Adopt(const engine::Json& session) {
   std::lock_guard lock(mutex_);
   access_ = session.value("access", "");
   uid_ = session.value("uid", "");
-  std::string why;
-  if (!WritePrivateFile(settings_.sessionFile, session.value("refresh", ""), &why))
-    engine::Debug::LogError("The sign-in will not be kept for the next start: " + why);
+  WriteSession(session.value("refresh", ""), session);
+}
+
+void ServerConnection::KeepProfile(const engine::Json& profile) {
+  std::lock_guard lock(mutex_);
+  const engine::Json kept = ReadSession(settings_.sessionFile);
+  if (!kept.is_object()) return;  // signed out meanwhile
+  WriteSession(kept["refresh"].get<std::string>(), profile);
 }
 
 void ServerConnection::Forget() {
@@ -163,10 +208,23 @@ void ServerConnection::Forget() {
   std::filesystem::remove(settings_.sessionFile, ec);
 }
 
+void ServerConnection::OnSignInEnded(std::function<void()> handler) {
+  std::lock_guard lock(mutex_);
+  ended_ = std::move(handler);
+}
+
 std::optional<std::string> ServerConnection::RefreshToken() const {
-  auto t = ReadPrivateFile(settings_.sessionFile);
-  if (!t || t->empty()) return std::nullopt;
-  return t;
+  const engine::Json kept = ReadSession(settings_.sessionFile);
+  if (!kept.is_object() || kept["refresh"].get<std::string>().empty()) return std::nullopt;
+  return kept["refresh"].get<std::string>();
+}
+
+engine::Json ServerConnection::KeptProfile() const {
+  const engine::Json kept = ReadSession(settings_.sessionFile);
+  if (!kept.is_object() || !kept.contains("profile") || !kept["profile"].is_object()) return nullptr;
+  const engine::Json& p = kept["profile"];
+  if (!p.contains("uid") || !p["uid"].is_string() || p["uid"].get<std::string>().empty()) return nullptr;
+  return p;
 }
 
 std::string ServerConnection::Uid() const {

@@ -6,6 +6,7 @@
 // refused as expired.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,22 +43,36 @@ class ServerConnection {
   ServerReply Call(const std::string& method, const std::string& path, const engine::Json& body = nullptr,
                    bool authed = false);
 
-  // From a sign-in's answer: the tokens and the player's uid; the refresh token is kept on disk.
+  // From a sign-in's answer: the tokens and the player's uid; the refresh token is kept on disk with
+  // the profile, so the next start shows the player signed in before the server answers.
   void Adopt(const engine::Json& session);
   // Forgets the tokens and the file; the server's side ends with the call SignOut makes.
   void Forget();
   std::optional<std::string> RefreshToken() const;
+  // The profile kept with the refresh token ({uid, email, displayName, photoUrl, provider}); null
+  // when none is (no sign-in, or a file of an older build that kept the token alone).
+  engine::Json KeptProfile() const;
+  // Keeps a newer profile beside the same refresh token.
+  void KeepProfile(const engine::Json& profile);
   std::string Uid() const;
+  // Heard (on the calling thread) when the server refuses the kept sign-in: it has ended.
+  void OnSignInEnded(std::function<void()> handler);
   const Settings& settings() const { return settings_; }
 
  private:
   ServerReply Once(const std::string& method, const std::string& path, const std::string& body,
                    const std::string& access);
-  bool Renew();
+  // Renews the access token `stale` unless another thread already did.
+  bool Renew(const std::string& stale);
+  void WriteSession(const std::string& refresh, const engine::Json& profile);
 
   Settings settings_;
   mutable std::mutex mutex_;
   std::string access_, uid_;
+  std::function<void()> ended_;
+  // One renewal at a time: a refresh token works once, so two threads renewing together would
+  // have the second refused and the player signed out.
+  std::mutex renewing_;
 };
 
 }  // namespace sdk

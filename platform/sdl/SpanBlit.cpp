@@ -42,12 +42,16 @@ inline __m128i Shift255(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(25
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUINCE_SPAN_AVX2 1
-// Eight pixels at a time where the processor has AVX2 (checked once, at run time): the same
-// arithmetic as the SSE2 loop, lane by lane. They return how many pixels they did (a multiple of 8).
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+// Eight pixels at a time where the processor has AVX2 (checked once, at load): the same arithmetic
+// as the SSE2 loop, lane by lane. A run of eight or more ends with a group that overlaps the one
+// before (masked stores are slow on some processors); they return how many pixels they did (0 for
+// a shorter run, left to the loops below). The tint's cases are separate loops, so no test is left
+// inside them.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+bool HasAvx2() { return kHasAvx2; }
 
 __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
@@ -57,60 +61,94 @@ __attribute__((target("avx2"))) inline __m256i Shift255x16(__m256i x) {
   return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
 }
 
-// The lanes of the last, partial group of eight: the first n of them.
-__attribute__((target("avx2"))) inline __m256i TailMask(int n) {
-  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+__attribute__((target("avx2"))) inline __m256i Load8(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"))) inline void Store8(std::uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+struct BlendConsts8 {
+  __m256i zero, c255, c128, c127, alphaMod, opaqueAlpha, tint;
+};
+
+template <bool kAlphaMod, bool kColored>
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d, const BlendConsts8& k) {
+  const __m256i a32 = _mm256_srli_epi32(s, 24);
+  __m256i a = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+  if constexpr (kAlphaMod) a = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(a, k.alphaMod), k.c127));
+  s = _mm256_or_si256(s, k.opaqueAlpha);
+  __m256i slo = _mm256_unpacklo_epi8(s, k.zero), shi = _mm256_unpackhi_epi8(s, k.zero);
+  if constexpr (kColored) slo = Div255x16(_mm256_mullo_epi16(slo, k.tint)), shi = Div255x16(_mm256_mullo_epi16(shi, k.tint));
+  const __m256i alo = _mm256_unpacklo_epi32(a, a), ahi = _mm256_unpackhi_epi32(a, a);
+  const __m256i dlo = _mm256_unpacklo_epi8(d, k.zero), dhi = _mm256_unpackhi_epi8(d, k.zero);
+  const __m256i lo = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(k.c255, alo))), k.c128);
+  const __m256i hi = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(k.c255, ahi))), k.c128);
+  return _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
+}
+
+template <bool kAlphaMod, bool kColored>
+__attribute__((target("avx2"))) void BlendRunAvx2Of(std::uint32_t* dst, const std::uint32_t* src, int n,
+                                                    const BlendConsts8& k) {
+  // The last group, made from the target as it is now, is stored after the others over the ones
+  // it shares with them.
+  const __m256i last = Blend8<kAlphaMod, kColored>(Load8(src + n - 8), Load8(dst + n - 8), k);
+  for (int i = 0; i + 8 < n; i += 8) Store8(dst + i, Blend8<kAlphaMod, kColored>(Load8(src + i), Load8(dst + i), k));
+  Store8(dst + n - 8, last);
 }
 
 __attribute__((target("avx2"))) int BlendRunAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, SpanTint t) {
-  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
-  const __m256i c127 = _mm256_set1_epi16(127), alphaMod = _mm256_set1_epi16(t.a);
-  const __m256i opaqueAlpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i tint = _mm256_set_epi16(255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b);
-  const bool colored = t.colored();
-  for (int i = 0; i < n; i += 8) {
-    // The last group reads and writes only its n - i pixels.
-    const bool whole = i + 8 <= n;
-    const __m256i mask = whole ? _mm256_set1_epi32(-1) : TailMask(n - i);
-    __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
-                      : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
-    const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i))
-                            : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-    const __m256i a32 = _mm256_srli_epi32(s, 24);
-    __m256i a = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
-    if (t.a != 255) a = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(a, alphaMod), c127));
-    s = _mm256_or_si256(s, opaqueAlpha);
-    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-    if (colored) slo = Div255x16(_mm256_mullo_epi16(slo, tint)), shi = Div255x16(_mm256_mullo_epi16(shi, tint));
-    const __m256i alo = _mm256_unpacklo_epi32(a, a), ahi = _mm256_unpackhi_epi32(a, a);
-    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i lo = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))), c128);
-    const __m256i hi = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))), c128);
-    const __m256i out = _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
-    if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
-    else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
-  }
+  const BlendConsts8 k{_mm256_setzero_si256(),
+                       _mm256_set1_epi16(255),
+                       _mm256_set1_epi16(128),
+                       _mm256_set1_epi16(127),
+                       _mm256_set1_epi16(t.a),
+                       _mm256_set1_epi32(static_cast<int>(0xFF000000u)),
+                       _mm256_set_epi16(255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b, 255, t.r, t.g, t.b)};
+  if (n < 8) return 0;
+  const bool alphaMod = t.a != 255, colored = t.colored();
+  if (alphaMod && colored) BlendRunAvx2Of<true, true>(dst, src, n, k);
+  else if (alphaMod) BlendRunAvx2Of<true, false>(dst, src, n, k);
+  else if (colored) BlendRunAvx2Of<false, true>(dst, src, n, k);
+  else BlendRunAvx2Of<false, false>(dst, src, n, k);
   return n;
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendConst8(__m256i d, __m256i inv, __m256i add) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
+  const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
+  return _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
 }
 
 __attribute__((target("avx2"))) int BlendFillAvx2(std::uint32_t* dst, int n, const std::uint32_t share[4],
                                                   std::uint32_t inverse) {
-  const __m256i zero = _mm256_setzero_si256(), inv = _mm256_set1_epi16(static_cast<short>(inverse));
+  const __m256i inv = _mm256_set1_epi16(static_cast<short>(inverse));
   const short s0 = short(share[0]), s1 = short(share[1]), s2 = short(share[2]), s3 = short(share[3]);
   const __m256i add = _mm256_set_epi16(s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0, s3, s2, s1, s0);
-  for (int i = 0; i < n; i += 8) {
-    const bool whole = i + 8 <= n;
-    const __m256i mask = whole ? _mm256_set1_epi32(-1) : TailMask(n - i);
-    const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i))
-                            : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
-    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
-    const __m256i out = _mm256_packus_epi16(Shift255x16(lo), Shift255x16(hi));
-    if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
-    else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
+  if (n < 8) return 0;
+  const __m256i last = BlendConst8(Load8(dst + n - 8), inv, add);  // as in BlendRunAvx2Of
+  int i = 0;
+  // Two groups an iteration: a shade over the whole screen is millions of pixels.
+  for (; i + 16 < n; i += 16) {
+    const __m256i a = Load8(dst + i), b = Load8(dst + i + 8);
+    Store8(dst + i, BlendConst8(a, inv, add));
+    Store8(dst + i + 8, BlendConst8(b, inv, add));
   }
+  if (i + 8 < n) Store8(dst + i, BlendConst8(Load8(dst + i), inv, add));
+  Store8(dst + n - 8, last);
+  return n;
+}
+
+__attribute__((target("avx2"))) int FillPixelsAvx2(std::uint32_t* dst, int n, std::uint32_t value) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+  if (n < 8) return 0;
+  int i = 0;
+  for (; i + 16 < n; i += 16) Store8(dst + i, v), Store8(dst + i + 8, v);
+  if (i + 8 < n) Store8(dst + i, v);
+  Store8(dst + n - 8, v);
   return n;
 }
 #endif
@@ -319,6 +357,9 @@ void SpanImage::Draw(SDL_Surface* target, const SDL_Rect& src0, int x, int y, Sp
 
 void FillPixels(std::uint32_t* dst, int n, std::uint32_t value) {
   int i = 0;
+#if defined(QUINCE_SPAN_AVX2)
+  if (HasAvx2()) i = FillPixelsAvx2(dst, n, value);
+#endif
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);

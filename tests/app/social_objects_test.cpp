@@ -22,7 +22,7 @@ TEST_F(SocialObjectsTest, TheLevelPopupsBestScoreBarIsOnScreenAndOpensTheFriends
   for (UScores& s : record().Uscore)
     if (s.level == 1) s.score = 2500;
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   StepSeconds(0.5);
   const auto labels = ui::ShownLabels();

@@ -47,11 +47,10 @@ class LevelLoading : public quince::test::EngineTest {
   LevelManager* lm = nullptr;
 };
 
-TEST_F(LevelLoading, OpensTheLevelTheMapChoseAndLevelOneAtFirst) {
-  EXPECT_TRUE(lm->LoadLevel());
+TEST_F(LevelLoading, OpensTheLevelTheMapChoseAndLevelOneForNone) {
+  EXPECT_TRUE(lm->LoadLevel(0));
   EXPECT_EQ(lm->currentLevel, 1);
-  engine::PlayerPrefs::SetInt("OpenLevel", 5);
-  EXPECT_TRUE(lm->LoadLevel());
+  EXPECT_TRUE(lm->LoadLevel(5));
   EXPECT_EQ(lm->currentLevel, 5);
   EXPECT_TRUE(lm->levelLoaded);
   EXPECT_EQ(lm->target, Target::BLOCKS);
@@ -67,11 +66,11 @@ TEST_F(LevelLoading, EveryLoadStartsFromTheAssetsCounters) {
 }
 
 TEST_F(LevelLoading, PreparingCountsTheJellyAndResetsTheCollectLists) {
-  engine::PlayerPrefs::SetInt("OpenLevel", 12);
+  lm->currentLevel = 12;
   ASSERT_TRUE(lm->PrepareGame());
   EXPECT_EQ(lm->collectItems[0], CollectItems::Item3);
   EXPECT_EQ(lm->TargetBlocks(), 0);
-  engine::PlayerPrefs::SetInt("OpenLevel", 5);
+  lm->currentLevel = 5;
   ASSERT_TRUE(lm->PrepareGame());
   EXPECT_EQ(lm->collectItems[0], CollectItems::None);  // level 5 has no collect line
   EXPECT_EQ(lm->TargetBlocks(), 34);

@@ -3,7 +3,6 @@
 
 #include "match/MatchSound.h"
 #include "platform/engine/Time.h"
-#include "session/BoostIcon.h"
 #include "support/BoardHarness.h"
 
 namespace quince::test {
@@ -17,9 +16,7 @@ class SwapTest : public BoardTest {
  protected:
   // Makes the Hand boost the active one.
   void ActivateHand() {
-    auto* icon = engine::GameObject::Create("HandBoost")->AddComponent<BoostIcon>();
-    icon->type = BoostType::Hand;
-    lm->ActivatedBoost(icon);
+    lm->ActivatedBoost(BoostType::Hand);
     ASSERT_EQ(lm->ActiveBoostType(), BoostType::Hand);
   }
 };

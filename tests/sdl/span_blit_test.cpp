@@ -88,3 +88,35 @@ TEST(SpanBlit, ShadesBlendOverWhatIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel of a long run comes out as that pixel drawn alone: the wide loops (sixteen, eight
+// and four pixels at a time) and the masked or scalar rest give the same bytes.
+TEST(SpanBlit, LongRunsGiveThePixelsOfSinglePixels) {
+  const sdl::SpanTint tints[] = {{255, 255, 255, 255}, {200, 100, 50, 255}, {255, 255, 255, 128}, {30, 220, 140, 77}};
+  constexpr int w = 45;
+  std::vector<std::uint32_t> src(w);
+  for (int i = 0; i < w; ++i) src[i] = (0x11u + 37u * i) % 256u << 24 | (0x00A0C0E0u + 0x00130B07u * i) % 0x1000000u;
+  // A stretch of one opaque colour (filled) and one of one see-through colour (blended as one).
+  for (int i = 0; i < 18; ++i) src[i] = 0xFF406080u;
+  for (int i = 20; i < 40; ++i) src[i] = 0x9A102030u;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  auto image = sdl::SpanImage::From(picture);
+  SDL_FreeSurface(picture);
+  ASSERT_TRUE(image);
+  for (const sdl::SpanTint& t : tints) {
+    for (int n : {w, 17, 16, 9, 8}) {
+      Target whole(n), single(n);
+      image->Draw(whole.surface, SDL_Rect{0, 0, n, 1}, 0, 0, t);
+      for (int i = 0; i < n; ++i) image->Draw(single.surface, SDL_Rect{i, 0, 1, 1}, i, 0, t);
+      EXPECT_EQ(whole.px, single.px) << "picture, width " << n << " tint " << int(t.r) << "," << int(t.a);
+      Target shaded(n), shadedOne(n);
+      sdl::BlendFill(shaded.surface, SDL_Rect{0, 0, n, 1}, t);
+      for (int i = 0; i < n; ++i) sdl::BlendFill(shadedOne.surface, SDL_Rect{i, 0, 1, 1}, t);
+      EXPECT_EQ(shaded.px, shadedOne.px) << "fill, width " << n << " colour " << int(t.r) << "," << int(t.a);
+    }
+  }
+}
+
+}  // namespace

@@ -95,6 +95,21 @@ TEST(SvgRaster, RootsThatCannotBeCutAreLeftWhole) {
   const auto band = render::SvgBand(R"(<svg id='a"b' width="100px" height="100" viewBox="0 0 50 50"><g/></svg>)", 200, 200, 50, 150);
   ASSERT_TRUE(band);
   EXPECT_EQ(*band, R"(<svg id='a"b' width="100" height="50" viewBox="0 12.5 50 25"><g/></svg>)");
+  // Plain shapes wholly outside the band are left out; one that a group moves, strokes or names stays.
+  const auto top = render::SvgBand(R"(<svg width="100" height="100">)"
+                                   R"(<circle cx="50" cy="90" r="5"/><ellipse cx="5" cy="40" rx="9" ry="12"/>)"
+                                   R"(<rect y="55" width="9" height="9" stroke="#000" stroke-width="20"/>)"
+                                   R"x(<g transform="translate(0,-80)"><circle cx="50" cy="90" r="5"/></g>)x"
+                                   R"(<g stroke="#000"><rect y="52" width="9" height="9"/></g>)"
+                                   R"(<defs><rect id="r" y="70" width="9" height="9"/></defs></svg>)",
+                                   100, 100, 0, 50);
+  ASSERT_TRUE(top);
+  EXPECT_EQ(*top, R"(<svg width="100" height="50" viewBox="0 0 100 50">)"
+                  R"(<ellipse cx="5" cy="40" rx="9" ry="12"/>)"
+                  R"(<rect y="55" width="9" height="9" stroke="#000" stroke-width="20"/>)"
+                  R"x(<g transform="translate(0,-80)"><circle cx="50" cy="90" r="5"/></g>)x"
+                  R"(<g stroke="#000"><rect y="52" width="9" height="9"/></g>)"
+                  R"(<defs><rect id="r" y="70" width="9" height="9"/></defs></svg>)");
 }
 
 }  // namespace

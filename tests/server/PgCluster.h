@@ -40,6 +40,8 @@ class PgCluster {
     std::string options = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(port_) + " -c unix_socket_directories=" +
                           dir_ + " -c max_connections=300 -c shared_buffers=256MB";
     if (!durable) options += " -c fsync=off -c full_page_writes=off";
+    // More settings for a profile of the load test (for example its statements' costs).
+    if (const char* more = std::getenv("QUINCE_PG_OPTIONS")) options += std::string(" ") + more;
     Run(bin + "/pg_ctl -D " + dir_ + "/data -w -t 60 -l " + dir_ + "/server.log -o '" + options + "' start > /dev/null 2>&1");
     started_ = true;
     // A test program that crashes runs no destructor: a watcher stops the cluster and removes its

@@ -13,6 +13,7 @@
 namespace {
 using engine::Json;
 using quince::test::Store;
+using quince::test::ApiClient;
 using quince::test::TestServer;
 
 template <class T>
@@ -191,6 +192,46 @@ TEST_F(NetworkServices, AKeptSignInComesBackAtTheNextStartAndSignOutEndsIt) {
   Device third(server, "phone");
   third.auth->WaitIdle();
   EXPECT_FALSE(third.auth->CurrentUser());
+}
+
+TEST_F(NetworkServices, AKeptSignInShowsWithTheNetworkOffAndResumesWhenItReturns) {
+  {
+    Device phone(server, "phone");
+    auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+    ASSERT_TRUE(Wait(up));
+    ASSERT_TRUE(up.IsCompletedSuccessfully());
+  }
+  sdk::Network::SetReachable(false);
+  Device again(server, "phone");
+  ASSERT_TRUE(again.auth->CurrentUser()) << "signed in before any answer";
+  EXPECT_EQ(again.auth->CurrentUser()->Email(), "ada@example.com");
+  again.Save(Record(7, 1));
+  EXPECT_TRUE(again.cloud->HasQueued());
+  again.auth->WaitIdle();
+  EXPECT_TRUE(again.auth->CurrentUser()) << "no answer is no refusal";
+  sdk::Network::SetReachable(true);
+  again.WaitUntilSent();
+  EXPECT_TRUE(again.auth->CurrentUser());
+  Device tablet(server, "tablet");
+  tablet.SignIn("ada@example.com");
+  EXPECT_EQ(tablet.Read()["UGems"], "7") << "the session resumed and the save arrived";
+}
+
+TEST_F(NetworkServices, AKeptSignInTheServerEndedIsSignedOutOnceItAnswers) {
+  std::string refresh;
+  {
+    Device phone(server, "phone");
+    auto up = phone.auth->CreateUserWithEmailAndPasswordAsync("ada@example.com", "correct horse");
+    ASSERT_TRUE(Wait(up));
+    ASSERT_TRUE(up.IsCompletedSuccessfully());
+    refresh = phone.connection->RefreshToken().value_or("");
+  }
+  ApiClient api = server.Client();
+  ASSERT_EQ(api.Call("POST", "/v1/sessions/end", {{"refresh", refresh}}).status, 200);
+  Device again(server, "phone");
+  for (int i = 0; i < 1000 && again.auth->CurrentUser(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(again.auth->CurrentUser());
+  EXPECT_FALSE(again.connection->RefreshToken());
 }
 
 TEST_F(NetworkServices, ServerRefusalsKeepTheirCodesAndAnUnreachableServerSaysSo) {

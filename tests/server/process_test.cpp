@@ -44,8 +44,17 @@ TEST(ServerProcesses, OneProcessWritesAnotherReadsTheSamePostgreSql) {
   EXPECT_EQ(viaB.Call("GET", "/v1/records/" + p.uid, nullptr, p.access).body["record"]["UGems"], "42");
   const Reply again = viaB.Call("POST", "/v1/sessions", {{"email", "ada@example.com"}, {"password", "secret-pass"}});
   ASSERT_EQ(again.status, 200);
+  EXPECT_EQ(viaA.Call("GET", "/v1/levels/5/scores", nullptr, p.access).body["top"], Json::array());
   EXPECT_EQ(viaB.Call("POST", "/v1/levels/5/scores", {{"score", 1234}}, again.body["access"]).status, 200);
-  EXPECT_EQ(viaA.Call("GET", "/v1/levels/5/scores", nullptr, p.access).body["me"]["score"], 1234);
+  Reply board = viaA.Call("GET", "/v1/levels/5/scores", nullptr, p.access);
+  EXPECT_EQ(board.body["me"]["score"], 1234) << "the player's own row is read afresh";
+  // A's copy of the top hundred follows B's write within its second.
+  for (int i = 0; i < 30 && board.body["top"].empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    board = viaA.Call("GET", "/v1/levels/5/scores", nullptr, p.access);
+  }
+  ASSERT_EQ(board.body["top"].size(), 1u);
+  EXPECT_EQ(board.body["top"][0]["score"], 1234);
 }
 
 class Kill : public ::testing::TestWithParam<Store> {};

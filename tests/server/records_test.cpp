@@ -84,6 +84,24 @@ TEST_P(Records, ConcurrentWritesFromManyDevicesAllCount) {
   EXPECT_EQ(r.body["version"], kDevices + 1);
 }
 
+TEST_P(Records, ARecordsBestScoresRaiseTheLeaderboardAndNeverLowerIt) {
+  const auto p = quince::test::SignUp(api, "ada@example.com");
+  const auto best = [&](int level) {
+    return api.Call("GET", "/v1/levels/" + std::to_string(level) + "/scores", nullptr, p.access).body["me"]["score"];
+  };
+  const auto withScores = [](std::int64_t level1, std::int64_t level2) {
+    Json r = Record(0);
+    r["Uscore"] = Json::array({{{"level", 1}, {"score", level1}}, {{"level", 2}, {"score", level2}}});
+    return r;
+  };
+  ASSERT_EQ(Put(p, withScores(500, 700), 0).status, 200);
+  EXPECT_EQ(best(1), 500);
+  EXPECT_EQ(best(2), 700);
+  ASSERT_EQ(Put(p, withScores(900, 100), 1).status, 200);
+  EXPECT_EQ(best(1), 900);
+  EXPECT_EQ(best(2), 700) << "a record's lower score leaves the board's best";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Records, ::testing::Values(Store::Sqlite, Store::Postgres), quince::test::StoreName);
 
 }  // namespace

@@ -46,6 +46,18 @@ TEST_P(Social, LeaderboardsKeepTheBestOfExistingLevelsOnly) {
   EXPECT_EQ(Board(ada, 4).body["me"], nullptr);
 }
 
+TEST_P(Social, ABoardShowsEveryChangeToItsTopAtOnce) {
+  Submit(ada, 7, 100);
+  EXPECT_EQ(Scores(Board(ada, 7).body["top"]), (std::vector<std::int64_t>{100}));
+  Submit(bob, 7, 50);
+  EXPECT_EQ(Scores(Board(ada, 7).body["top"]), (std::vector<std::int64_t>{100, 50})) << "a new row";
+  Submit(bob, 7, 300);
+  EXPECT_EQ(Scores(Board(ada, 7).body["top"]), (std::vector<std::int64_t>{300, 100})) << "a raised row";
+  api.Call("PUT", "/v1/records/" + cy.uid, {{"record", {{"Uscore", Json::array({{{"level", 7}, {"score", 200}}})}}}},
+           cy.access);
+  EXPECT_EQ(Scores(Board(ada, 7).body["top"]), (std::vector<std::int64_t>{300, 200, 100})) << "raised by a record";
+}
+
 TEST_P(Social, SubmissionsAreRateLimited) {
   for (int i = 0; i < 30; ++i) ASSERT_EQ(Submit(ada, 1, i).status, 200) << i;
   EXPECT_EQ(Submit(ada, 1, 99).status, 429);

@@ -3,22 +3,23 @@
 // and the boost buttons, no sound banks. Levels are given inline as a level text and a goal list.
 #include <string>
 
+#include "audio/SoundBase.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/render/Graphic.h"
 #include "platform/sound/AudioSource.h"
 #include "progress/InitScript.h"
-#include "audio/SoundBase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/AdObjects.h"
 #include "services/RecordStoreOwner.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
-#include "ui/LevelScene.h"
-#include "platform/render/Graphic.h"
 #include "ui/AdCalls.h"
+#include "ui/BoostBar.h"
+#include "ui/BoostIcon.h"
+#include "ui/LevelScene.h"
 #include "ui/popups/PopupBase.h"
 
 namespace quince::test {
@@ -68,6 +69,8 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
 
   void UseLevel(const std::string& text, const std::string& goals = kScoreGoal, int number = 1) {
     lm->inlineLevel = LevelManager::InlineLevel{text, goals};
+    // As the map hands it; the level's labels read the preference.
+    lm->currentLevel = number;
     engine::PlayerPrefs::SetInt("OpenLevel", number);
   }
 
@@ -81,8 +84,12 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
 
   GameData& record() { return lm->cloud->data; }
 
+  // The HUD's boost bar, in its order.
+  const std::vector<engine::Ref<BoostIcon>>& InPlayButtons() const {
+    return lm->Level->GetComponentInChildren<BoostBar>(true)->icons;
+  }
   BoostIcon* InPlayButton(BoostType type) const {
-    for (const auto& b : lm->InGameBoosts)
+    for (const auto& b : InPlayButtons())
       if (b && b->type == type) return b.get();
     return nullptr;
   }

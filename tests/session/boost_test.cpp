@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "session/BoostShop.h"
 #include "session/SessionFixture.h"
+#include "ui/shop/BoostShop.h"
 
 namespace quince::test {
 namespace {
@@ -52,7 +52,7 @@ TEST_P(InstantBoostTest, AddsToTheLimitAndIsSpent) {
   EXPECT_EQ(lm->Limit, c.after);
   EXPECT_EQ(Progress().BoostStock(c.type), 1);
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
-  for (const auto& b : lm->InGameBoosts) EXPECT_FALSE(b->IsLocked());
+  for (const auto& b : InPlayButtons()) EXPECT_FALSE(b->IsLocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstantBoostTest,

@@ -6,7 +6,7 @@
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/Counter_.h"
-#include "ui/PopupLook.h"
+#include "ui/WidgetKit.h"
 #include "ui/PrePlay.h"
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetIcon.h"
@@ -144,7 +144,7 @@ TEST_F(HudTest, AScoreGoalReadsOneAndCollectGoalsCountDownToATick) {
 TEST_F(HudTest, TheScoreAskedForIsTheGoalsNotTheFirstStars) {
   Build();
   UseLevel(SmallLevel("0/1"), R"({"targets":[{"type":"SCORE","targetCount":150}]})");
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
   StepFrames(2);
   EXPECT_EQ(LabelText("CanvasGlobal/MenuPlay/Image/TargetDescription1"), "Score 150 points");

@@ -4,14 +4,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "ui/shop/LifeShop.h"
-#include "session/BoostShop.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/AdCalls.h"
 #include "ui/PressElement.h"
 #include "ui/popups/LevelPopups.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/shop/BoostShop.h"
+#include "ui/shop/LifeShop.h"
 
 namespace quince::test {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(PopupTest, PlayShowsAnInterstitialOnEveryOtherPressStartingWithTheFirst) 
   ad_calls::ResetCounts();
   std::vector<int> after;
   for (int press = 1; press <= 3; ++press) {
-    lm->LoadLevel();
+    lm->LoadLevel(1);
     Open("MenuPlay");
     Press("CanvasGlobal/MenuPlay/Image/Play");
     after.push_back(ad_calls::interstitialRequests());
@@ -92,7 +92,7 @@ TEST_F(PopupTest, PlayShowsAnInterstitialOnEveryOtherPressStartingWithTheFirst) 
 TEST_F(PopupTest, PlayWithoutLivesOpensTheLivesShopAndNeverWithFullLives) {
   Build();
   UseLevel(SmallLevel());
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   Progress().SetLivesUnsaved(0);
   Open("MenuPlay");
   Press("CanvasGlobal/MenuPlay/Image/Play");
@@ -187,7 +187,7 @@ TEST_F(PopupTest, TheBackKeyClosesTheShopOnTopButNotPause) {
 TEST_F(PopupTest, OnTheMapTheBackKeyClosesTheLevelPopupWithoutAskingToQuit) {
   Build();
   UseLevel(SmallLevel());
-  lm->LoadLevel();
+  lm->LoadLevel(1);
   Open("MenuPlay");
   BackKey();
   StepSeconds(0.3);

@@ -149,7 +149,7 @@ TEST_F(SceneFlowTest, AgainSpendsALifeAndStartsTheSameLevelAfterTheReload) {
   UseLevel(SmallLevel(), kScoreGoal, 1);
   const int lives = Progress().lives();
   ASSERT_GT(lives, 0);
-  RestartLevel::AgainFromPopup();
+  RestartLevel::AgainFromPopup(1);
   // The reload makes a new session; the restart object outlives it, then goes.
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   EXPECT_EQ(Progress().lives(), lives - 1);
@@ -172,7 +172,7 @@ TEST_F(SceneFlowTest, AgainKeepsTheTimeSpentInTheLevelForTheLivesTimer) {
   StartLevel();
   const float timerInLevel = Progress().restLifeTimer();
   engine::WallClock::Advance(std::chrono::seconds(190));
-  RestartLevel::AgainFromPopup();
+  RestartLevel::AgainFromPopup(1);
   lm = nullptr;  // the reload builds the next session
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   lm->gameStatus(GameState::Map);

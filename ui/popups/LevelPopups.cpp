@@ -7,9 +7,9 @@
 #include "platform/engine/Time.h"
 #include "progress/InitScript.h"
 #include "services/RecordStore.h"
-#include "session/BoostIcon.h"
 #include "session/LevelManager.h"
 #include "ui/AdCalls.h"
+#include "ui/BoostIcon.h"
 #include "ui/UiNames.h"
 #include "ui/popups/PopupSupport.h"
 
@@ -130,8 +130,9 @@ void WinPopup::Closing() {
   LevelManager* lm = Session();
   if (!lm) return;
   lm->gameStatus(GameState::Map);
-  engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel + 1);
-  lm->LoadLevel();
+  const int next = lm->currentLevel + 1;
+  engine::PlayerPrefs::SetInt("OpenLevel", next);
+  lm->LoadLevel(next);
   LevelsMap* map = lm->LevelsMap ? lm->LevelsMap->GetComponent<LevelsMap>() : nullptr;
   if (static_cast<int>(map ? map->GetMapLevels().size() : 0) >= lm->currentLevel)
     popup_support::ShowGlobal(ui_names::kMenuPlay);

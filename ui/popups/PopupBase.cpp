@@ -160,9 +160,10 @@ void PopupBase::ShowAds() {
 }
 
 void PopupBase::Again() {
-  if (LevelManager* lm = popup_support::Session(); lm && lm->currentLevel > 0)
-    engine::PlayerPrefs::SetInt("OpenLevel", lm->currentLevel);
-  RestartLevel::AgainFromPopup();
+  LevelManager* lm = popup_support::Session();
+  const int level = lm ? lm->currentLevel : 0;
+  if (level > 0) engine::PlayerPrefs::SetInt("OpenLevel", level);
+  RestartLevel::AgainFromPopup(level);
 }
 
 void PopupBase::BackToMap() {

@@ -1,4 +1,4 @@
-#include "session/BoostShop.h"
+#include "ui/shop/BoostShop.h"
 
 #include <charconv>
 #include <optional>

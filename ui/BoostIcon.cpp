@@ -1,12 +1,12 @@
-#include "session/BoostIcon.h"
+#include "ui/BoostIcon.h"
 
 #include <charconv>
 
 #include "platform/engine/GameObject.h"
 #include "progress/InitScript.h"
-#include "session/BoostShop.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/shop/BoostShop.h"
 
 BoostIcon::BoostIcon() { RegisterMessage("ActivateBoost", [this] { ActivateBoost(); }); }
 
@@ -17,7 +17,7 @@ void BoostIcon::ShowChild(const char* path, bool show) const {
 void BoostIcon::ActivateBoost() {
   LevelManager* lm = LevelManager::THIS.get();
   if (!lm) return;
-  if (lm->activatedBoost == this) {
+  if (type != BoostType::None && lm->ActiveBoostType() == type) {
     UnCheckBoost();
     return;
   }
@@ -53,7 +53,7 @@ void BoostIcon::ActivateBoost() {
       Check();
       break;
     default:
-      if (!lm->DragBlocked()) lm->ActivatedBoost(this);
+      if (!lm->DragBlocked()) lm->ActivatedBoost(type);
       break;
   }
 }
@@ -82,10 +82,7 @@ void BoostIcon::UnCheck() {
 }
 
 void BoostIcon::UnCheckBoost() {
-  if (LevelManager* lm = LevelManager::THIS.get()) {
-    lm->activatedBoost.Reset();
-    lm->UnLockBoosts();
-  }
+  if (LevelManager* lm = LevelManager::THIS.get()) lm->PutBackBoost();
 }
 
 void BoostIcon::LockBoost() {
