@@ -209,7 +209,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     lm->adObjects = options.ads;
     player->musicBank = music;
   }
-  for (GameObject* root : {camObj, level, global, mapBar, lm->LevelsMap.get()}) {
+  // The map holds none of them: its hundreds of objects are not walked.
+  for (GameObject* root : {camObj, level, global, mapBar}) {
     BindBanks(root, sounds, music);
     BindRecord(root, db);
   }
