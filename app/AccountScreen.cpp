@@ -38,14 +38,16 @@ std::function<void()> Call(T* target, void (T::*fn)()) {
 // Plain text on the panel's light face.
 render::Text* Caption(GameObject* parent, const std::string& name, const std::string& text, float y, int size,
                       Vec2 box = {420, 44}) {
-  render::Text* t = ui_kit::Label(ui_kit::Element(parent, name, {0.5f, 0.5f}, {0, y}, box), text, size, ui_kit::MenuText(kInk));
+  render::Text* t =
+      ui_kit::Label(ui_kit::Element(parent, name, {0.5f, 0.5f}, {0, y}, box), text, size, ui_kit::MenuText(kInk));
   t->outline = false;
   return t;
 }
 
 render::Text* Title(GameObject* panel, const std::string& text) {
   // Clear of the window's close button at the top right.
-  render::Text* t = ui_kit::Label(ui_kit::Element(panel, "Title", {0.5f, 0.5f}, {0, 290}, {280, 64}), text, 44, ui_kit::MenuText());
+  render::Text* t =
+      ui_kit::Label(ui_kit::Element(panel, "Title", {0.5f, 0.5f}, {0, 290}, {280, 64}), text, 44, ui_kit::MenuText());
   t->face = render::FontFace::Display;  // the face of every title
   return t;
 }
@@ -85,7 +87,8 @@ void SayWhenCut(render::InputField* field, AccountController* c, const std::stri
 
 render::Button* SmallButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
                             std::function<void()> onClick) {
-  return ui_kit::PictureButton(parent, name, caption, {0.5f, 0.5f}, at, size, std::move(onClick), "Sprites/Menu/button_small");
+  return ui_kit::PictureButton(parent, name, caption, {0.5f, 0.5f}, at, size, std::move(onClick),
+                               "Sprites/Menu/button_small");
 }
 
 GameObject* Panel(GameObject* window, const std::string& name) {
@@ -113,13 +116,15 @@ void BuildLogin(GameObject* window, AccountController* c) {
   Caption(p, "RememberLabel", "Remember me", 50, 26, {260, 44})->alignment = render::TextAnchor::MiddleLeft;
   p->transform().Find("RememberLabel")->gameObject()->GetComponent<render::RectTransform>()->SetAnchoredPosition({10, 50});
 
-  ui_kit::PictureButton(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -25}, {300, 84}, Call(c, &AccountController::LoginUser));
+  ui_kit::PictureButton(p, "SignIn", "Sign in", {0.5f, 0.5f}, {0, -25}, {300, 84},
+                        Call(c, &AccountController::LoginUser));
   SmallButton(p, "Forgot", "Forgot password?", {0, -105}, {300, 62}, Call(c, &AccountController::OpenForgetPassPanel));
   Caption(p, "Or", "or sign in with", -162, 24);
   SmallButton(p, "Google", "Google", {-105, -212}, {190, 66}, Call(c, &AccountController::GoogleSignInClick));
   SmallButton(p, "Facebook", "Facebook", {105, -212}, {190, 66}, Call(c, &AccountController::SocialSignIn_Click));
   // Inside the frame's border (the frame is 720 tall, this one's foot 40 above its edge).
-  SmallButton(p, "CreateAccount", "Create an account", {0, -289}, {300, 62}, Call(c, &AccountController::OpenSignUpPanel));
+  SmallButton(p, "CreateAccount", "Create an account", {0, -289}, {300, 62},
+              Call(c, &AccountController::OpenSignUpPanel));
   c->loginPanel = p;
 }
 
@@ -128,12 +133,14 @@ void BuildSignUp(GameObject* window, AccountController* c) {
   Title(p, "Create account");
   c->signupEmail = Field(p, "Email", "E-mail", 200, render::InputField::ContentType::EmailAddress, 254);
   c->signupPassword = Field(p, "Password", "Password (6 or more)", 125, render::InputField::ContentType::Password, 128);
-  c->signupCPassword = Field(p, "ConfirmPassword", "Password again", 50, render::InputField::ContentType::Password, 128);
+  c->signupCPassword =
+      Field(p, "ConfirmPassword", "Password again", 50, render::InputField::ContentType::Password, 128);
   c->signupUserName = Field(p, "UserName", "Your name", -25, render::InputField::ContentType::Standard, 40);
   SayWhenCut(c->signupPassword.get(), c, "A password");
   SayWhenCut(c->signupCPassword.get(), c, "A password");
   SayWhenCut(c->signupUserName.get(), c, "A name");
-  ui_kit::PictureButton(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84}, Call(c, &AccountController::SignUpUser));
+  ui_kit::PictureButton(p, "SignUp", "Create", {0.5f, 0.5f}, {0, -125}, {300, 84},
+                        Call(c, &AccountController::SignUpUser));
   SmallButton(p, "Back", "Back to sign in", {0, -220}, {300, 62}, Call(c, &AccountController::OpenLoginPanel));
   p->SetActive(false);
   c->signupPanel = p;
@@ -154,7 +161,8 @@ void BuildProfile(GameObject* window, AccountController* c) {
   labels->nameLabel = Caption(p, "Name", "", 30, 34);
   labels->nameLabel->fontStyle = render::FontStyle::Bold;
   labels->emailLabel = Caption(p, "Email", "", -20, 24);
-  ui_kit::PictureButton(p, "SignOut", "Sign out", {0.5f, 0.5f}, {0, -140}, {300, 84}, Call(c, &AccountController::LogOut));
+  ui_kit::PictureButton(p, "SignOut", "Sign out", {0.5f, 0.5f}, {0, -140}, {300, 84},
+                        Call(c, &AccountController::LogOut));
   p->SetActive(false);
   c->profilePanel = p;
 }
@@ -164,7 +172,8 @@ void BuildForgotPassword(GameObject* window, AccountController* c) {
   Title(p, "Forgot password");
   Caption(p, "Hint", "We send you a link to choose a new password.", 170, 24, {400, 70})->wrap = true;
   c->forgetPassEmail = Field(p, "Email", "E-mail", 80, render::InputField::ContentType::EmailAddress, 254);
-  ui_kit::PictureButton(p, "Send", "Send the link", {0.5f, 0.5f}, {0, -30}, {300, 84}, Call(c, &AccountController::forgetPass));
+  ui_kit::PictureButton(p, "Send", "Send the link", {0.5f, 0.5f}, {0, -30}, {300, 84},
+                        Call(c, &AccountController::forgetPass));
   SmallButton(p, "Back", "Back to sign in", {0, -125}, {300, 62}, Call(c, &AccountController::OpenLoginPanel));
   p->SetActive(false);
   c->forgetPasswordPanel = p;
@@ -184,7 +193,8 @@ void BuildNotification(GameObject* window, AccountController* c) {
   GameObject* box = Blocker(window, "NotificationPanel");
   GameObject* plate = ui_kit::Element(box, "Box", {0.5f, 0.5f}, {0, 0}, {440, 330});
   ui_kit::Art(plate, "Sprites/Menu/panel")->raycastTarget = true;
-  render::Text* title = ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 0.5f}, {0, 110}, {380, 60}), "", 40, ui_kit::MenuText());
+  render::Text* title =
+      ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 0.5f}, {0, 110}, {380, 60}), "", 40, ui_kit::MenuText());
   title->face = render::FontFace::Display;
   render::Text* message = Caption(plate, "Message", "", 15, 28, {380, 120});
   message->wrap = true;
@@ -197,7 +207,8 @@ void BuildNotification(GameObject* window, AccountController* c) {
 
 void BuildLoading(GameObject* window, AccountController* c) {
   GameObject* overlay = Blocker(window, "LoadingPanel");
-  ui_kit::Label(ui_kit::Element(overlay, "Text", {0.5f, 0.5f}, {0, 0}, {400, 80}), "Please wait…", 40, ui_kit::MenuText());
+  ui_kit::Label(ui_kit::Element(overlay, "Text", {0.5f, 0.5f}, {0, 0}, {400, 80}), "Please wait…", 40,
+                ui_kit::MenuText());
   overlay->SetActive(false);
   c->loadingPanel = overlay;
 }
@@ -223,9 +234,10 @@ AccountScreen BuildAccountScreen(GameObject* canvas, RecordStore* store) {
   BuildForgotPassword(frame, c);
   Ref<GameObject> windowRef(window);
   // The round close button every popup has.
-  ui_kit::IconButton(frame, "Close", "close", ui_kit::Colour::Red, {1, 1}, {-8, -8}, 64)->onClick.AddListener([windowRef] {
-    if (windowRef) windowRef->SetActive(false);
-  });
+  ui_kit::IconButton(frame, "Close", "close", ui_kit::Colour::Red, {1, 1}, {-8, -8}, 64)
+      ->onClick.AddListener([windowRef] {
+        if (windowRef) windowRef->SetActive(false);
+      });
   BuildNotification(window, c);
   BuildLoading(window, c);
   window->SetActive(false);
@@ -245,8 +257,8 @@ void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::Iden
   const float height = 230 + rowHeight * static_cast<float>(players.size());
   GameObject* plate = ui_kit::Element(dim, "Box", {0.5f, 0.5f}, {0, 0}, {460, height});
   ui_kit::Art(plate, "Sprites/Menu/panel")->raycastTarget = true;
-  render::Text* title =
-      ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 1}, {0, -28}, {400, 56}), "Choose an account", 36, ui_kit::MenuText());
+  render::Text* title = ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 1}, {0, -28}, {400, 56}),
+                                      "Choose an account", 36, ui_kit::MenuText());
   title->face = render::FontFace::Display;
   // Which sign-in the player is choosing for.
   render::Text* via = ui_kit::Label(ui_kit::Element(plate, "Provider", {0.5f, 1}, {0, -84}, {400, 34}),
@@ -263,10 +275,12 @@ void BuildIdentityChooser(std::string_view provider, const std::vector<sdk::Iden
     button->onClick.AddListener([ref, id] {
       if (ref) ref->Pick(id);
     });
-    render::Text* name = ui_kit::Label(ui_kit::Element(row, "Name", {0, 0.5f}, {20, 12}, {360, 36}), player.name, 28, ui_kit::MenuText(kInk));
+    render::Text* name = ui_kit::Label(ui_kit::Element(row, "Name", {0, 0.5f}, {20, 12}, {360, 36}), player.name, 28,
+                                       ui_kit::MenuText(kInk));
     name->outline = false;
     name->alignment = render::TextAnchor::MiddleLeft;
-    render::Text* mail = ui_kit::Label(ui_kit::Element(row, "Email", {0, 0.5f}, {20, -18}, {360, 26}), player.email, 20, ui_kit::MenuText(kHint));
+    render::Text* mail = ui_kit::Label(ui_kit::Element(row, "Email", {0, 0.5f}, {20, -18}, {360, 26}), player.email, 20,
+                                       ui_kit::MenuText(kHint));
     mail->outline = false;
     mail->alignment = render::TextAnchor::MiddleLeft;
   }

@@ -1,6 +1,9 @@
 // quince: parses the command line and runs the game, in a window or headless.
 #include <SDL_main.h>  // on the phone SDL's activity starts the game through SDL_main
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <iostream>
 
@@ -22,6 +25,11 @@ int main(int argc, char* argv[]) {
   // Whatever the game and its libraries write (saves, the local databases, logs, pictures) is the
   // player's own: readable by the owner only, whatever the shell's umask, in every mode.
   ::umask(077);
+#if defined(__GLIBC__)
+  // Each worker thread (the pictures' bands, the sounds, the PNG's strips) would get a malloc arena
+  // of its own that keeps what it freed: 3 to 4 MB more resident in a level. Two are enough.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   sdl::ReadAssetsThroughRwOps();
   sdl::EchoLogThroughSdl();
   quince::app::AppOptions options;

@@ -62,7 +62,8 @@ void BuildMenuScene(RunObjects& run) {
   ui_kit::Art(ui_kit::Element(canvas, "Background", {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/menu_background");
   ui_kit::Art(ui_kit::Element(canvas, "Logo", {0.5f, 1}, {0, -150}, {230, 230}), "Sprites/Menu/title_fruit");
   // In the display face of every title and button.
-  ui_kit::Label(ui_kit::Element(canvas, "Title", {0.5f, 1}, {0, -325}, {480, 100}), "Quince", 96, ui_kit::MenuText())->face = render::FontFace::Display;
+  ui_kit::Label(ui_kit::Element(canvas, "Title", {0.5f, 1}, {0, -325}, {480, 100}), "Quince", 96, ui_kit::MenuText())
+      ->face = render::FontFace::Display;
 
   // Play: the game scene loads behind the bar that appears under the button.
   GameObject* playObj = ui_kit::Element(canvas, "PlayHolder", {0.5f, 0.5f}, {0, -40}, {300, 110});
@@ -84,12 +85,15 @@ void BuildMenuScene(RunObjects& run) {
   menuAds->loadingText = bar.percent;
 
   // Who is signed in, between the title and Play.
-  render::Text* who = ui_kit::Label(ui_kit::Element(canvas, "SignedIn", {0.5f, 1}, {0, -426}, {460, 36}), "", 26, ui_kit::MenuText());
+  render::Text* who =
+      ui_kit::Label(ui_kit::Element(canvas, "SignedIn", {0.5f, 1}, {0, -426}, {460, 36}), "", 26, ui_kit::MenuText());
   canvas->AddComponent<SignedInLabel>()->label = who;
 
   GameObject* row = ui_kit::Element(canvas, "Buttons", {0.5f, 0}, {0, 235}, {480, 100});
-  ui_kit::PictureButton(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84}, Call(events, &GUIEvents::Settings));
-  render::Button* account = ui_kit::PictureButton(row, "Account", "Account", {0.5f, 0.5f}, {125, 0}, {220, 84}, nullptr);
+  ui_kit::PictureButton(row, "Settings", "Settings", {0.5f, 0.5f}, {-125, 0}, {220, 84},
+                        Call(events, &GUIEvents::Settings));
+  render::Button* account =
+      ui_kit::PictureButton(row, "Account", "Account", {0.5f, 0.5f}, {125, 0}, {220, 84}, nullptr);
   GameObject* links = ui_kit::Element(canvas, "Links", {0.5f, 0}, {0, 125}, {480, 80});
   ui_kit::PictureButton(links, "Rate", "Rate us", {0.5f, 0.5f}, {-125, 0}, {200, 70}, Call(events, &GUIEvents::RateUs),
               "Sprites/Menu/button_small");
@@ -108,8 +112,8 @@ void BuildMenuScene(RunObjects& run) {
   ui_kit::PictureButton(canvas, "HowToPlay", "?", {1, 1}, {-56, -140}, {80, 80}, [howTo] {
     if (howTo) howTo->SetActive(true);
   }, "Sprites/Menu/button_small");
-  ui_kit::PictureButton(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70}, Call(policy, &PrivacyPolicy::PolicyButton),
-              "Sprites/Menu/button_small");
+  ui_kit::PictureButton(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70},
+                        Call(policy, &PrivacyPolicy::PolicyButton), "Sprites/Menu/button_small");
   for (GameObject* root : {canvas, global}) {
     BindBanks(root, run.banks.sounds(), run.banks.music());
     BindRecord(root, kept.store);

@@ -125,7 +125,8 @@ void BuildPlaceholder() {
   auto* canvas = canvasObj->AddComponent<render::Canvas>();
   canvas->referenceResolution = {540, 960};
 
-  auto* title = ui_kit::Label(ui_kit::Element(canvasObj, "Title", {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64, Plain(Color::White()));
+  auto* title = ui_kit::Label(ui_kit::Element(canvasObj, "Title", {0.5f, 1}, {0, -70}, {520, 90}), "Quince", 64,
+                              Plain(Color::White()));
   title->fontStyle = render::FontStyle::Bold;
   title->outline = true;
   title->outlineColor = purple;
@@ -157,7 +158,8 @@ void BuildPlaceholder() {
   bl->outline = true;
   bl->outlineColor = Color::FromRGBA8(120, 60, 10);
 
-  auto* counter = ui_kit::Label(ui_kit::Element(canvasObj, "Counter", {0.5f, 0}, {0, 100}, {500, 40}), "Tones played: 0", 24, Plain(Color::FromRGBA8(255, 226, 120)));
+  auto* counter = ui_kit::Label(ui_kit::Element(canvasObj, "Counter", {0.5f, 0}, {0, 100}, {500, 40}),
+                                "Tones played: 0", 24, Plain(Color::FromRGBA8(255, 226, 120)));
 
   auto* director = canvasObj->AddComponent<PlaceholderDirector>();
   director->star = star;

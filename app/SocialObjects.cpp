@@ -8,18 +8,19 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
-#include "services/AvatarManager.h"
-#include "services/SocialController.h"
-#include "services/RecordStore.h"
-#include "services/FriendAvatar.h"
-#include "ui/WidgetKit.h"
-#include "ui/leaderboard/LeaderboardPanel.h"
-#include "ui/leaderboard/LocalBestScore.h"
-#include "services/PlayerAvatar.h"
 #include "progress/InitScript.h"
+#include "services/AvatarManager.h"
+#include "services/FriendAvatar.h"
+#include "services/PlayerAvatar.h"
+#include "services/RecordStore.h"
+#include "services/SocialController.h"
 #include "session/LevelManager.h"
 #include "ui/DrawnOnTop.h"
 #include "ui/GUIEvents.h"
+#include "ui/WidgetKit.h"
+#include "ui/leaderboard/LeaderboardPanel.h"
+#include "ui/leaderboard/LocalBestScore.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::app {
 
@@ -61,7 +62,8 @@ GameObject* BuildFriendAvatar(engine::Transform* parent) {
 
 render::Text* RowLabel(GameObject* row, const std::string& name, engine::Vec2 anchor, float x, float width,
                        render::TextAnchor align) {
-  render::Text* t = ui_kit::Label(ui_kit::Element(row, name, anchor, {x, 0}, {width, 44}), "", 24, ui_kit::MenuText(kInk));
+  render::Text* t =
+      ui_kit::Label(ui_kit::Element(row, name, anchor, {x, 0}, {width, 44}), "", 24, ui_kit::MenuText(kInk));
   t->outline = false;
   t->alignment = align;
   return t;
@@ -92,7 +94,8 @@ GameObject* BuildLeaderboardHeading(engine::Transform* parent) {
 template <class Fn>
 render::Button* SocialButton(GameObject* bar, const char* name, const char* caption, engine::Vec2 anchor,
                              engine::Vec2 offset, engine::Vec2 size, Fn call, SocialController* social) {
-  render::Button* b = ui_kit::PictureButton(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
+  render::Button* b =
+      ui_kit::PictureButton(bar, name, caption, anchor, offset, size, nullptr, "Sprites/Menu/button_small");
   auto* events = b->gameObject()->AddComponent<GUIEvents>();
   events->social = social;
   Ref<GUIEvents> ref(events);
@@ -109,9 +112,9 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
   GameObject* login = SocialButton(canvasObj, "FaceBook", "Log in with friends", {0, 0}, {16, 16}, {300, 66},
                                    &GUIEvents::FaceBookLogin, social)
                           ->gameObject();
-  GameObject* logout =
-      SocialButton(canvasObj, "FaceBookLogout", "Log out", {0, 0}, {16, 16}, {180, 66}, &GUIEvents::FaceBookLogout, social)
-          ->gameObject();
+  GameObject* logout = SocialButton(canvasObj, "FaceBookLogout", "Log out", {0, 0}, {16, 16}, {180, 66},
+                                    &GUIEvents::FaceBookLogout, social)
+                           ->gameObject();
   logout->SetActive(false);
   SocialButton(canvasObj, "Share", "Share", {1, 0}, {-16, 16}, {160, 66}, &GUIEvents::Share, social);
   // The player's own picture beside Log out (so only while logged in), once the network gave it.
@@ -121,7 +124,8 @@ void BuildSocialBar(GameObject* map, SocialController* social) {
   avatar->image->SetEnabled(false);
   avatar->store = social->store;
   social->playerAvatar = avatar;
-  render::Text* notice = ui_kit::Label(ui_kit::Element(canvasObj, "Shared", {1, 0}, {-16, 92}, {200, 44}), "", 30, ui_kit::MenuText());
+  render::Text* notice =
+      ui_kit::Label(ui_kit::Element(canvasObj, "Shared", {1, 0}, {-16, 92}, {200, 44}), "", 30, ui_kit::MenuText());
   notice->SetEnabled(false);
   social->facebookButton = login;
   social->logoutButton = logout;
@@ -138,16 +142,18 @@ GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
   dim->color = Color{0, 0, 0, 0.55f};
   GameObject* plate = ui_kit::Element(popup, "Panel", {0.5f, 0.5f}, {0, 0}, {460, 780});
   ui_kit::Art(plate, "Sprites/Menu/panel")->raycastTarget = true;
-  ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38, ui_kit::MenuText())->face =
-      render::FontFace::Display;
-  render::Text* level = ui_kit::Label(ui_kit::Element(plate, "Level", {0.5f, 1}, {0, -74}, {400, 34}), "", 26, ui_kit::MenuText());
+  ui_kit::Label(ui_kit::Element(plate, "Title", {0.5f, 1}, {0, -26}, {400, 50}), "Best scores", 38, ui_kit::MenuText())
+      ->face = render::FontFace::Display;
+  render::Text* level =
+      ui_kit::Label(ui_kit::Element(plate, "Level", {0.5f, 1}, {0, -74}, {400, 34}), "", 26, ui_kit::MenuText());
   GameObject* list = ui_kit::Element(plate, "Rows", {0.5f, 1}, {0, -118}, {400, 10});
   auto* leaderboard = list->AddComponent<LeaderboardPanel>();
   leaderboard->store = store;
   leaderboard->playerIconPrefab = engine::Resources::Load("Prefabs/LeadboardRow");
   leaderboard->headingPrefab = engine::Resources::Load("Prefabs/LeadboardHeading");
   leaderboard->title = level;
-  leaderboard->emptyLabel = ui_kit::Label(ui_kit::Element(plate, "Empty", {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26, ui_kit::MenuText());
+  leaderboard->emptyLabel =
+      ui_kit::Label(ui_kit::Element(plate, "Empty", {0.5f, 0.5f}, {0, 0}, {400, 80}), "", 26, ui_kit::MenuText());
   Ref<GameObject> self(popup);
   ui_kit::PictureButton(plate, "Close", "Close", {0.5f, 0}, {0, 26}, {180, 66}, [self] {
     if (self) self->SetActive(false);
@@ -160,14 +166,16 @@ GameObject* BuildLeaderboard(GameObject* global, RecordStore* store) {
 // open level, and the way to the friends'.
 void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard, RecordStore* store) {
   engine::Transform* panel = levelPopup->transform().Find("Image");
-  GameObject* board = ui_kit::Element(panel ? panel->gameObject() : levelPopup, "Scores", {0.5f, 0}, {0, -70}, {460, 56});
+  GameObject* board =
+      ui_kit::Element(panel ? panel->gameObject() : levelPopup, "Scores", {0.5f, 0}, {0, -70}, {460, 56});
   auto* best = board->AddComponent<LocalBestScore>();
   best->store = store;
   GameObject* slot = ui_kit::Element(board, "Slot", {0, 0.5f}, {0, 0}, {290, 56});
   slot->AddComponent<render::Image>()->color = Color::FromRGBA8(38, 52, 92, 230);
-  ui_kit::Label(ui_kit::Element(slot, "Caption", {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24, ui_kit::MenuText())->alignment =
-      render::TextAnchor::MiddleLeft;
-  best->label = ui_kit::Label(ui_kit::Element(slot, "Score", {1, 0.5f}, {-14, 0}, {100, 40}), "", 26, ui_kit::MenuText());
+  ui_kit::Label(ui_kit::Element(slot, "Caption", {0, 0.5f}, {14, 0}, {170, 40}), "Best score", 24, ui_kit::MenuText())
+      ->alignment = render::TextAnchor::MiddleLeft;
+  best->label =
+      ui_kit::Label(ui_kit::Element(slot, "Score", {1, 0.5f}, {-14, 0}, {100, 40}), "", 26, ui_kit::MenuText());
   best->label->alignment = render::TextAnchor::MiddleRight;
   Ref<GameObject> list(leaderboard);
   ui_kit::PictureButton(board, "Friends", "Friends", {1, 0.5f}, {0, 0}, {156, 56}, [list] {
@@ -208,7 +216,7 @@ void AddSocialObjects(LevelManager& session) {
     social->avatars = avatars->AddComponent<AvatarManager>();
   }
   GameObject* global = GameObject::Find("CanvasGlobal");
-  GameObject* levelPopup = LevelManager::GlobalPopup("MenuPlay");
+  GameObject* levelPopup = popup_support::Global("MenuPlay");
   if (global && levelPopup) BuildBestScore(levelPopup, BuildLeaderboard(global, store), store);
 }
 

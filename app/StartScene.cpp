@@ -21,14 +21,16 @@ void BuildStartScene(AdObjects& ads) {
   GameObject* canvas = ui_kit::ScreenCanvas("Canvas", 0);
   ui_kit::Art(ui_kit::Element(canvas, "Background", {0.5f, 0.5f}, {0, 0}, {540, 960}), "Sprites/Menu/start_background");
   ui_kit::Art(ui_kit::Element(canvas, "Logo", {0.5f, 0.5f}, {0, 150}, {300, 300}), "Sprites/Menu/title_fruit");
-  ui_kit::Label(ui_kit::Element(canvas, "Title", {0.5f, 0.5f}, {0, -40}, {480, 110}), "Quince", 96, ui_kit::MenuText())->fontStyle =
-      render::FontStyle::Bold;
+  ui_kit::Label(ui_kit::Element(canvas, "Title", {0.5f, 0.5f}, {0, -40}, {480, 110}), "Quince", 96, ui_kit::MenuText())
+      ->fontStyle = render::FontStyle::Bold;
 
   if (StartScreenSettings::splash) {
-    ui_kit::Label(ui_kit::Element(canvas, "Tagline", {0.5f, 0.5f}, {0, -130}, {460, 50}), "Match, pop and travel on!", 30, ui_kit::MenuText());
+    ui_kit::Label(ui_kit::Element(canvas, "Tagline", {0.5f, 0.5f}, {0, -130}, {460, 50}), "Match, pop and travel on!",
+                  30, ui_kit::MenuText());
     // A counter that reaches 100 as the splash ends.
     auto* counter = canvas->AddComponent<timer>();
-    counter->increamentTxt = ui_kit::Label(ui_kit::Element(canvas, "Counter", {0.5f, 0}, {0, 200}, {200, 60}), "0", 40, ui_kit::MenuText());
+    counter->increamentTxt =
+        ui_kit::Label(ui_kit::Element(canvas, "Counter", {0.5f, 0}, {0, 200}, {200, 60}), "0", 40, ui_kit::MenuText());
     counter->timetoload = 18.0f / 100.0f;
     auto* splash = canvas->AddComponent<Splashswitch>();
     auto* voice = canvas->AddComponent<sound::AudioSource>();

@@ -21,6 +21,7 @@
 #include "platform/sdl/SpanBlit.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void BM_GameFrameFromNothing(benchmark::State& state) {
   RequestLevel(*lm, 9);
   if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30))
     return state.SkipWithError("the level did not start");
-  LevelManager::GlobalPopup("MenuPause")->SetActive(true);
+  popup_support::Global("MenuPause")->SetActive(true);
   backend.RunSeconds(1);
   Use blitter(state.range(0) != 0);
   engine::Camera* cam = engine::Camera::main();

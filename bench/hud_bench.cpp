@@ -23,6 +23,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool BuildLevelWithPopup(engine::HeadlessBackend& backend) {
   LevelManager* lm = BuildLevelScene({true, false});
   RequestLevel(*lm, 9);
   if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30)) return false;
-  LevelManager::GlobalPopup("MenuPause")->SetActive(true);
+  popup_support::Global("MenuPause")->SetActive(true);
   backend.RunSeconds(1);
   return lm->GameStatus == GameState::Pause;
 }
@@ -91,7 +92,7 @@ void BM_HudFrameLayers(benchmark::State& state) {
   engine::HeadlessBackend backend;
   if (!BuildLevelWithPopup(backend)) return state.SkipWithError("the level did not get to its pause");
   const int what = static_cast<int>(state.range(0));
-  if (what >= 1) LevelManager::GlobalPopup("MenuPause")->SetActive(false);
+  if (what >= 1) popup_support::Global("MenuPause")->SetActive(false);
   if (what >= 2) engine::GameObject::Find("Level/Canvas")->SetActive(false);
   if (what >= 3) LevelManager::THIS->GameField->SetActive(false);
   backend.RunFrame();

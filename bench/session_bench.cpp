@@ -22,6 +22,7 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace {
 using engine::Vec3;
@@ -74,7 +75,7 @@ int PlayLevel(engine::HeadlessBackend& backend, int level) {
   while (lm->GameStatus != GameState::Win && lm->GameStatus != GameState::GameOver) {
     if (engine::Time::unscaledTime() > 3600) break;  // a bot that cannot finish is reported, not waited for
     if (lm->GameStatus == GameState::PreFailed) {
-      auto* offer = LevelManager::GlobalPopup("PreFailed")->GetComponent<OutOfMovesPopup>();
+      auto* offer = popup_support::Global("PreFailed")->GetComponent<OutOfMovesPopup>();
       if (offer->waitingForDecision()) offer->GiveUp();
       backend.RunFrame();
       continue;

@@ -12,6 +12,7 @@
 #include "session/LevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace bot {
 namespace {
@@ -47,7 +48,7 @@ void Drag(engine::HeadlessBackend& backend, LevelManager& lm, const Swap& s) {
 }
 
 void DeclineOffer() {
-  if (engine::GameObject* go = LevelManager::GlobalPopup("PreFailed"))
+  if (engine::GameObject* go = popup_support::Global("PreFailed"))
     if (auto* offer = go->GetComponent<OutOfMovesPopup>(); offer && offer->waitingForDecision()) offer->GiveUp();
 }
 

@@ -22,6 +22,7 @@
 #include "services/SocialController.h"
 #include "session/LevelManager.h"
 #include "ui/PressElement.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace gallery {
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ LevelManager& Stage::PlayLevel(int level) {
 }
 
 engine::GameObject& Stage::Open(std::string_view popup, double settleSeconds) {
-  engine::GameObject* go = LevelManager::GlobalPopup(popup);
+  engine::GameObject* go = popup_support::Global(popup);
   if (!go && LevelManager::THIS) go = LevelManager::THIS->LevelPopup(popup);
   if (!go) throw NotReached("there is no popup \"" + std::string(popup) + "\"");
   go->SetActive(true);

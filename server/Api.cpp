@@ -33,12 +33,15 @@ std::string FindParam(std::string_view text, std::string_view name) {
   return {};
 }
 
-void SendJson(Response& res, int status, const Json& body) {
+// An answer the service wrote as JSON text already (it splices stored or kept text into it).
+void SendJsonText(Response& res, int status, std::string body) {
   res.status = status;
   res.SetHeader("Cache-Control", "no-store");
   res.contentType = "application/json";
-  res.body = engine::DumpCompact(body);
+  res.body = std::move(body);
 }
+
+void SendJson(Response& res, int status, const Json& body) { SendJsonText(res, status, engine::DumpCompact(body)); }
 
 void SendError(Response& res, const ApiError& e) {
   res.headers.clear();
@@ -254,9 +257,7 @@ void Api::Routes() {
   });
 
   Add("GET", "/v1/records/{id}", authed([&s](const Caller& who, Request& req, Response& res) {
-        res.SetHeader("Cache-Control", "no-store");
-        res.contentType = "application/json";
-        res.body = s.GetRecordAnswer(who, req.matches[0]);
+        SendJsonText(res, 200, s.GetRecordAnswer(who, req.matches[0]));
       }));
   Add("PUT", "/v1/records/{id}", authed([&s](const Caller& who, Request& req, Response& res) {
         const Json b = Body(req);
@@ -264,9 +265,8 @@ void Api::Routes() {
         auto v = b.find("baseVersion");
         if (v != b.end() && !v->is_number_integer()) BadRequest("\"baseVersion\" is not a whole number.");
         const Json* base = b.contains("base") && !b["base"].is_null() ? &b["base"] : nullptr;
-        res.SetHeader("Cache-Control", "no-store");
-        res.contentType = "application/json";
-        res.body = s.PutRecord(who, req.matches[0], b["record"], v == b.end() ? 0 : v->get<std::int64_t>(), base);
+        SendJsonText(res, 200,
+                     s.PutRecord(who, req.matches[0], b["record"], v == b.end() ? 0 : v->get<std::int64_t>(), base));
       }));
 
   Add("POST", "/v1/levels/{n}/scores", authed([&s](const Caller& who, Request& req, Response& res) {
@@ -276,7 +276,7 @@ void Api::Routes() {
         SendJson(res, 200, s.SubmitScore(who, Level(req), v->get<std::int64_t>()));
       }));
   Add("GET", "/v1/levels/{n}/scores", authed([&s](const Caller& who, Request& req, Response& res) {
-        SendJson(res, 200, s.Scores(who, Level(req)));
+        SendJsonText(res, 200, s.Scores(who, Level(req)));
       }));
 
   Add("GET", "/v1/friends", authed([&s](const Caller& who, Request&, Response& res) { SendJson(res, 200, s.Friends(who)); }));

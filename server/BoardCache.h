@@ -22,7 +22,7 @@ class BoardCache {
   static constexpr std::chrono::milliseconds kLife{1000};
 
   struct Look {
-    std::optional<engine::Json> top;  // a copy still young enough
+    std::optional<std::string> top;  // a copy (JSON text) still young enough
     std::uint64_t generation;         // hand back to Keep
   };
   Look Find(int level) {
@@ -32,13 +32,17 @@ class BoardCache {
     return {std::nullopt, e.generation};
   }
   // Kept only when no write came since the Find that missed (else it may predate the write).
-  void Keep(int level, std::uint64_t generation, engine::Json top) {
+  // `top`: the rows as read, each with "uid" and "score".
+  void Keep(int level, std::uint64_t generation, const engine::Json& top) {
+    std::string text = engine::DumpCompact(top);
     std::lock_guard lock(mutex_);
     Entry& e = entries_[level];
     if (e.generation != generation) return;
     e.uids.clear();
     for (const auto& row : top) e.uids.insert(row["uid"].get<std::string>());
-    e.top = std::move(top);
+    e.rows = top.size();
+    e.last = top.empty() ? 0 : top.back()["score"].get<std::int64_t>();
+    e.top = std::move(text);
     e.at = Clock::now();
   }
   // After a write of `uid`'s best on `level`: the copy goes when the score may enter it or the
@@ -46,8 +50,7 @@ class BoardCache {
   void Wrote(int level, const std::string& uid, std::int64_t score) {
     std::lock_guard lock(mutex_);
     Entry& e = entries_[level];
-    if (e.top && e.top->size() >= kRows && score < e.top->back()["score"].get<std::int64_t>() &&
-        !e.uids.contains(uid))
+    if (e.top && e.rows >= kRows && score < e.last && !e.uids.contains(uid))
       return;
     e.top.reset();
     ++e.generation;
@@ -56,8 +59,10 @@ class BoardCache {
 
  private:
   struct Entry {
-    std::optional<engine::Json> top;
+    std::optional<std::string> top;
     std::unordered_set<std::string> uids;  // the players in it
+    std::size_t rows = 0;
+    std::int64_t last = 0;  // the lowest score in it
     Clock::time_point at;
     std::uint64_t generation = 0;
   };

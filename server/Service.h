@@ -85,7 +85,8 @@ class Service {
   // Leaderboards.
   static constexpr std::int64_t kMaxScore = 1000000000;
   engine::Json SubmitScore(const Caller& who, int level, std::int64_t score);
-  engine::Json Scores(const Caller& who, int level);
+  // {level, me, top, friends} as JSON text.
+  std::string Scores(const Caller& who, int level);
 
   // Friends: a request until both have asked; GET lists friends and requests.
   engine::Json AddFriend(const Caller& who, const std::string& friendUid);

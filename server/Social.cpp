@@ -119,31 +119,33 @@ Json Service::SubmitScore(const Caller& who, int level, std::int64_t score) {
   return out;
 }
 
-Json Service::Scores(const Caller& who, int level) {
+std::string Service::Scores(const Caller& who, int level) {
   if (level < 1 || level > settings_.levels) Refuse(404, "There is no level " + std::to_string(level) + ".");
   const std::int64_t lv = level;
   // Each part reads by index only what it shows: the player's row and the count above it, the first
   // hundred in the index's own order, the friends' rows by their keys; each name by its key.
   return db_->With([&](Connection& c) {
-    Json out{{"level", level}, {"me", nullptr}};
-    Rows mine = c.Run("SELECT s.score, (SELECT count(*) FROM scores o WHERE o.level = s.level AND o.score > s.score) "
-                      "FROM scores s WHERE s.level = $1 AND s.uid = $2",
-                      {lv, who.uid});
-    if (!mine.empty()) out["me"] = {{"place", mine.Int(0, 1) + 1}, {"score", mine.Int(0, 0)}};
+    Json mine = nullptr;
+    Rows r = c.Run("SELECT s.score, (SELECT count(*) FROM scores o WHERE o.level = s.level AND o.score > s.score) "
+                   "FROM scores s WHERE s.level = $1 AND s.uid = $2",
+                   {lv, who.uid});
+    if (!r.empty()) mine = {{"place", r.Int(0, 1) + 1}, {"score", r.Int(0, 0)}};
     BoardCache::Look kept = boards_.Find(level);
     if (!kept.top) {
-      kept.top = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM scores s WHERE s.level = $1 " +
-                                   kBoardOrder + " LIMIT $2",
-                               {lv, static_cast<std::int64_t>(BoardCache::kRows)}),
-                         1);
-      boards_.Keep(level, kept.generation, *kept.top);
+      const Json top = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM scores s WHERE s.level = $1 " +
+                                         kBoardOrder + " LIMIT $2",
+                                     {lv, static_cast<std::int64_t>(BoardCache::kRows)}),
+                               1);
+      boards_.Keep(level, kept.generation, top);
+      kept.top = engine::DumpCompact(top);
     }
-    out["top"] = std::move(*kept.top);
-    out["friends"] = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM (SELECT $1 AS uid UNION ALL " +
-                                       kFriendsOf + ") i JOIN scores s ON s.level = $2 AND s.uid = i.uid " + kBoardOrder,
-                                   {who.uid, lv}),
-                             1);
-    return out;
+    const Json friends = Entries(c.Run(std::string("SELECT s.uid, ") + kNameOf + ", s.score FROM (SELECT $1 AS uid UNION ALL " +
+                                           kFriendsOf + ") i JOIN scores s ON s.level = $2 AND s.uid = i.uid " + kBoardOrder,
+                                       {who.uid, lv}),
+                                 1);
+    // The kept top goes into the answer as the text it is.
+    return "{\"level\":" + std::to_string(level) + ",\"me\":" + engine::DumpCompact(mine) + ",\"top\":" + *kept.top +
+           ",\"friends\":" + engine::DumpCompact(friends) + "}";
   });
 }
 

@@ -181,8 +181,6 @@ class LevelManager : public engine::Behaviour,
   engine::Ref<engine::GameObject> Level;      // the game view; its "Canvas" holds the HUD and play popups
   engine::Ref<engine::GameObject> LevelsMap;  // the map view
   void EnableMap(bool enable);
-  // The named popup under "CanvasGlobal", or under the game view's "Canvas"; null when absent.
-  static engine::GameObject* GlobalPopup(std::string_view name);
   // The named popup of the game view's "Canvas"; null when absent.
   engine::GameObject* LevelPopup(std::string_view name) const { return SessionView::Banner(Level.get(), name); }
   // A popup under "CanvasGlobal" is shown (the quit panel aside).

@@ -15,7 +15,6 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/InitScript.h"
-#include "progress/PopupCalls.h"
 #include "services/AdPlacement.h"
 #include "services/RecordStore.h"
 #include "session/BoostAnimation.h"
@@ -61,8 +60,6 @@ engine::Routine CallAfterRealtime(float seconds, LevelManager* lm, void (LevelMa
 }
 
 }  // namespace
-
-GameObject* LevelManager::GlobalPopup(std::string_view name) { return PopupCalls::Global(name); }
 
 const char* LevelManager::StateName() const { return GameStateName(GameStatus); }
 

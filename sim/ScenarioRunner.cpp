@@ -50,6 +50,7 @@
 #include "ui/LevelScene.h"
 #include "ui/PressElement.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 using engine::Json;
 using engine::KeyCode;
@@ -653,12 +654,12 @@ void Runner::OpenLevelPopup() {
   // As a click on the level's map node: the level is read and its popup opens.
   engine::PlayerPrefs::SetInt("OpenLevel", s_.level.value_or(1));
   if (!lm()->LoadLevel(s_.level.value_or(1))) throw Fail{2, lm()->levelLoadError ? lm()->levelLoadError->Message() : "the level cannot be loaded"};
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+  popup_support::Global("MenuPlay")->SetActive(true);
   Seconds(0.5);  // its show ends and clears earlier selections
 }
 
 void Runner::Choose(const ScenarioAction& a) {
-  engine::GameObject* menu = LevelManager::GlobalPopup("MenuPlay");
+  engine::GameObject* menu = popup_support::Global("MenuPlay");
   for (BoostType type : a.boosts) {
     BoostIcon* button = nullptr;
     for (const char* path : {"Image/Boost1", "Image/Boost2", "Image/Boost3"})
@@ -677,7 +678,7 @@ void Runner::PressPlay() {
   // Play on the level popup, pressed as a finger would (unless a pressed button started the level).
   if (!lm()) throw Fail{2, "the map is not open yet to play a level on (press the menu's Play first)"};
   if (lm()->GameStatus == GameState::Map) {
-    engine::GameObject* popup = LevelManager::GlobalPopup("MenuPlay");
+    engine::GameObject* popup = popup_support::Global("MenuPlay");
     if (!popup || !popup->activeSelf()) throw Fail{2, "no level popup is open to press Play on (tap a map node first)"};
     std::string why;
     if (!ui::Press(kPlayButton, [this] { Frames(1); }, why)) throw Fail{2, "cannot press Play: " + why};
@@ -913,7 +914,7 @@ void Runner::Do(const ScenarioAction& a) {
       return;
     }
     case K::Offer: {
-      engine::GameObject* popup = LevelManager::GlobalPopup("PreFailed");
+      engine::GameObject* popup = popup_support::Global("PreFailed");
       auto* offer = popup->GetComponent<OutOfMovesPopup>();
       if (!Until([&] { return offer->waitingForDecision(); }, 5))
         throw Fail{2, a.where + ": no out-of-moves offer is open (the session is in " +

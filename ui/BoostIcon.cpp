@@ -6,6 +6,7 @@
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/popups/PopupSupport.h"
 #include "ui/shop/BoostShop.h"
 
 BoostIcon::BoostIcon() { RegisterMessage("ActivateBoost", [this] { ActivateBoost(); }); }
@@ -110,7 +111,7 @@ int BoostIcon::BoostCount() const {
 
 void BoostIcon::OpenBoostShop(BoostType boostType) {
   PlaySound(&SoundBase::click);
-  if (engine::GameObject* popup = LevelManager::GlobalPopup("BoostShop"))
+  if (engine::GameObject* popup = popup_support::Global("BoostShop"))
     if (auto* shop = popup->GetComponent<BoostShop>()) shop->SetBoost(boostType);
 }
 

@@ -1,21 +1,22 @@
 #include "ui/GUIEvents.h"
 
-#include "services/SocialController.h"
 #include "audio/SoundBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "ui/menu/MenuAds.h"
+#include "services/SocialController.h"
 #include "session/LevelManager.h"
 #include "ui/Links.h"
-#include "ui/OpenLink.h"
 #include "ui/LoadingBar.h"
+#include "ui/OpenLink.h"
+#include "ui/menu/MenuAds.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace {
 
 void ShowGlobal(const char* name) {
-  if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
+  if (engine::GameObject* popup = popup_support::Global(name)) popup->SetActive(true);
 }
 
 }  // namespace

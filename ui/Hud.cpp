@@ -18,6 +18,7 @@
 #include "ui/TargetText.h"
 #include "ui/TargetsGroup.h"
 #include "ui/UiNames.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace ui_hud {
 namespace {
@@ -27,7 +28,7 @@ using engine::Vec2;
 using namespace ui_kit;
 
 void Open(std::string_view popup) {
-  if (GameObject* go = LevelManager::GlobalPopup(popup)) go->SetActive(true);
+  if (GameObject* go = popup_support::Global(popup)) go->SetActive(true);
 }
 
 // The "+" of the lives and of the gems: each opens its shop (the lives shop says so when lives are

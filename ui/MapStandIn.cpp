@@ -7,6 +7,7 @@
 #include "session/LevelManager.h"
 #include "ui/WidgetKit.h"
 #include "ui/UiNames.h"
+#include "ui/popups/PopupSupport.h"
 
 void MapStandIn::OnEnable() {
   if (label) label->text = "Level " + std::to_string(std::max(1, engine::PlayerPrefs::GetInt("OpenLevel", 1)));
@@ -19,7 +20,7 @@ void MapStandIn::OpenLevelFromMap() {
   if (level >= 99 || level < 1) level = 1;
   engine::PlayerPrefs::SetInt("OpenLevel", level);
   lm->LoadLevel(level);
-  if (engine::GameObject* popup = LevelManager::GlobalPopup(ui_names::kMenuPlay)) popup->SetActive(true);
+  if (engine::GameObject* popup = popup_support::Global(ui_names::kMenuPlay)) popup->SetActive(true);
 }
 
 engine::GameObject* BuildMapStandIn() {

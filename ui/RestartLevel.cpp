@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
+#include "ui/popups/PopupSupport.h"
 
 void RestartLevel::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
@@ -49,7 +50,7 @@ void RestartLevel::BuyLifeShop() {
   PlaySound(&SoundBase::click);
   InitScript* player = InitScript::Instance.get();
   if (player && player->progress().lives() < player->progress().settings.capOfLife)
-    if (engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop")) shop->SetActive(true);
+    if (engine::GameObject* shop = popup_support::Global("LiveShop")) shop->SetActive(true);
 }
 
 void RestartLevel::AgainFromPopup(int level) {

@@ -1,6 +1,7 @@
 #pragma once
-// Popups that the menu and the game scene share, in the widget kit (ui/WidgetKit.h) and the popup frame (ui/popups/PopupFrame.h): the question
-// before the game quits, and the how-to-play pictures ("Tutorial").
+// Popups that the menu and the game scene share, in the widget kit (ui/WidgetKit.h) and the popup
+// frame (ui/popups/PopupFrame.h): the question before the game quits, and the how-to-play
+// pictures ("Tutorial").
 #include <functional>
 
 #include "platform/engine/GameObject.h"

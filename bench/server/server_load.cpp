@@ -101,6 +101,14 @@ double CpuSince(const std::map<pid_t, double>& before, const std::map<pid_t, dou
   return sum;
 }
 
+// The machine's one-minute load average, printed beside the figures it colours.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  in >> one;
+  return one;
+}
+
 double HashSeconds() {
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(hash, "load-pass", 9, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -181,6 +189,8 @@ int main(int argc, char** argv) {
     for (auto& t : ts) t.join();
     ts.clear();
     next = 0;
+    std::map<pid_t, double> cpuBefore;
+    for (auto& sv : servers) cpuBefore[sv->pid()] = CpuSeconds(sv->pid());
     const auto t0 = Clock::now();
     for (int t = 0; t < 32; ++t)
       ts.emplace_back([&, t] {
@@ -190,11 +200,14 @@ int main(int argc, char** argv) {
       });
     for (auto& t : ts) t.join();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::map<pid_t, double> cpuAfter;
+    for (auto& sv : servers) cpuAfter[sv->pid()] = CpuSeconds(sv->pid());
     const double hash = HashSeconds();
     const unsigned cores = std::thread::hardware_concurrency();
     std::cout << "sign-ins with the Argon2id interactive hash: " << logins << " in " << s << " s = " << logins / s
               << " a second; one hash here " << hash * 1000 << " ms, so 0.8 x " << cores << " cores / hash = "
-              << 0.8 * cores / hash << " a second\n";
+              << 0.8 * cores / hash << " a second; the servers' CPU a sign-in "
+              << CpuSince(cpuBefore, cpuAfter) / logins * 1000 << " ms (load average " << LoadAverage() << ")\n";
   }
 
   // Every player signs in once (on the bench's fast-hash accounts).
@@ -224,6 +237,7 @@ int main(int argc, char** argv) {
     for (auto& s : servers) cpu[s->pid()] = CpuSeconds(s->pid());
     return cpu;
   };
+  const std::string loadBefore = LoadAverage();
   const auto serversBefore = serverCpu();
   const auto pgBefore = pg ? TreeCpu(pg->ServerPid()) : std::map<pid_t, double>{};
   const auto t0 = Clock::now();
@@ -277,7 +291,7 @@ int main(int argc, char** argv) {
             << " requests/s, p50 " << Percentile(every, 0.50) << " ms, p99 " << Percentile(every, 0.99) << " ms, "
             << failed << " failed of " << static_cast<long>(n) << "; CPU a request: servers "
             << serversSpent / n * 1e6 << " us" << (pg ? ", PostgreSQL " + std::to_string(pgSpent / n * 1e6) + " us" : "")
-            << "\n";
+            << "; load average " << loadBefore << " before, " << LoadAverage() << " after\n";
   servers.clear();
   pg.reset();
   std::error_code ec;

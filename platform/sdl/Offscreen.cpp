@@ -63,16 +63,21 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
 }
 
 // A picture of the screen has no transparency, so it is written as RGB (the blending leaves
-// meaningless values in the surface's alpha channel). Rows are filtered with Sub and deflated at
-// zlib's fastest level in strips on several threads: each strip is a raw deflate stream ended on
-// a byte boundary, so the strips joined are one stream, and their checksums combine.
+// meaningless values in the surface's alpha channel). Rows are filtered with Sub straight from
+// the surface's pixels and deflated at zlib's fastest level in strips on several threads: each
+// strip is a raw deflate stream ended on a byte boundary, so the strips joined are one stream, and
+// their checksums combine.
 bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) {
-    error = SDL_GetError();
-    return false;
+  // The window's and the off-screen surface's format is read as it is; any other is converted.
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+      error = SDL_GetError();
+      return false;
+    }
   }
-  const int w = rgba->w, h = rgba->h;
+  const int w = argb->w, h = argb->h;
   const std::size_t rowBytes = 1 + std::size_t(w) * 3;
   const int strips = std::clamp(h / kRowsPerStrip, 1, kMostStrips);
   struct Strip {
@@ -85,11 +90,18 @@ bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error)
     Strip s;
     std::string rows(rowBytes * std::size_t(last - first), '\0');
     for (int y = first; y < last; ++y) {
-      const auto* px = static_cast<const unsigned char*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
+      const auto* px = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                                               std::size_t(y) * argb->pitch);
       auto* out = reinterpret_cast<unsigned char*>(rows.data()) + rowBytes * std::size_t(y - first);
       *out++ = 1;  // Sub: each byte less the one of the pixel to its left
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c) out[x * 3 + c] = px[x * 4 + c] - (x > 0 ? px[x * 4 + c - 4] : 0);
+      std::uint32_t left = 0;
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = px[x];
+        out[x * 3] = static_cast<unsigned char>((p >> 16) - (left >> 16));
+        out[x * 3 + 1] = static_cast<unsigned char>((p >> 8) - (left >> 8));
+        out[x * 3 + 2] = static_cast<unsigned char>(p - left);
+        left = p;
+      }
     }
     s.bytes = rows.size();
     s.adler = adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
@@ -112,7 +124,7 @@ bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error)
   std::vector<Strip> parts;
   parts.push_back(deflateRows(0, h / strips, strips == 1));
   for (auto& f : made) parts.push_back(f.get());
-  SDL_FreeSurface(rgba);
+  if (argb != surface) SDL_FreeSurface(argb);
 
   std::string idat = {'\x78', '\x01'};  // zlib header: deflate, 32 KB window, fastest level
   uLong adler = 1;

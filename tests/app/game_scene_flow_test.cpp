@@ -2,17 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "progress/ProgressFixture.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
 
 TEST_F(ProgressTest, AChosenLevelOpensItsPopupUnlessAShopIsOpen) {
   Build();
-  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  popup_support::Global("GemsShop")->SetActive(true);
   map().levelChosen.Raise(1);
   EXPECT_FALSE(Shown("MenuPlay"));
   EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 0);
-  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
+  popup_support::Global("GemsShop")->SetActive(false);
   map().levelChosen.Raise(1);
   EXPECT_TRUE(Shown("MenuPlay"));
   EXPECT_EQ(engine::PlayerPrefs::GetInt("OpenLevel", 0), 1);

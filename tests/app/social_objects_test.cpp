@@ -5,6 +5,7 @@
 #include "app/SocialObjects.h"
 #include "session/SessionFixture.h"
 #include "ui/PressElement.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(SocialObjectsTest, TheLevelPopupsBestScoreBarIsOnScreenAndOpensTheFriends
     if (s.level == 1) s.score = 2500;
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
   lm->LoadLevel(1);
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+  popup_support::Global("MenuPlay")->SetActive(true);
   StepSeconds(0.5);
   const auto labels = ui::ShownLabels();
   auto shown = [&](const std::string& path) {

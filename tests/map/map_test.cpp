@@ -1,12 +1,13 @@
 // The level map: lock rule, stars, the avatar on the road, the camera, taps and the content file.
 #include <gtest/gtest.h>
 
-#include "ui/map/Level.h"
 #include "map/LevelsMapBuilder.h"
 #include "map/MapTargetIcon.h"
 #include "platform/engine/Input.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/ProgressFixture.h"
+#include "ui/map/Level.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ProgressTest, WinningLevelOneSendsTheAvatarToLevelTwo) {
   lm->stars = 3;
   lm->gameStatus(GameState::Win);
   ASSERT_TRUE(StepUntil([&] { return Shown("MenuComplete"); }, 10));
-  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PopupBase>()->CloseMenu();
+  popup_support::Global("MenuComplete")->GetComponent<PopupBase>()->CloseMenu();
   StepFrames(1);
   EXPECT_EQ(lm->GameStatus, GameState::Map);
   EXPECT_FALSE(node(2).IsLocked);
@@ -141,11 +142,11 @@ TEST_F(ProgressTest, TappingAnOpenNodeOpensItsPopupAndDraggingDoesNot) {
   PointerUp(ScreenOfNode(1));
   EXPECT_FLOAT_EQ(scale(), 1.0f);
   EXPECT_TRUE(Shown("MenuPlay"));
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(false);
+  popup_support::Global("MenuPlay")->SetActive(false);
   Click(ScreenOfNode(1));
   EXPECT_TRUE(Shown("MenuPlay"));
   EXPECT_EQ(PlayerPrefs::GetInt("OpenLevel", 0), 1);
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(false);
+  popup_support::Global("MenuPlay")->SetActive(false);
   PlayerPrefs::SetInt("OpenLevel", 0);
   // A press that turns into a drag scrolls instead.
   const engine::Vec2 at = ScreenOfNode(1);

@@ -5,8 +5,9 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Selectable.h"
-#include "ui/shop/LifeShop.h"
 #include "progress/ProgressFixture.h"
+#include "ui/popups/PopupSupport.h"
+#include "ui/shop/LifeShop.h"
 
 namespace quince::test {
 namespace {
@@ -152,7 +153,7 @@ TEST_F(ProgressTest, GemsAndLivesNeverGoBelowZero) {
 
 TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   Build();
-  engine::GameObject* panel = LevelManager::GlobalPopup("QuitPanel");
+  engine::GameObject* panel = popup_support::Global("QuitPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->activeSelf());
   TapKey(engine::KeyCode::Escape);
@@ -165,10 +166,10 @@ TEST_F(ProgressTest, BackOnTheMapAsksBeforeQuitting) {
   StepSeconds(0.3);  // its closing animation
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
-  LevelManager::GlobalPopup("GemsShop")->SetActive(true);
+  popup_support::Global("GemsShop")->SetActive(true);
   TapKey(engine::KeyCode::Escape);
   EXPECT_FALSE(panel->activeSelf()) << "an open popup takes the back key";
-  LevelManager::GlobalPopup("GemsShop")->SetActive(false);
+  popup_support::Global("GemsShop")->SetActive(false);
   TapKey(engine::KeyCode::Escape);
   panel->transform().Find("Image/Yes")->gameObject()->GetComponent<render::Button>()->onClick.Invoke();
   EXPECT_TRUE(engine::Engine::Get().quitRequested());

@@ -7,11 +7,12 @@
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "progress/ProgressFixture.h"
-#include "ui/popups/RewardedButton.h"
 #include "services/AdObjects.h"
 #include "services/RewardedAds.h"
 #include "ui/PressElement.h"
 #include "ui/RewardIcon.h"
+#include "ui/popups/PopupSupport.h"
+#include "ui/popups/RewardedButton.h"
 
 namespace quince::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(RewardedTest, AnHourPeriod) {
 
 TEST_F(RewardedTest, PayoutsWithTheRewardNotice) {
   Build(false);
-  engine::GameObject* notice = LevelManager::GlobalPopup("Reward");
+  engine::GameObject* notice = popup_support::Global("Reward");
   ASSERT_NE(notice, nullptr);
   notice->SetActive(false);
   RewardIcon* icon = notice->GetComponentInChildren<RewardIcon>(true);
@@ -152,7 +153,7 @@ class OfferVideoTest : public RewardedTest {
   void PressVideo() {
     InitScript::Instance->currentReward = RewardedAdsType::GetGoOn;
     InitScript::Instance->ShowRewardedAds();
-    LevelManager::GlobalPopup("PreFailed")->SetActive(false);
+    popup_support::Global("PreFailed")->SetActive(false);
     StepFrames(2);
   }
   std::shared_ptr<sdk::HouseAdService> service;
@@ -177,7 +178,7 @@ TEST_F(OfferVideoTest, ClosedEarlyTheOfferComesBack) {
   StepFrames(3);
   EXPECT_EQ(lm->GameStatus, GameState::PreFailed);
   EXPECT_EQ(lm->Limit, 0) << "nothing paid";
-  EXPECT_TRUE(LevelManager::GlobalPopup("PreFailed")->activeSelf());
+  EXPECT_TRUE(popup_support::Global("PreFailed")->activeSelf());
 }
 
 // The lives shop's video button, pressed as a player does: watched it refills the lives after 5 s,
@@ -190,7 +191,7 @@ TEST_F(OfferVideoTest, LivesShopVideoRefillsOnlyWhenWatched) {
     SCOPED_TRACE(watch ? "watched" : "closed early");
     InitScript::Instance->SpendLife(2);
     const int lives = Progress().lives();
-    engine::GameObject* shop = LevelManager::GlobalPopup("LiveShop");
+    engine::GameObject* shop = popup_support::Global("LiveShop");
     shop->SetActive(true);
     StepSeconds(0.5);
     engine::Transform* video = shop->transform().Find("Image/Video");
@@ -217,7 +218,7 @@ TEST_F(OfferVideoTest, ThreeOpeningsADayThenNoVideoButtonInAnyPopup) {
   ASSERT_TRUE(StepUntil([&] { return adObjects.rewarded() && adObjects.rewarded()->IsRewardedAdIsLoaded(); }, 5));
   InitScript::Instance->dailyRewardedFrequency = 3;
   auto videoShown = [&](const char* name) {
-    engine::GameObject* popup = LevelManager::GlobalPopup(name);
+    engine::GameObject* popup = popup_support::Global(name);
     popup->SetActive(true);
     StepSeconds(0.5);
     engine::Transform* video = popup->transform().Find("Image/Video");

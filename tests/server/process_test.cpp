@@ -164,25 +164,6 @@ TEST(ServerProcesses, ASecondServerOnATakenPortFailsRatherThanShareIt) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-TEST(ServerProcesses, WithACertificateItSpeaksHttpsOnly) {
-  Folder f;
-  const std::string cert = (f.path / "cert.pem").string(), key = (f.path / "key.pem").string();
-  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
-                         " -out " + cert + " > /dev/null 2>&1").c_str()),
-            0);
-  ServerProcess s({"--data", (f.path / "data").string(), "--cert", cert, "--key", key}, (f.path / "s.log").string());
-  httplib::SSLClient tls("127.0.0.1", s.port());
-  tls.set_ca_cert_path(cert.c_str());
-  tls.enable_server_certificate_verification(true);
-  auto r = tls.Get("/v1/health");
-  ASSERT_TRUE(r) << httplib::to_string(r.error());
-  EXPECT_EQ(r->status, 200);
-  httplib::Client plain("127.0.0.1", s.port());
-  plain.set_read_timeout(2, 0);
-  auto p = plain.Get("/v1/health");
-  EXPECT_TRUE(!p || p->status != 200) << "no answer in the clear";
-}
-
 // Both HTTP libraries carry the same calls: the default's every test above, the other's here.
 class Library : public ::testing::TestWithParam<std::string> {};
 
@@ -211,6 +192,29 @@ TEST_P(Library, ServesTheCallsTheLimitsAndThePage) {
   EXPECT_NE(page->body.find("does not work any more"), std::string::npos) << "the passwords matched once decoded";
   ApiClient again(s.port());
   EXPECT_EQ(again.Call("GET", "/v1/health").status, 200) << "still serving after a refused body";
+}
+
+TEST_P(Library, WithACertificateItSpeaksHttpsOnly) {
+  Folder f;
+  const std::string cert = (f.path / "cert.pem").string(), key = (f.path / "key.pem").string();
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
+                         " -out " + cert + " > /dev/null 2>&1").c_str()),
+            0);
+  ServerProcess s({"--data", (f.path / "data").string(), "--cert", cert, "--key", key, "--http", GetParam()},
+                  (f.path / "s.log").string());
+  httplib::SSLClient tls("127.0.0.1", s.port());
+  tls.set_ca_cert_path(cert.c_str());
+  tls.enable_server_certificate_verification(true);
+  auto r = tls.Get("/v1/health");
+  ASSERT_TRUE(r) << httplib::to_string(r.error());
+  EXPECT_EQ(r->status, 200);
+  auto wrong = tls.Get("/v1/records/someone");
+  ASSERT_TRUE(wrong) << "a second request on the same secure connection";
+  EXPECT_EQ(wrong->status, 401);
+  httplib::Client plain("127.0.0.1", s.port());
+  plain.set_read_timeout(2, 0);
+  auto p = plain.Get("/v1/health");
+  EXPECT_TRUE(!p || p->status != 200) << "no answer in the clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Http, Library, ::testing::Values("httplib", "beast"),

@@ -21,6 +21,7 @@
 #include "ui/BoostIcon.h"
 #include "ui/LevelScene.h"
 #include "ui/popups/PopupBase.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 
@@ -94,7 +95,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
     return nullptr;
   }
   BoostIcon* LevelPopupButton(BoostType type) const {
-    engine::GameObject* menu = LevelManager::GlobalPopup("MenuPlay");
+    engine::GameObject* menu = popup_support::Global("MenuPlay");
     for (const char* path : {"Image/Boost1", "Image/Boost2", "Image/Boost3"})
       if (engine::Transform* t = menu->transform().Find(path))
         if (auto* b = t->gameObject()->GetComponent<BoostIcon>(); b && b->type == type) return b;
@@ -105,7 +106,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
       if (b.type == type) b.quantity = quantity;
   }
   bool Shown(std::string_view popup) const {
-    engine::GameObject* go = LevelManager::GlobalPopup(popup);
+    engine::GameObject* go = popup_support::Global(popup);
     if (!go) go = lm->LevelPopup(popup);
     // A popup playing its hide animation counts as closed.
     const auto* popupBehaviour = go ? go->GetComponent<PopupBase>() : nullptr;
@@ -121,7 +122,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
   // A popup's behaviour by its name, as its class P (ui/popups/).
   template <class P = PopupBase>
   P* Popup(std::string_view name) const {
-    engine::GameObject* go = LevelManager::GlobalPopup(name);
+    engine::GameObject* go = popup_support::Global(name);
     if (!go) go = lm->LevelPopup(name);
     return go ? go->GetComponent<P>() : nullptr;
   }

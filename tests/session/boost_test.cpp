@@ -3,6 +3,7 @@
 
 #include "platform/engine/Engine.h"
 #include "session/SessionFixture.h"
+#include "ui/popups/PopupSupport.h"
 #include "ui/shop/BoostShop.h"
 
 namespace quince::test {
@@ -28,7 +29,7 @@ class BoostTest : public SessionTest {
   void OpenLevelPopup() {
     Build();
     UseLevel(SmallLevel());
-    LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+    popup_support::Global("MenuPlay")->SetActive(true);
     // Selections count from the end of the popup's show, which clears earlier ones.
     StepSeconds(0.5);
   }
@@ -124,7 +125,7 @@ TEST_F(BoostTest, EmptyStockShowsThePlusAndOpensTheShopWithItsPacks) {
   bomb->ActivateBoost();
   EXPECT_EQ(lm->ActiveBoostType(), BoostType::None);
   ASSERT_TRUE(Shown("BoostShop"));
-  GameObject* shop = LevelManager::GlobalPopup("BoostShop");
+  GameObject* shop = popup_support::Global("BoostShop");
   const BoostProduct& product = shop->GetComponent<BoostShop>()->boostProducts[static_cast<int>(BoostType::Bomb)];
   for (int i = 1; i <= 3; ++i) {
     auto text = [&](const char* part) {
@@ -137,7 +138,7 @@ TEST_F(BoostTest, EmptyStockShowsThePlusAndOpensTheShopWithItsPacks) {
 
 TEST_F(BoostTest, BuyingAPackPaysGemsOrOpensTheGemShop) {
   Play();
-  auto* shop = LevelManager::GlobalPopup("BoostShop")->GetComponent<BoostShop>();
+  auto* shop = popup_support::Global("BoostShop")->GetComponent<BoostShop>();
   shop->SetBoost(BoostType::Hand);
   GameObject* pack = shop->transform().Find("Image/BuyBoost2")->gameObject();
   const int price = shop->boostProducts[static_cast<int>(BoostType::Hand)].GemPrices[1];

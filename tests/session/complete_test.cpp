@@ -4,8 +4,9 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "session/SessionFixture.h"
-#include "ui/popups/OfferPopups.h"
 #include "support/CaseName.h"
+#include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(SessionTest, WinInTestModeSavesNoRecordAndMayKeepTheLife) {
 
 class OfferTest : public SessionTest {
  protected:
-  static engine::GameObject* BuyButton() { return LevelManager::GlobalPopup("PreFailed")->transform().Find("Buy")->gameObject(); }
+  static engine::GameObject* BuyButton() { return popup_support::Global("PreFailed")->transform().Find("Buy")->gameObject(); }
   OutOfMovesPopup& RunOutOfMoves(const std::string& limit = "0/1") {
     Build();
     UseLevel(SmallLevel(limit));

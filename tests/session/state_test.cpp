@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "session/SessionFixture.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SessionTest, RatePromptEveryNthLevelStartUntilRated) {
     lm->gameStatus(GameState::Map);
     EXPECT_EQ(Shown("Rate"), start == 3) << "after " << start << " level starts";
   }
-  LevelManager::GlobalPopup("Rate")->SetActive(false);
+  popup_support::Global("Rate")->SetActive(false);
   record().URated = "1";
   for (int start = 4; start <= 6; ++start) {
     lm->gameStatus(GameState::PrepareGame);
@@ -156,7 +157,7 @@ TEST_F(SessionTest, EscapeAsksOnTheMapAndPausesOnlyDuringPlay) {
   TapKey(KeyCode::Escape);
   EXPECT_FALSE(engine::Engine::Get().quitRequested());
   // Back on the map with no popup left open (with one open, the key is the popup's).
-  LevelManager::GlobalPopup("MenuPause")->SetActive(false);
+  popup_support::Global("MenuPause")->SetActive(false);
   lm->gameStatus(GameState::Map);
   TapKey(KeyCode::Escape);
   EXPECT_TRUE(Shown("QuitPanel")) << "the map asks before the game quits";

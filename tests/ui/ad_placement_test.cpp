@@ -14,6 +14,7 @@
 #include "session/SessionFixture.h"
 #include "ui/GUIEvents.h"
 #include "ui/PressElement.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(AdPlacementTest, GivenUpFromThePauseTheFailedPopupKeepsTheRectangleAndSta
   ASSERT_TRUE(Rectangle());
   // Screen pixels grow upwards: the ribbon's top is below the rectangle's lower edge, and the
   // panel's foot is still on the screen.
-  engine::Transform* panel = LevelManager::GlobalPopup("MenuFailed")->transform().Find("Image");
+  engine::Transform* panel = popup_support::Global("MenuFailed")->transform().Find("Image");
   const engine::Rect ribbon = panel->Find("Title")->gameObject()->GetComponent<render::RectTransform>()->screenRect();
   const engine::Rect box = panel->gameObject()->GetComponent<render::RectTransform>()->screenRect();
   const float height = static_cast<float>(engine::Screen::height());

@@ -22,6 +22,7 @@
 #include "session/LevelManager.h"
 #include "support/EngineTest.h"
 #include "ui/LevelScene.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(DamageDrawingTest, EveryFrameDrawnFromItsDamageIsTheWholeFrame) {
   Frames(4);
 
   what = "a popup opening";
-  engine::GameObject* pause = LevelManager::GlobalPopup("MenuPause");
+  engine::GameObject* pause = popup_support::Global("MenuPause");
   ASSERT_NE(pause, nullptr);
   pause->SetActive(true);
   Frames(1.5);

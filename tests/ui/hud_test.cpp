@@ -11,6 +11,7 @@
 #include "ui/ProgressBarScript.h"
 #include "ui/TargetIcon.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -145,10 +146,10 @@ TEST_F(HudTest, TheScoreAskedForIsTheGoalsNotTheFirstStars) {
   Build();
   UseLevel(SmallLevel("0/1"), R"({"targets":[{"type":"SCORE","targetCount":150}]})");
   lm->LoadLevel(1);
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(true);
+  popup_support::Global("MenuPlay")->SetActive(true);
   StepFrames(2);
   EXPECT_EQ(LabelText("CanvasGlobal/MenuPlay/Image/TargetDescription1"), "Score 150 points");
-  LevelManager::GlobalPopup("MenuPlay")->SetActive(false);
+  popup_support::Global("MenuPlay")->SetActive(false);
   StartLevel();
   LevelManager::Score = 120;  // the first star (100), not the goal
   lm->Limit = 0;

@@ -8,13 +8,14 @@
 #include "platform/render/Graphic.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
+#include "platform/sdl/Offscreen.h"
 #include "services/AdObjects.h"
 #include "services/AdsController.h"
-#include "platform/sdl/Offscreen.h"
 #include "session/SessionFixture.h"
 #include "support/CaseName.h"
 #include "ui/PressElement.h"
 #include "ui/SceneFlowPopups.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -116,7 +117,7 @@ TEST_P(LayoutTest, LabelsFitAndShow) {
     ASSERT_NO_FATAL_FAILURE(RectangleOnScreen());
   }
   if (std::string(s.name) != "Hud" && std::string(s.name) != "Map") {
-    engine::GameObject* popup = LevelManager::GlobalPopup(s.name);
+    engine::GameObject* popup = popup_support::Global(s.name);
     if (!popup) popup = lm->LevelPopup(s.name);
     ASSERT_NE(popup, nullptr);
     popup->SetActive(true);

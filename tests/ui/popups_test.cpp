@@ -10,6 +10,7 @@
 #include "ui/PressElement.h"
 #include "ui/popups/LevelPopups.h"
 #include "ui/popups/OfferPopups.h"
+#include "ui/popups/PopupSupport.h"
 #include "ui/shop/BoostShop.h"
 #include "ui/shop/LifeShop.h"
 
@@ -20,7 +21,7 @@ using engine::GameObject;
 
 class PopupTest : public SessionTest {
  protected:
-  GameObject* Global(std::string_view name) { return LevelManager::GlobalPopup(name); }
+  GameObject* Global(std::string_view name) { return popup_support::Global(name); }
   bool ChildShown(std::string_view popup, std::string_view path) {
     engine::Transform* t = Global(popup)->transform().Find(path);
     return t && t->gameObject()->activeSelf();

@@ -3,25 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "app/Scenes.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/WallClock.h"
 #include "session/SessionFixture.h"
 #include "ui/AspectCamera.h"
 #include "ui/Background.h"
-#include "ui/menu/MenuAds.h"
-#include "platform/engine/Application.h"
 #include "ui/GUIEvents.h"
 #include "ui/Links.h"
-#include "ui/OpenLink.h"
-#include "ui/PressElement.h"
-#include "ui/SaveNotice.h"
-#include "ui/SignedInLabel.h"
 #include "ui/LoadingBar.h"
 #include "ui/MenuBackKey.h"
+#include "ui/OpenLink.h"
+#include "ui/PressElement.h"
 #include "ui/RestartLevel.h"
+#include "ui/SaveNotice.h"
 #include "ui/SceneLoader.h"
+#include "ui/SignedInLabel.h"
 #include "ui/Timer.h"
+#include "ui/menu/MenuAds.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace quince::test {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(SceneFlowTest, PlayAgainAfterAWinReplaysTheSameLevel) {
   UseLevel(SmallLevel(), kScoreGoal, 1);
   StartLevel();
   engine::PlayerPrefs::SetInt("OpenLevel", 2);
-  LevelManager::GlobalPopup("MenuComplete")->GetComponent<PopupBase>()->Again();
+  popup_support::Global("MenuComplete")->GetComponent<PopupBase>()->Again();
   ASSERT_TRUE(StepUntil([&] { return lm && lm->GameStatus == GameState::Playing; }, 10));
   EXPECT_EQ(lm->currentLevel, 1);
 }

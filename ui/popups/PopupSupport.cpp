@@ -27,8 +27,14 @@ std::optional<int> NumberIn(std::string_view text) {
 LevelManager* Session() { return LevelManager::THIS.get(); }
 InitScript* Player() { return InitScript::Instance.get(); }
 
+engine::GameObject* Global(std::string_view name) {
+  engine::GameObject* canvas = engine::GameObject::Find("CanvasGlobal");
+  engine::Transform* t = canvas ? canvas->transform().Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
 void ShowGlobal(std::string_view name) {
-  if (engine::GameObject* popup = LevelManager::GlobalPopup(name)) popup->SetActive(true);
+  if (engine::GameObject* popup = Global(name)) popup->SetActive(true);
 }
 
 void SetShown(engine::GameObject* go, bool shown) {

@@ -17,6 +17,8 @@ namespace popup_support {
 
 LevelManager* Session();
 InitScript* Player();
+// The popup of "CanvasGlobal" named `name`; null when absent.
+engine::GameObject* Global(std::string_view name);
 // Shows the popup of "CanvasGlobal" named `name`, if there is one.
 void ShowGlobal(std::string_view name);
 void SetShown(engine::GameObject* go, bool shown);

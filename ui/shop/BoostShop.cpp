@@ -7,6 +7,7 @@
 #include "progress/InitScript.h"
 #include "session/LevelManager.h"
 #include "session/SessionAudio.h"
+#include "ui/popups/PopupSupport.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void BoostShop::BuyBoost(BoostType type, int price, int count) {
     player->SpendGems(price);
     player->BuyBoost(type, price, count);
     gameObject()->SetActive(false);
-  } else if (engine::GameObject* gems = LevelManager::GlobalPopup("GemsShop")) {
+  } else if (engine::GameObject* gems = popup_support::Global("GemsShop")) {
     gems->SetActive(true);
   }
 }
