@@ -28,9 +28,10 @@ void RegisterGameScene(RunObjects& run, std::optional<int> startLevel, bool reco
     LevelSceneOptions options;
     options.banks = &run.banks;
     options.ads = &run.ads;
+    options.record = &run.record;
     LevelManager* session = BuildLevelScene(options);
     AddGameSceneObjects(*session);
-    if (startLevel) AddLevelRequest(*startLevel);
+    if (startLevel) AddLevelRequest(*session, *startLevel);
   });
 }
 

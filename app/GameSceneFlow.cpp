@@ -74,8 +74,8 @@ void AddTutorial(LevelManager& session) {
   if (LevelsMap* map = session.LevelsMap ? session.LevelsMap->GetComponent<LevelsMap>() : nullptr) map->Tutorial = overlay;
 }
 
-void SaveRecordUnlessTest() {
-  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
+void SaveRecordUnlessTest(RecordStore* db) {
+  if (db && !db->isTest) db->SaveUserData();
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void GameSceneFlow::LevelChosen(int level) {
   PlayerPrefs::Save();
   session->LoadLevel(level);
   if (GameObject* menu = Popup(ui_names::kMenuPlay)) menu->SetActive(true);
-  SaveRecordUnlessTest();
+  SaveRecordUnlessTest(session->cloud.get());
 }
 
 void GameSceneFlow::RewardPaid(RewardedAdsType reward) {

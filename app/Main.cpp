@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     quince::app::RegisterScenes(run);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
-    SetScenarioKeptObjects(&run.banks, &run.ads);
+    SetScenarioKeptObjects(&run.banks, &run.ads, &run.record);
     return quince::sim::RunSim(options.simScenario, options.simScreenshot, std::cout, std::cerr,
                                   options.simTutorial, options.simData);
   }

@@ -44,8 +44,7 @@ struct LongLived {
 };
 
 LongLived EnsureLongLivedObjects(RunObjects& run) {
-  RecordStore* store = RecordStore::instance;
-  if (!store) store = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
+  RecordStore* store = &run.record.Get();
   EnsureSaveNotice();
   run.banks.Sounds();
   run.ads.Ensure();
@@ -75,6 +74,7 @@ void BuildMenuScene(RunObjects& run) {
   bar.root->SetActive(false);
   // MenuAds plays the menu's music, shows the banner and carries the bar Play fills.
   auto* menuAds = canvas->AddComponent<MenuAds>();
+  events->menuBar = menuAds;
   menuAds->myaudio = music;
   menuAds->ads = run.ads.controller();
   if (music) {
@@ -114,7 +114,10 @@ void BuildMenuScene(RunObjects& run) {
   }, "Sprites/Menu/button_small");
   ui_kit::PictureButton(links, "Privacy", "Privacy", {0.5f, 0.5f}, {125, 0}, {200, 70},
                         Call(policy, &PrivacyPolicy::PolicyButton), "Sprites/Menu/button_small");
-  for (GameObject* root : {canvas, global}) BindBanks(root, run.banks.sounds(), run.banks.music());
+  for (GameObject* root : {canvas, global}) {
+    BindBanks(root, run.banks.sounds(), run.banks.music());
+    BindRecord(root, kept.store);
+  }
 }
 
 }  // namespace quince::app

@@ -185,10 +185,10 @@ void BuildBestScore(GameObject* levelPopup, GameObject* leaderboard, RecordStore
 
 }  // namespace
 
-int TotalBestScore() {
+int TotalBestScore(const RecordStore* store) {
   int total = 0;
-  if (RecordStore::instance)
-    for (const UScores& entry : RecordStore::instance->data.Uscore) total += std::max(0, entry.score);
+  if (store)
+    for (const UScores& entry : store->data.Uscore) total += std::max(0, entry.score);
   return total;
 }
 
@@ -204,11 +204,11 @@ void AddSocialObjects(LevelManager& session) {
   if (!holder) holder = GameObject::Create("InitScript");
   // The record holder the scene's root handed the player object (it may not have woken yet).
   const InitScript* player = holder->GetComponent<InitScript>();
-  RecordStore* store = player && player->db ? player->db.get() : RecordStore::instance;
+  RecordStore* store = player && player->db ? player->db.get() : session.cloud.get();
   auto* social = holder->AddComponent<SocialController>();
   social->store = store;
   // Shared from the map, where no level is being played: the player's best scores added up.
-  social->scoreToShare = [] { return TotalBestScore(); };
+  social->scoreToShare = [held = engine::Ref<RecordStore>(store)] { return TotalBestScore(held.get()); };
 
   if (GameObject* map = session.LevelsMap.get()) {
     BuildSocialBar(map, social);

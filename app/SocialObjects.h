@@ -4,12 +4,14 @@
 // best scores (the player's and the friends') in the level popup.
 class LevelManager;
 
+class RecordStore;
+
 namespace quince::app {
 
 // "Prefabs/FriendAvatar" and "Prefabs/LeadboardRow".
 void RegisterSocialTemplates();
 void AddSocialObjects(LevelManager& session);
-// What Share tells: the player's best scores of every level added up.
-int TotalBestScore();
+// What Share tells: the player's best scores of every level added up (0 without a record).
+int TotalBestScore(const RecordStore* store);
 
 }  // namespace quince::app

@@ -110,7 +110,7 @@ void BM_GameFrameFromNothing(benchmark::State& state) {
   engine::PlayerPrefs::DeleteAll();
   engine::Random::InitState(5);
   LevelManager* lm = BuildLevelScene({true, false});
-  RequestLevel(9);
+  RequestLevel(*lm, 9);
   if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30))
     return state.SkipWithError("the level did not start");
   popup_support::Global("MenuPause")->SetActive(true);

@@ -33,7 +33,7 @@ bool BuildLevelWithPopup(engine::HeadlessBackend& backend) {
   engine::PlayerPrefs::DeleteAll();
   engine::Random::InitState(5);
   LevelManager* lm = BuildLevelScene({true, false});
-  RequestLevel(9);
+  RequestLevel(*lm, 9);
   if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30)) return false;
   popup_support::Global("MenuPause")->SetActive(true);
   backend.RunSeconds(1);
@@ -160,7 +160,7 @@ void BM_LevelAtRest(benchmark::State& state) {
   engine::Random::InitState(5);
   LevelManager* lm = BuildLevelScene({true, false});
   quince::app::AddGameSceneObjects(*lm);  // the background and the tutorial, as the game's scene has them
-  RequestLevel(static_cast<int>(state.range(0)));
+  RequestLevel(*lm, static_cast<int>(state.range(0)));
   if (!backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30))
     return state.SkipWithError("the level did not start");
   backend.RunSeconds(10);  // the hint shows after eight seconds

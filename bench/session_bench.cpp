@@ -68,7 +68,7 @@ bool Still(const LevelManager& lm) { return !lm.dragBlocked && lm.IsAllItemsFall
 // Plays the level to its end; returns the moves made.
 int PlayLevel(engine::HeadlessBackend& backend, int level) {
   LevelManager* lm = BuildLevelScene({true, false});
-  RequestLevel(level);
+  RequestLevel(*lm, level);
   backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 30);
   int moves = 0;
   auto screen = [&](Vec3 w) { return engine::Camera::main()->WorldToScreenPoint(w).xy(); };

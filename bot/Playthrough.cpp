@@ -76,7 +76,7 @@ RunResult PlayOnce(int level, int run, std::uint32_t seed, Policy& policy, const
   engine::HeadlessBackend backend;
   LevelManager* lm = BuildLevelScene({true, false});
   if (source) lm->inlineLevel = LevelManager::InlineLevel{source->text, source->goalsJson, source->textName, source->goalsName};
-  RequestLevel(level);
+  RequestLevel(*lm, level);
   backend.RunUntil([&] { return lm->GameStatus == GameState::Playing; }, 60);
   const double start = engine::Time::time();
   while (!Ended(*lm)) {

@@ -48,11 +48,13 @@ void BuildEditor() {
 void BuildPlay() {
   EditorSession& session = EditorSession::Get();
   // The player's record is not touched: a level tried from the editor spends no life, wins nothing.
-  LevelManager* lm = BuildLevelScene({true, true});
+  LevelSceneOptions options{true, true};
+  options.record = &session.record;
+  LevelManager* lm = BuildLevelScene(options);
   if (PlayExtras()) PlayExtras()(*lm);
   lm->inlineLevel = LevelManager::InlineLevel{LevelText(session.draft().fields), GoalsText(session.draft().goals),
                                               "the edited level", "the edited level's goals"};
-  AddLevelRequest(session.level());
+  AddLevelRequest(*lm, session.level());
   GameObject* hint = GameObject::Create("EditorHint");
   auto* canvas = hint->AddComponent<render::Canvas>();
   canvas->referenceResolution = {540, 960};

@@ -11,12 +11,17 @@
 
 #include "editor/LevelDraft.h"
 #include "editor/WinRate.h"
+#include "services/RecordStoreOwner.h"
 
 namespace editor {
 
 class EditorSession {
  public:
   static EditorSession& Get();
+
+  // The record holder the tried levels share (a test record: nothing is saved), kept across the
+  // editor's scenes.
+  RecordStoreOwner record;
 
   // `quince edit N` (a shipped level, saved back into Resources/) or `quince edit FILE.txt` (its goal
   // list in FILE.goals.json). A level that does not exist yet starts as a new one. False with the

@@ -181,7 +181,7 @@ void LevelPopupServerBoard(Stage& stage) {
   SignUp(stage, c);
   c.CloseNotif_Panel();
   // The player's own best, as a win on this device would keep it.
-  for (UScores& s : RecordStore::instance->data.Uscore)
+  for (UScores& s : c.store->data.Uscore)
     if (s.level == 1) s.score = 2500;
   server->Call("POST", "/v1/levels/1/scores", {{"score", 2500}}, true);
   stage.Game();

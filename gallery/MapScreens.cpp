@@ -29,7 +29,7 @@ void ViewAt(Stage& stage, float y) {
 // Levels 1 to 21 passed with one to three stars, 22 open: the avatar walks up to it.
 void MapMiddle(Stage& stage) {
   LevelManager& lm = stage.Game();
-  for (auto& s : RecordStore::instance->data.ULevelStars)
+  for (auto& s : lm.cloud->data.ULevelStars)
     if (s.levelNo < 22) s.stars = 1 + s.levelNo % 3;
   engine::PlayerPrefs::SetInt("UnlockLevel", 22);
   lm.LevelsMap->SetActive(false);

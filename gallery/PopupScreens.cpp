@@ -36,7 +36,7 @@ void BoostInfo(Stage& stage) {
 
 void LevelPopupOfAWonLevel(Stage& stage) {
   LevelManager& lm = stage.Game();
-  for (auto& entry : RecordStore::instance->data.ULevelStars)
+  for (auto& entry : lm.cloud->data.ULevelStars)
     if (entry.levelNo == 1) entry.stars = 2;
   engine::PlayerPrefs::SetInt("OpenLevel", 1);
   lm.LoadLevel(1);

@@ -2,7 +2,8 @@
 """Fails when a game folder includes a header of a folder above it, or of a sibling, and when code
 below ui/ reaches for state it does not own: a static instance handle (THIS, Instance, instance,
 _instance) or a scene-wide look-up by name or tag (GameObject::Find, FindWithTag,
-FindGameObjectsWithTag, FindObjectOfType, FindObjectsOfType).
+FindGameObjectsWithTag, FindObjectOfType, FindObjectsOfType); a static that points at a live
+object (a Ref or a raw pointer to a class) counts as a handle whatever its name.
 
 The layers are those of the libraries in CMakeLists.txt, lowest first. Folders on one line are
 siblings (separate libraries on the same base): neither includes the other.
@@ -51,9 +52,13 @@ for folder, level in height.items():
 # ---- below ui/: no static instance handles, no scene-wide look-ups, beyond the allow-list ----
 BELOW_UI = [f for layer in LAYERS[1:height["ui"]] for f in layer]
 KINDS = {
+    # By name (THIS, Instance, ...) and, whatever its name, a static that points at a live object
+    # (a Ref or a raw pointer to a class): a handle renamed is still a handle.
     "handle": re.compile(r"::\s*(?:THIS|Instance|instance|_instance)\b"
                          r"|\bstatic\b[^;(]*\b(?:THIS|Instance|instance|_instance)\b"
-                         r"|(?<![\w:.>])(?:THIS|Instance|instance|_instance)\s*=(?!=)"),
+                         r"|(?<![\w:.>])(?:THIS|Instance|instance|_instance)\s*=(?!=)"
+                         r"|\bstatic\s+(?:inline\s+)?(?:engine::)?Ref<[^;]*?>\s*\w+\s*[;={]"
+                         r"|\bstatic\s+(?:inline\s+)?[A-Z]\w*\s*\*\s*\w+\s*[;={]"),
     "lookup": re.compile(r"\bGameObject::Find\s*\(|\bFind(?:WithTag|GameObjectsWithTag)\s*\("
                          r"|\bFind(?:Object|Objects)OfType\s*<"),
 }

@@ -30,6 +30,7 @@ class Transport {
   virtual int BoundPort() const = 0;
   // Serves until Stop.
   virtual void Run() = 0;
+  // Ends Run, also when it comes before Run's loop has begun (Run called, or about to be, elsewhere).
   virtual void Stop() = 0;
 };
 

@@ -2,7 +2,10 @@
 // `Listen::threads`, so a kept-alive connection holds its thread while it is open.
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "server/Http.h"
 
@@ -71,14 +74,23 @@ class HttplibTransport final : public Transport {
     return true;
   }
   int BoundPort() const override { return port_; }
-  void Run() override { http_->listen_after_bind(); }
-  void Stop() override { http_->stop(); }
+  void Run() override {
+    http_->listen_after_bind();
+    returned_ = true;
+  }
+  // The library's stop does nothing before its loop has begun, and the loop would then never end:
+  // a server stopped right after its start (a short test, a game that quits at once) hung its join.
+  void Stop() override {
+    while (!http_->is_running() && !returned_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->stop();
+  }
 
  private:
   const Api& api_;
   Listen listen_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  std::atomic<bool> returned_{false};
 };
 
 }  // namespace

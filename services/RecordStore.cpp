@@ -15,8 +15,6 @@
 
 using engine::Debug;
 
-RecordStore* RecordStore::instance = nullptr;
-
 namespace {
 // How the cloud copy of the record is named to SaveStatus.
 constexpr const char* kCloudStore = "the cloud record";
@@ -49,16 +47,7 @@ RecordStore::RecordStore() {
     data.UBoosters.push_back({static_cast<BoostType>(type), 0});
 }
 
-RecordStore::~RecordStore() {
-  if (instance == this) instance = nullptr;
-}
-
 void RecordStore::Awake() {
-  if (instance && instance != this) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  instance = this;
   engine::DontDestroyOnLoad(gameObject());
   LoadLocalRecord();
   if (ReconcileSavedProgress(data)) {
@@ -66,10 +55,6 @@ void RecordStore::Awake() {
     SaveUserData();
   }
   dummyData = data;
-}
-
-void RecordStore::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 bool RecordStore::IsSignedIn(const GameData& record) { return !record.UID.empty() && record.UID != "none"; }

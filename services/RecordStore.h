@@ -1,5 +1,5 @@
 #pragma once
-// The one holder of the player's record. Every Part reads and writes `data`; a change is followed
+// The one holder of the player's record (its owner: services/RecordStoreOwner.h). Every Part reads and writes `data`; a change is followed
 // by SaveUserData() (unless `isTest`), which writes the whole record to the cloud database (while a
 // user is signed in) and to the local file. The record is fetched from the cloud at sign-in.
 #include <filesystem>
@@ -11,9 +11,6 @@
 
 class RecordStore : public engine::Behaviour {
  public:
-  // The live holder; the first one made. Later ones destroy themselves.
-  static RecordStore* instance;
-
   // The last text saved, or the last text fetched from the cloud.
   std::string json;
   // The record in use.
@@ -30,12 +27,10 @@ class RecordStore : public engine::Behaviour {
   // `data` starts as the default record: identity "none", 5 lives, no gems, both volumes on, levels
   // 1 to 100 with no stars and no score, every boost with quantity 0.
   RecordStore();
-  ~RecordStore() override;
 
   // Takes `data` from the local file when one is there (see LoadLocalRecord), brings it and the
   // preference store together (ReconcileSavedProgress), then keeps that as `dummyData`.
   void Awake() override;
-  void OnDestroy() override;
 
   // json = the record's text; to the cloud node "Users"/UID while signed in; to the local file.
   // Either write, when it fails, is reported to SaveStatus (the player is told) and made good by

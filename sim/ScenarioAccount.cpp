@@ -6,6 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "sim/ScenarioRunner.h"
 #include "platform/engine/Task.h"
 #include "platform/render/Selectable.h"
 #include "platform/sdk/Download.h"
@@ -134,8 +135,9 @@ engine::Json AccountResult() {
   if (AccountController* c = Controller())
     for (const auto* p : {&c->loginPanel, &c->signupPanel, &c->profilePanel, &c->forgetPasswordPanel})
       if (*p && (*p)->activeSelf()) r["panel"] = (*p)->name();
-  if (!RecordStore::instance) return r;
-  const GameData& d = RecordStore::instance->data;
+  const RecordStore* db = ScenarioRecord();
+  if (!db) return r;
+  const GameData& d = db->data;
   r["signedIn"] = RecordStore::IsSignedIn(d);
   r["userId"] = d.UID;
   r["name"] = d.UName;

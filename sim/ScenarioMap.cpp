@@ -2,6 +2,7 @@
 
 #include "map/LevelsMap.h"
 #include "map/MapCamera.h"
+#include "sim/ScenarioRunner.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
@@ -116,8 +117,9 @@ bool DragMap(float pixels, const std::function<void(int)>& frames, std::string& 
 }
 
 Json RecordResult() {
-  if (!RecordStore::instance) return nullptr;
-  auto j = engine::ParseJson(RecordStore::instance->data.ToJson());
+  const RecordStore* db = ScenarioRecord();
+  if (!db) return nullptr;
+  auto j = engine::ParseJson(db->data.ToJson());
   return j ? *j : Json(nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "audio/AudioBanks.h"
+#include "services/AdObjects.h"
+#include "services/RecordStoreOwner.h"
 #include "board/Item.h"
 #include "board/Square.h"
 #include "platform/engine/Camera.h"
@@ -464,6 +466,17 @@ AdObjects& KeptAds() {
   return SceneAds() ? *SceneAds() : own;
 }
 
+RecordStoreOwner*& SceneRecordOwner() {
+  static RecordStoreOwner* owner = nullptr;
+  return owner;
+}
+
+// The program's record holder's owner, or the runner's own where it handed none.
+RecordStoreOwner& KeptRecord() {
+  static RecordStoreOwner own;
+  return SceneRecordOwner() ? *SceneRecordOwner() : own;
+}
+
 // One run of a scenario on the live world.
 // Each `clock` or `restart` is in range, but many of them add up past the dates the clock can hold.
 std::string ClockLimit() {
@@ -540,6 +553,7 @@ void Runner::RegisterGame() {
   LevelSceneOptions options{!s_.saving && !ads_, false};
   options.banks = SceneBanks();
   options.ads = &KeptAds();
+  options.record = &KeptRecord();
   std::optional<LevelManager::InlineLevel> inline_;
   if (!s_.levelText.empty())
     inline_ = LevelManager::InlineLevel{s_.levelText, s_.goalsJson, s_.file + " levelText", s_.file + " goals"};
@@ -551,7 +565,7 @@ void Runner::RegisterGame() {
     LevelManager* lm = BuildLevelScene(options);
     if (SceneExtras()) SceneExtras()(*lm);
     if (inline_) lm->inlineLevel = *inline_;
-    if (request) AddLevelRequest(*request);
+    if (request) AddLevelRequest(*lm, *request);
   });
 }
 
@@ -1023,7 +1037,7 @@ ScenarioOutcome Runner::Run() {
     }
     StartAds();
     Build();
-    GameData& record = RecordStore::instance->data;
+    GameData& record = KeptRecord().Get().data;
     PlayerProgress& progress = InitScript::Instance->progress();
     if (s_.lives) progress.SetLivesUnsaved(*s_.lives), record.ULives = std::to_string(*s_.lives);
     if (s_.gems) progress.SetGemsUnsaved(*s_.gems), record.UGems = std::to_string(*s_.gems);
@@ -1054,10 +1068,13 @@ ScenarioOutcome Runner::Run() {
 }  // namespace
 
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras) { SceneExtras() = std::move(extras); }
-void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads) {
+void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads, RecordStoreOwner* record) {
   SceneBanks() = banks;
   SceneAds() = ads;
+  SceneRecordOwner() = record;
 }
+
+RecordStore* ScenarioRecord() { return KeptRecord().get(); }
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::function<void()>& atEnd, const std::filesystem::path& dataDir) {
   namespace fs = std::filesystem;

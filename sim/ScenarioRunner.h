@@ -110,11 +110,16 @@ class LevelManager;
 // fitting, the level background, the level-1 lesson, the how-to-play pictures): a scenario's game
 // scene gets the same, so it plays and looks as the game does.
 void SetScenarioSceneExtras(std::function<void(LevelManager&)> extras);
-// The program's sound and music banks and ad objects (those its menu makes), which a scenario's game
-// scene plays on too; no banks: a silent game scene; no ad objects: the runner's own.
+// The program's sound and music banks, ad objects and record holder's owner (those its menu uses),
+// which a scenario's game scene uses too; no banks: a silent game scene; no ad objects or record
+// owner: the runner's own.
 class AdObjects;
 class AudioBanks;
-void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads);
+class RecordStore;
+class RecordStoreOwner;
+void SetScenarioKeptObjects(AudioBanks* banks, AdObjects* ads, RecordStoreOwner* record);
+// The record holder of the scenario being run, or null before its first scene made one.
+RecordStore* ScenarioRecord();
 
 // The result's piece token of one cell's piece ("3", "2h", "4v", "1p", "B", "I1", "." for none).
 class Item;

@@ -36,9 +36,9 @@ void Counter_::Update() {
   const std::string& name = gameObject()->name();
   std::string& text = txt->text;
   if (name == "Score") text = std::to_string(LevelManager::Score);
-  if (name == "BestScore" && RecordStore::instance) {
+  if (name == "BestScore" && recordStore) {
     const int level = engine::PlayerPrefs::GetInt("OpenLevel", 1);
-    for (const UScores& s : RecordStore::instance->data.Uscore)
+    for (const UScores& s : recordStore->data.Uscore)
       if (s.level == level) text = "Best score:" + std::to_string(s.score);
   }
   if (name == "Limit" && lm) ShowLimit();

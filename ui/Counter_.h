@@ -12,8 +12,9 @@
 #include "audio/AudioBanks.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Graphic.h"
+#include "services/RecordStoreOwner.h"
 
-class Counter_ : public engine::Behaviour, public BankUser {
+class Counter_ : public engine::Behaviour, public BankUser, public RecordUser {
  public:
   engine::Ref<render::Text> txt;
   // Game-clock time of the last low-time warning; 0 when none sounded since the label was shown.

@@ -54,7 +54,7 @@ engine::Routine GUIEvents::LoadSceneAsync() {
   float elapsed = 0;
   while (true) {
     // The bar is the one MenuAds carries.
-    const MenuAds* bar = MenuAds::instance.get();
+    const MenuAds* bar = menuBar.get();
     const float loadingTime = bar ? bar->loadingTime : 6.0f;
     // The extra 0.08 s a frame makes the menu's bar fill faster than the clock.
     elapsed += engine::Time::deltaTime() + 0.08f;

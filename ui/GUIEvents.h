@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
+class MenuAds;
 class SocialController;
 
 class GUIEvents : public engine::Behaviour, public BankUser {
@@ -24,6 +25,9 @@ class GUIEvents : public engine::Behaviour, public BankUser {
 
   // The scene's social controller, handed by its builder; none: the social buttons do nothing.
   engine::Ref<SocialController> social;
+  // The menu's loading bar that Play fills, handed by its builder; none: the load takes the default
+  // six seconds with no bar.
+  engine::Ref<MenuAds> menuBar;
   // From the map back to the main menu (its account screen, its settings).
   void BackToMenu();
 

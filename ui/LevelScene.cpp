@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/AudioBanks.h"
+#include "services/RecordStoreOwner.h"
 #include "board/BoardTemplates.h"
 #include "map/LevelsMap.h"
 #include "map/LevelsMapBuilder.h"
@@ -77,24 +78,27 @@ void ConnectLevelPopups(LevelManager& lm, GameObject* global, GameObject* levelC
 
 class LevelRequest : public engine::Behaviour {
  public:
+  engine::Ref<LevelManager> session;
   int level = 0;
   void Awake() override {
-    RequestLevel(level);
+    if (session) RequestLevel(*session, level);
     engine::Destroy(gameObject());
   }
 };
 
 }  // namespace
 
-void AddLevelRequest(int level) {
+void AddLevelRequest(LevelManager& session, int level) {
   engine::Engine::ConstructionScope wakeWithTheLevelSet;
   engine::GameObject* go = GameObject::Create("LevelRequest");
-  go->AddComponent<LevelRequest>()->level = level;
+  auto* request = go->AddComponent<LevelRequest>();
+  request->session = &session;
+  request->level = level;
 }
 
-void RequestLevel(int level) {
+void RequestLevel(LevelManager& session, int level) {
   engine::PlayerPrefs::SetInt("OpenLevel", level);
-  if (RecordStore::instance) RecordStore::instance->data.UOpenedLevelTest = std::to_string(level);
+  if (RecordStore* db = session.cloud.get()) db->data.UOpenedLevelTest = std::to_string(level);
 }
 
 LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
@@ -104,8 +108,10 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
   render::EventSystem::InstallOnce();
 
   // The holder of the player's record; one made here may wake only once the scene is built.
-  RecordStore* db = RecordStore::instance;
-  if (!db) {
+  RecordStore* db = nullptr;
+  if (options.record) {
+    db = &options.record->Get(options.testRecord);
+  } else {
     db = GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
     db->isTest = options.testRecord;
   }
@@ -203,7 +209,11 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options) {
     lm->adObjects = options.ads;
     player->musicBank = music;
   }
-  for (GameObject* root : {camObj, level, global, mapBar, lm->LevelsMap.get()}) BindBanks(root, sounds, music);
+  // The map holds none of them: its hundreds of objects are not walked.
+  for (GameObject* root : {camObj, level, global, mapBar}) {
+    BindBanks(root, sounds, music);
+    BindRecord(root, db);
+  }
   // The views of the progress, once the player object has closed the popups.
   for (GameObject* root : {lm->LevelsMap.get(), global}) BindProgressViews(root, progress);
   player->rate = rate;

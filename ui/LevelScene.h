@@ -6,6 +6,7 @@
 // finder, the popups under "CanvasGlobal", a map stand-in and the map's lives-and-gems bar.
 class AdObjects;
 class AudioBanks;
+class RecordStoreOwner;
 class LevelManager;
 
 struct LevelSceneOptions {
@@ -18,6 +19,9 @@ struct LevelSceneOptions {
   AudioBanks* banks = nullptr;
   // The run's ad objects, for the session's and the player's ad calls; none: no ads.
   const AdObjects* ads = nullptr;
+  // The owner of the run's record holder, which keeps it across scenes; none: the scene makes a
+  // holder for itself.
+  RecordStoreOwner* record = nullptr;
 };
 
 // Builds the scene; returns its session. Its first frame enters Map (or a level asked for through
@@ -26,8 +30,8 @@ LevelManager* BuildLevelScene(const LevelSceneOptions& options = {});
 
 // Asks the session to skip the map and prepare `level` on its first frame (what `--level N` does).
 // Call it once the record holder is awake.
-void RequestLevel(int level);
+void RequestLevel(LevelManager& session, int level);
 
 // For scene builders, whose behaviours wake after the builder: an object that makes the request
 // when it wakes, after the record holder built before it.
-void AddLevelRequest(int level);
+void AddLevelRequest(LevelManager& session, int level);

@@ -104,8 +104,8 @@ void SoundAndMusic(GameObject* panel, PopupBase* popup, float apart, bool captio
     engine::Ref<GameObject> marker(off);
     OnClick(b, popup, [marker, sound](PopupBase& m) {
       if (!marker) return;
-      if (sound) popup_support::ToggleSound(m.soundBank.get(), marker.get());
-      else popup_support::ToggleMusic(m.musicBank.get(), marker.get());
+      if (sound) popup_support::ToggleSound(m.soundBank.get(), marker.get(), m.recordStore.get());
+      else popup_support::ToggleMusic(m.musicBank.get(), marker.get(), m.recordStore.get());
     });
   }
 }
@@ -357,7 +357,7 @@ void Settings(GameObject* canvas) {
   OnClick(TextButton(p.panel, "Info", "About boosts", Colour::Orange, kBottom, {0, 128}, {280, 76}), p.popup,
           [](auto& m) { m.ShowInfo(); });
   OnClick(TextButton(p.panel, "Rate", "Rate the game", Colour::Green, kBottom, {0, 44}, {280, 76}), p.popup,
-          [](auto&) { popup_support::RateTheGame(); });
+          [](auto& m) { popup_support::RateTheGame(m.recordStore.get()); });
   CloseButton(p);
 }
 
@@ -410,7 +410,7 @@ GameObject* Rate(GameObject* canvas) {
   Line(p.panel, "Message", "Enjoying the game? Tell others with a rating!", kTop, {0, -160}, {380, 64}, 24);
   OnClick(TextButton(p.panel, "RateNow", "Rate", Colour::Green, kBottom, {0, 130}, {260, 84}), p.popup,
           [](auto& m) {
-            popup_support::RateTheGame();
+            popup_support::RateTheGame(m.recordStore.get());
             m.CloseMenu();
           });
   OnClick(TextButton(p.panel, "Later", "Later", Colour::Blue, kBottom, {0, 40}, {220, 74}), p.popup,

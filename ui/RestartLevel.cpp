@@ -29,6 +29,8 @@ void RestartLevel::OnSceneLoaded(int, const std::string& name) { StartCoroutine(
 engine::Routine RestartLevel::WaitForLoad(std::string sceneName) {
   co_await engine::WaitUntil([] { return static_cast<bool>(LevelManager::THIS); });
   if (sceneName != "game") co_return;
+  // Made before the reload, so no builder handed it the banks: the new scene's session has them.
+  soundBank = LevelManager::THIS->sounds;
   engine::Debug::Log("restart");
   StartGame();
   engine::Destroy(gameObject());

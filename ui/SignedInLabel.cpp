@@ -5,7 +5,7 @@
 
 void SignedInLabel::Update() {
   if (!label) return;
-  const RecordStore* db = RecordStore::instance;
+  const RecordStore* db = recordStore.get();
   std::string text;
   if (db && RecordStore::IsSignedIn(db->data)) {
     const std::string& who = db->data.UName != "none" && !db->data.UName.empty() ? db->data.UName : db->data.UEmail;

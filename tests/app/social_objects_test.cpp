@@ -41,10 +41,11 @@ TEST_F(SocialObjectsTest, TheLevelPopupsBestScoreBarIsOnScreenAndOpensTheFriends
 }
 
 TEST_F(SocialObjectsTest, ShareTellsThePlayersBestScoresAddedUp) {
-  EXPECT_EQ(app::TotalBestScore(), 0);
+  EXPECT_EQ(app::TotalBestScore(nullptr), 0);
+  EXPECT_EQ(app::TotalBestScore(lm->cloud.get()), 0);
   int level = 0;
   for (UScores& s : record().Uscore) s.score = ++level <= 2 ? 1000 * level : 0;
-  EXPECT_EQ(app::TotalBestScore(), 3000);
+  EXPECT_EQ(app::TotalBestScore(lm->cloud.get()), 3000);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf
 
 int StarsShown(MapLevel& n) { return On(n.Star1) + On(n.Star2) + On(n.Star3); }
 
-void GiveStars(int level, int stars) {
-  for (auto& s : RecordStore::instance->data.ULevelStars)
+void GiveStars(GameData& record, int level, int stars) {
+  for (auto& s : record.ULevelStars)
     if (s.levelNo == level) s.stars = stars;
 }
 
@@ -35,7 +35,7 @@ TEST_F(ProgressTest, AFreshPlayerSeesLevelOneOpenAndTheAvatarOnIt) {
 TEST_F(ProgressTest, LockRuleOpensTheLevelAfterOneWithStars) {
   Build();
   PlayerPrefs::SetInt("UnlockLevel", 5);
-  GiveStars(5, 2);
+  GiveStars(record(), 5, 2);
   map().UpdateMapLevels();
   for (int n = 1; n <= 6; ++n) EXPECT_FALSE(map().IsLevelLocked(n)) << n;
   EXPECT_TRUE(map().IsLevelLocked(7)) << "level 6 has no stars";
@@ -48,8 +48,8 @@ TEST_F(ProgressTest, LockRuleOpensTheLevelAfterOneWithStars) {
 TEST_F(ProgressTest, PassedLevelsShowTheStarsTheyEarned) {
   PlayerPrefs::SetInt("UnlockLevel", 4);
   Build();
-  GiveStars(1, 1);
-  GiveStars(2, 3);
+  GiveStars(record(), 1, 1);
+  GiveStars(record(), 2, 3);
   ShowMapAgain();
   EXPECT_EQ(StarsShown(node(1)), 1);
   EXPECT_EQ(StarsShown(node(2)), 3);
@@ -64,7 +64,7 @@ TEST_F(ProgressTest, AWinWalksTheAvatarToTheNewLevelAlongTheRoad) {
   std::vector<int> reached;
   map().levelReached.Add([&](int level) { reached.push_back(level); });
   PlayerPrefs::SetInt("UnlockLevel", 2);
-  GiveStars(1, 3);
+  GiveStars(record(), 1, 3);
   ShowMapAgain();
   WaypointsMover& mover = *map().waypointsMover;
   EXPECT_TRUE(mover.isRunning());
@@ -256,14 +256,14 @@ TEST_F(ProgressTest, LevelButtonOpensAfterAScoreAndShowsItsStars) {
   Build();
   for (auto& sc : record().Uscore)
     if (sc.level == 2) sc.score = 40;
-  GiveStars(3, 2);
+  GiveStars(record(), 3, 2);
   engine::GameObject* go = engine::GameObject::Create("LevelButton");
   engine::GameObject* lock = engine::GameObject::Create("Lock", &go->transform());
   auto* label = engine::GameObject::Create("Label", &go->transform())->AddComponent<render::Text>();
   for (int k = 1; k <= 3; ++k) engine::GameObject::Create("Star" + std::to_string(k), &go->transform())->SetActive(false);
   auto* button = go->AddComponent<Level>();
   button->number = 3;
-  button->db = RecordStore::instance;
+  button->db = lm->cloud;
   button->lockimage = lock;
   button->label = label;
   StepFrames(1);

@@ -51,9 +51,8 @@ void Tell(const std::string& line) {
 }
 
 // The state after start as both stores hold it.
-Json StartState(const fs::path& dir) {
+Json StartState(const fs::path& dir, const GameData& d) {
   Json j = Json::object();
-  GameData& d = RecordStore::instance->data;
   j["gems"] = Progress().gems();
   j["bomb"] = Progress().BoostStock(BoostType::Bomb);
   j["unlock"] = PlayerPrefs::GetInt("UnlockLevel", 0);
@@ -84,7 +83,7 @@ TEST_F(KillChild, Saves) {
   engine::Paths::SetDataDir(dir);
   PlayerPrefs::Reload();
   Build(/*testRecord=*/false);
-  Tell("start " + engine::DumpCompact(StartState(dir)));
+  Tell("start " + engine::DumpCompact(StartState(dir, record())));
 
   const int from = std::atoi(std::getenv("QUINCE_KILL_FROM"));
   const int steps = std::atoi(std::getenv("QUINCE_KILL_STEPS"));

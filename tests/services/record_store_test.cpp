@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SaveStatus.h"
 #include "platform/sdk/LocalCloudDatabase.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/RecordStore.h"
+#include "services/RecordStoreOwner.h"
 
 namespace quince::test {
 namespace {
@@ -41,10 +43,13 @@ class RecordStoreTest : public CloudTest {
   }
 };
 
-TEST_F(RecordStoreTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
-  RecordStore* db = MakeHolder();
-  EXPECT_EQ(RecordStore::instance, db);
+TEST_F(RecordStoreTest, TheOwnersHolderIsKeptWithItsDefaultRecordUntilItGoes) {
+  RecordStoreOwner owner;
+  EXPECT_EQ(owner.get(), nullptr);
+  RecordStore* db = &owner.Get();
+  EXPECT_EQ(owner.get(), db);
   EXPECT_TRUE(db->gameObject()->persistent());
+  EXPECT_FALSE(db->isTest);
 
   const GameData& d = db->data;
   EXPECT_EQ(d.UID, "none");
@@ -60,11 +65,17 @@ TEST_F(RecordStoreTest, FirstHolderStaysAndKeepsItsDefaultRecord) {
   EXPECT_EQ(db->dummyData, d);
   EXPECT_EQ(db->json, "");
 
-  engine::Ref<GameObject> second(GameObject::Create("RecordStore (2)"));
-  second->AddComponent<RecordStore>();
+  // A later scene gets the same holder, as it is: one holder, one record.
+  EXPECT_EQ(&owner.Get(true), db);
+  EXPECT_FALSE(db->isTest);
   StepFrames(1);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(RecordStore::instance, db);
+  EXPECT_EQ(engine::FindObjectsOfType<RecordStore>().size(), 1u);
+
+  // Once it has gone, the next scene's is made anew.
+  engine::Destroy(db->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(owner.get(), nullptr);
+  EXPECT_TRUE(owner.Get(true).isTest);
 }
 
 TEST_F(RecordStoreTest, SignedOutSavesWriteTheLocalFileOnly) {

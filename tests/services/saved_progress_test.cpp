@@ -26,10 +26,13 @@ class SavedProgressTest : public CloudTest {
   }
   ~SavedProgressTest() override { PlayerPrefs::Reload(); }
 
+  // A new holder, as a new process makes it; the last one made stays in `holder`.
   RecordStore* Start() {
     PlayerPrefs::Reload();  // as a new process would
-    return engine::GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
+    holder = engine::GameObject::Create("FirebaseDB")->AddComponent<RecordStore>();
+    return holder;
   }
+  RecordStore* holder = nullptr;
   void WriteLocal(const std::string& text) { ASSERT_TRUE(engine::WriteFileAtomic(dataDir / "myFile.txt", text)); }
   static GameData Default() {
     RecordStore unattached;
@@ -89,7 +92,7 @@ TEST_F(SavedProgressTest, ValuesOutOfRangeAreClampedWithAShortWord) {
 
   // A huge bad value is quoted as a short excerpt, its control bytes escaped.
   engine::Debug::Clear();
-  engine::Destroy(RecordStore::instance->gameObject());
+  engine::Destroy(holder->gameObject());
   StepFrames(1);
   saved = Default();
   saved.ULives = "\x1b[2J" + std::string(1 << 20, '9');
@@ -197,7 +200,7 @@ TEST_F(SavedProgressTest, ASaveCutShortBetweenTheTwoCopiesIsMadeGoodAtStart) {
   PlayerPrefs::SetInt("Level.099.StarsCount", 9);
   PlayerPrefs::SetInt("OpenLevel", 999);
   PlayerPrefs::SetInt("GetGems", -4);
-  engine::Destroy(RecordStore::instance->gameObject());
+  engine::Destroy(holder->gameObject());
   StepFrames(1);
   Start();
   EXPECT_EQ(PlayerPrefs::GetInt("Level.099.StarsCount"), 3);

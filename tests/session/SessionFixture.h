@@ -13,6 +13,7 @@
 #include "progress/InitScript.h"
 #include "sdk/CloudTestSupport.h"
 #include "services/AdObjects.h"
+#include "services/RecordStoreOwner.h"
 #include "services/RecordStore.h"
 #include "session/LevelManager.h"
 #include "ui/AdCalls.h"
@@ -42,6 +43,8 @@ struct AdObjectsHolder {
   AdObjectsHolder() { ad_calls::Use(&adObjects); }
   ~AdObjectsHolder() { ad_calls::Use(nullptr); }
   AdObjects adObjects;
+  // The record's holder, kept across the scenes a test loads.
+  RecordStoreOwner recordOwner;
 };
 
 class SessionTest : protected AdObjectsHolder, public CloudTest {
@@ -59,6 +62,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
     sound::Audio::recorder().Clear();
     LevelSceneOptions options{testRecord, withAudio};
     options.ads = &adObjects;
+    options.record = &recordOwner;
     lm = BuildLevelScene(options);
     StepFrames(1);
     return *lm;
@@ -79,7 +83,7 @@ class SessionTest : protected AdObjectsHolder, public CloudTest {
 
   std::string StateName() const { return "state " + std::to_string(static_cast<int>(lm->GameStatus)); }
 
-  GameData& record() { return RecordStore::instance->data; }
+  GameData& record() { return lm->cloud->data; }
 
   // The HUD's boost bar, in its order.
   const std::vector<engine::Ref<BoostIcon>>& InPlayButtons() const {

@@ -27,7 +27,7 @@ class ProgramScenes : public ::testing::Environment {
     quince::app::RegisterScenes(run);
     quince::app::InstallAccountServices();
     SetScenarioSceneExtras(quince::app::AddGameSceneObjects);
-    SetScenarioKeptObjects(&run.banks, &run.ads);
+    SetScenarioKeptObjects(&run.banks, &run.ads, &run.record);
     ad_calls::Use(&run.ads);
   }
 };

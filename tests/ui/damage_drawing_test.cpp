@@ -82,7 +82,7 @@ TEST_F(DamageDrawingTest, EveryFrameDrawnFromItsDamageIsTheWholeFrame) {
   engine::PlayerPrefs::DeleteAll();
   engine::Random::InitState(5);
   LevelManager* lm = BuildLevelScene({true, false});
-  RequestLevel(9);
+  RequestLevel(*lm, 9);
   what = "the level starting";
   for (int i = 0; i < 60 * 30 && lm->GameStatus != GameState::Playing; ++i) Frame();
   ASSERT_EQ(lm->GameStatus, GameState::Playing);

@@ -63,7 +63,11 @@ class SceneFlowTest : public SessionTest {
   void RegisterBareScenes() {
     SceneManager::RegisterScene(0, "start", [] {});
     SceneManager::RegisterScene(1, "menu", [] {});
-    SceneManager::RegisterScene(2, "game", [this] { lm = BuildLevelScene({true, false}); });
+    SceneManager::RegisterScene(2, "game", [this] {
+      LevelSceneOptions options{true, false};
+      options.record = &recordOwner;  // one holder across the reloads, as the game keeps it
+      lm = BuildLevelScene(options);
+    });
   }
   int Active() const { return SceneManager::GetActiveScene().buildIndex; }
 };
@@ -232,7 +236,11 @@ TEST_F(SceneFlowTest, TheMapsHomeButtonLeadsBackToTheMenu) {
 TEST_F(SceneFlowTest, TheMenuSaysWhoIsSignedIn) {
   Build();
   auto* label = GameObject::Create("SignedIn")->AddComponent<render::Text>();
-  GameObject::Create("Menu")->AddComponent<SignedInLabel>()->label = label;
+  auto* signedIn = GameObject::Create("Menu")->AddComponent<SignedInLabel>();
+  signedIn->label = label;
+  StepFrames(1);
+  EXPECT_EQ(label->text, "") << "without the record's holder";
+  signedIn->recordStore = lm->cloud;  // as the menu's builder hands it
   StepFrames(1);
   EXPECT_EQ(label->text, "") << "nobody signed in";
   record().UID = "WSLbiMclvmw7p1O4ySew";

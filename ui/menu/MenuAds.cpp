@@ -4,17 +4,12 @@
 #include "services/AdsController.h"
 
 void MenuAds::Start() {
-  instance = this;
   if (myaudio) {
     myaudio->Play();
     myaudio->volume = 1;
     myaudio->playOnAwake = true;
   }
   StartCoroutine(ShowBannerSoon());
-}
-
-void MenuAds::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
 }
 
 engine::Routine MenuAds::ShowBannerSoon() {

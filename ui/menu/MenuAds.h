@@ -11,8 +11,6 @@ class AdsController;
 
 class MenuAds : public engine::Behaviour {
  public:
-  static inline engine::Ref<MenuAds> instance;
-
   engine::Ref<sound::AudioSource> myaudio;
   engine::Ref<render::Image> loadingImage;
   engine::Ref<render::Text> loadingText;
@@ -24,7 +22,6 @@ class MenuAds : public engine::Behaviour {
   void Hidebaner();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine ShowBannerSoon();

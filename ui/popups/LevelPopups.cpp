@@ -24,8 +24,8 @@ void LevelPopup::Shown() {
   for (int n = 1; n <= 3; ++n) SetShown(Child("Image/Star" + std::to_string(n)), false);
   int s = 0;
   const int level = engine::PlayerPrefs::GetInt("OpenLevel", 1);
-  if (RecordStore::instance)
-    for (const ULevelsStars& entry : RecordStore::instance->data.ULevelStars)
+  if (recordStore)
+    for (const ULevelsStars& entry : recordStore->data.ULevelStars)
       if (entry.levelNo == level) s = entry.stars;
   if (s >= 1 && s <= 3)
     for (int n = 1; n <= s; ++n) SetShown(Child("Image/Star" + std::to_string(n)), true);
@@ -74,7 +74,7 @@ void PrePlayPopup::ShowFinished() {
 
 void PausePopup::Shown() {
   ShowTheRectangle();
-  popup_support::ShowSoundMarkers(gameObject());
+  popup_support::ShowSoundMarkers(gameObject(), recordStore.get());
 }
 
 void PausePopup::ShowFinished() {
@@ -136,7 +136,7 @@ void WinPopup::Closing() {
   LevelsMap* map = lm->LevelsMap ? lm->LevelsMap->GetComponent<LevelsMap>() : nullptr;
   if (static_cast<int>(map ? map->GetMapLevels().size() : 0) >= lm->currentLevel)
     popup_support::ShowGlobal(ui_names::kMenuPlay);
-  popup_support::SaveRecordUnlessTest();
+  popup_support::SaveRecordUnlessTest(recordStore.get());
 }
 
 // ---- the failed level ----

@@ -11,8 +11,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "progress/RewardedAdsTypes.h"
+#include "services/RecordStoreOwner.h"
 
-class PopupBase : public engine::Behaviour, public BankUser {
+class PopupBase : public engine::Behaviour, public BankUser, public RecordUser {
  public:
   // Play the swish sound when shown.
   bool PlayOnEnable = true;

@@ -49,12 +49,12 @@ std::optional<int> NumberOn(engine::GameObject* button, std::string_view child) 
   return label ? NumberIn(label->text) : std::nullopt;
 }
 
-void SaveRecordUnlessTest() {
-  if (RecordStore::instance && !RecordStore::instance->isTest) RecordStore::instance->SaveUserData();
+void SaveRecordUnlessTest(RecordStore* db) {
+  if (db && !db->isTest) db->SaveUserData();
 }
 
-void ShowSoundMarkers(engine::GameObject* popup) {
-  const GameData* record = RecordStore::instance ? &RecordStore::instance->data : nullptr;
+void ShowSoundMarkers(engine::GameObject* popup, const RecordStore* db) {
+  const GameData* record = db ? &db->data : nullptr;
   auto child = [popup](std::string_view path) {
     engine::Transform* t = popup->transform().Find(path);
     return t ? t->gameObject() : nullptr;
@@ -63,18 +63,18 @@ void ShowSoundMarkers(engine::GameObject* popup) {
   SetShown(child("Image/Music/MusicOff"), record && record->UMusic == "0");
 }
 
-void ToggleSound(SoundBase* bank, engine::GameObject* off) {
-  SoundBase::ToggleSound(bank, off, InitScript::sound, RecordStore::instance);
+void ToggleSound(SoundBase* bank, engine::GameObject* off, RecordStore* db) {
+  SoundBase::ToggleSound(bank, off, InitScript::sound, db);
 }
 
-void ToggleMusic(MusicBase* bank, engine::GameObject* off) {
-  MusicBase::ToggleMusic(bank, off, InitScript::music, RecordStore::instance);
+void ToggleMusic(MusicBase* bank, engine::GameObject* off, RecordStore* db) {
+  MusicBase::ToggleMusic(bank, off, InitScript::music, db);
 }
 
-void RateTheGame() {
+void RateTheGame(RecordStore* db) {
   if (InitScript* player = Player()) links::Open(player->RateURL);
-  if (RecordStore::instance) RecordStore::instance->data.URated = "1";
-  SaveRecordUnlessTest();
+  if (db) db->data.URated = "1";
+  SaveRecordUnlessTest(db);
 }
 
 }  // namespace popup_support

@@ -10,6 +10,7 @@
 class InitScript;
 class LevelManager;
 class MusicBase;
+class RecordStore;
 class SoundBase;
 
 namespace popup_support {
@@ -24,15 +25,15 @@ void SetShown(engine::GameObject* go, bool shown);
 render::Text* TextOf(engine::GameObject* go);
 // The number on the label `child` of `button` (its "Price", its "Count"): nullopt when it holds none.
 std::optional<int> NumberOn(engine::GameObject* button, std::string_view child);
-void SaveRecordUnlessTest();
+void SaveRecordUnlessTest(RecordStore* db);
 
 // The off markers of the popup's sound and music switches ("Image/Sound/SoundOff",
 // "Image/Music/MusicOff") as the record has them.
-void ShowSoundMarkers(engine::GameObject* popup);
-// The switches, each given its bank and off marker.
-void ToggleSound(SoundBase* bank, engine::GameObject* off);
-void ToggleMusic(MusicBase* bank, engine::GameObject* off);
+void ShowSoundMarkers(engine::GameObject* popup, const RecordStore* db);
+// The switches, each given its bank, off marker and the record's holder.
+void ToggleSound(SoundBase* bank, engine::GameObject* off, RecordStore* db);
+void ToggleMusic(MusicBase* bank, engine::GameObject* off, RecordStore* db);
 // The game's page in the store; the record remembers the player went there.
-void RateTheGame();
+void RateTheGame(RecordStore* db);
 
 }  // namespace popup_support

@@ -6,7 +6,7 @@
 
 void SettingsPopup::Shown() {
   ShowTheRectangle();
-  popup_support::ShowSoundMarkers(gameObject());
+  popup_support::ShowSoundMarkers(gameObject(), recordStore.get());
 }
 
 void SettingsPopup::Info() {
