@@ -16,6 +16,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/DefaultServices.h"
+#include "platform/sdk/Download.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/sdk/Network.h"
 #include "platform/sdl/Offscreen.h"
@@ -92,6 +93,8 @@ class FreshWorld {
     engine::WaitForBackgroundWork();
     sdk::ResetDefaultServices();
     engine::WaitForBackgroundWork();
+    // The players' pictures are published on the download worker into this folder: done before it goes.
+    sdk::WaitForDownloads();
     engine::Paths::SetDataDir(saved_);
     engine::PlayerPrefs::Reload();
     std::error_code ec;
