@@ -18,7 +18,10 @@ std::string Shipped(const std::string& name) {
 }
 
 SDL_Surface* InOnePiece(const std::string& svg, int w, int h) {
-  return IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h);
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);  // the loader leaves it open
+  return surface;
 }
 
 // Pixels whose channels differ by more than `tolerance`.
