@@ -353,14 +353,14 @@ def run(quince, out):
         # Back down to level 1, which the map opened on.
         for _ in range(3):
             w.drag((270, 750), (270, 300))
-        back = w.settle('the map dragged back', MAP_AREA)
+        back = w.settle('the map dragged back', MAP_AREA, hold=1.5)
         w.save(back, 'map-back')
         node = back.find(node_orange, MAP_AREA, 20)
         if node is None:
             raise Fail("level 1's node is not in view after dragging back")
         popup = w.press(node, "the level popup's Play", lambda p: p.changed(back, MAP_AREA) > 0.3 and
                         p.find(green, (60, 300, 480, 800), 60) is not None)
-        popup = w.settle('the level popup', (0, 0, popup.width, popup.height))
+        popup = w.settle('the level popup', (0, 0, popup.width, popup.height), hold=1.5)
         w.save(popup, 'level-popup')
         w.press(popup.find(green, (60, 300, 480, 800), 60), 'the level',
                 lambda p: p.changed(popup, (0, 0, p.width, p.height)) > 0.3)
